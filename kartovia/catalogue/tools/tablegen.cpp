@@ -10,6 +10,7 @@
 // no coordinate system twice in one pair list and no reference system twice in one list.
 // The output is written to a temporary name and renamed, so it is complete or absent.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,8 @@ struct Where {
 };
 
 [[noreturn]] void fail(const Where& at, const std::string& message) {
-  throw TableError(at.file + ":" + std::to_string(at.line) + ": " + message);
+  const std::string line = at.line > 0 ? ":" + std::to_string(at.line) : "";
+  throw TableError(at.file + line + ": " + message);
 }
 
 std::string trim(std::string_view s) {
@@ -316,9 +318,13 @@ void readContinent(const fs::path& dir, Continent& c) {
       fail(at, "unknown section [" + row.section + "]");
     }
   }
+  const auto rows = std::count_if(c.regions.begin(), c.regions.end(),
+                                  [](const Region& r) { return r.group != 0; });
+  if (rows != n)
+    fail(fileAt, std::to_string(rows) + " region rows, but continents.tbl gives " +
+                     std::to_string(n) + " groups");
   for (int g = 1; g <= n; ++g) {
     const Region& r = c.regions[static_cast<std::size_t>(g - 1)];
-    if (r.group == 0) fail(fileAt, "group " + std::to_string(g) + " has no region row");
     if (g < n && !c.lists[static_cast<std::size_t>(g - 1)].present)
       fail(r.at, "group " + std::to_string(g) + " has no lists row");
   }
