@@ -20,9 +20,8 @@ const tables::ContinentTable& continentTable(int number) {
   const auto all = tables::continentTables();
   const auto found = std::find_if(all.begin(), all.end(),
                                   [number](const auto& t) { return t.number == number; });
-  if (found != all.end()) return *found;
-  return *std::find_if(all.begin(), all.end(),
-                       [](const auto& t) { return t.number == kWorldWide; });
+  // The world-wide systems stand last; the table compiler refuses an empty continent list.
+  return found != all.end() ? *found : all.back();
 }
 
 bool hasSystem(const PairList& pairs, int system) {
