@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 
 // The shell: the code of the current interface language ("ger", "eng", ...).
 class LanguageCodeSource {
@@ -41,4 +41,4 @@ class LibraryLanguage {
   virtual int setlanguage(int language) = 0;
 };
 
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 
 // One row of _AKONTINENTE: {continent name, continent number}.
 struct ContinentRow {
@@ -55,4 +55,4 @@ const T* groupEntry(const std::vector<T>& table, int group) {
   return &table[static_cast<std::size_t>(group) - 1];
 }
 
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

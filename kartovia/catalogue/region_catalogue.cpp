@@ -6,7 +6,7 @@
 
 #include "catalogue/table_data.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 
 namespace {
 
@@ -165,4 +165,4 @@ bool RegionCatalogue::hasPositionStatus(int system) const {
   return std::find(_AEIGENSCHAFT.begin(), _AEIGENSCHAFT.end(), system) != _AEIGENSCHAFT.end();
 }
 
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

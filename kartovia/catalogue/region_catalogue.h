@@ -12,7 +12,7 @@
 #include "catalogue/catalogue_sources.h"
 #include "catalogue/catalogue_types.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 
 class RegionCatalogue {
  public:
@@ -81,4 +81,4 @@ class RegionCatalogue {
   LibraryLanguage* library_;
 };
 
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue_types.h"
 
-namespace kartovia::catalogue::tables {
+namespace kv::catalogue::tables {
 
 // Windows-1252 names of one region.
 struct RegionNames {
@@ -40,4 +40,4 @@ struct ContinentTable {
 // Every continent, in the display order of the continent list.
 std::span<const ContinentTable> continentTables();
 
-}  // namespace kartovia::catalogue::tables
+}  // namespace kv::catalogue::tables

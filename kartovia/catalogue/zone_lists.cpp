@@ -7,7 +7,7 @@
 
 #include "catalogue/region_catalogue.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::vector<ZoneEntry> RegionCatalogue::DATENSTREIFEN(int system) {
   return zones;
 }
 
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -7,7 +7,7 @@
 
 #include "fake_sources.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 namespace {
 
 using testing::CatalogueSetup;
@@ -283,4 +283,4 @@ TEST(PositionStatus, ListAndSearch) {
 }
 
 }  // namespace
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -2,7 +2,7 @@
 
 #include "fake_sources.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 namespace {
 
 using testing::CatalogueSetup;
@@ -94,4 +94,4 @@ TEST(ContinentList, ContinentMethodsDoNotTouchTheLibraryLanguage) {
 }
 
 }  // namespace
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -8,7 +8,7 @@
 
 #include "catalogue/region_catalogue.h"
 
-namespace kartovia::catalogue::testing {
+namespace kv::catalogue::testing {
 
 struct FakeShell : LanguageCodeSource {
   std::string code = "eng";
@@ -57,4 +57,4 @@ struct CatalogueSetup {
   explicit CatalogueSetup(const std::string& language = "eng") { shell.code = language; }
 };
 
-}  // namespace kartovia::catalogue::testing
+}  // namespace kv::catalogue::testing

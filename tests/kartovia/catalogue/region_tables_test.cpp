@@ -9,7 +9,7 @@
 
 #include "fake_sources.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 namespace {
 
 using testing::CatalogueSetup;
@@ -460,4 +460,4 @@ TEST(RegionTables, GroupEntryRefusesGroupsOutsideTheTable) {
 }
 
 }  // namespace
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

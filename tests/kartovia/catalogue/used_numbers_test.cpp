@@ -11,7 +11,7 @@
 
 #include "fake_sources.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 namespace {
 
 using testing::CatalogueSetup;
@@ -96,4 +96,4 @@ TEST(UsedNumbers, ZonedSystemsAreOfferedByTheTables) {
 }
 
 }  // namespace
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue

@@ -9,7 +9,7 @@
 
 #include "fake_sources.h"
 
-namespace kartovia::catalogue {
+namespace kv::catalogue {
 namespace {
 
 using testing::CatalogueSetup;
@@ -204,4 +204,4 @@ TEST(ZoneLists, UserSystemsUseTheirOwnTypeAndParameter) {
 }
 
 }  // namespace
-}  // namespace kartovia::catalogue
+}  // namespace kv::catalogue
