@@ -1,8 +1,11 @@
 #include "frame/libtext.h"
+#include "lm_test.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using lm::LibText;
@@ -137,18 +140,34 @@ TEST(LibText, NumberFormats)
 
 TEST(LibText, NumbersIgnoreTheProcessLocale)
 {
-    const char* german[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
+    // A locale with a decimal comma: an installed one, or one compiled for this test.
+    lmtest::TempDir dir;
     const char* chosen = nullptr;
-    for (const char* name : german)
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
         if (std::setlocale(LC_NUMERIC, name)) {
             chosen = name;
             break;
         }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!chosen) {
+        const std::string target = dir.dir() + "de_DE.UTF-8";
+        const lmtest::RunResult r = lmtest::run({"/usr/bin/localedef", "-c", "-i", "de_DE", "-f", "UTF-8", target});
+        ::setenv("LOCPATH", dir.path().c_str(), 1);
+        if (r.status >= 0 && std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            chosen = "de_DE.UTF-8";
+    }
+    if (!chosen) {
+        ::unsetenv("LOCPATH");
+        GTEST_SKIP() << "no locale with a decimal comma is available (localedef failed)";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5") << "the locale uses a decimal comma";
     EXPECT_EQ(LibText::formatDouble(1.5, 6, 2), "  1.50");
+    EXPECT_EQ(LibText::formatDoubleZero(-2.25, 7, 1), "-0002.2");
     EXPECT_DOUBLE_EQ(LibText("2.25").toDouble(), 2.25);
+    EXPECT_DOUBLE_EQ(LibText("2,25").toDouble(), 2);
     std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
 }
 
 }  // namespace
