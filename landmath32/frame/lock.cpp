@@ -1,0 +1,26 @@
+#include "frame/lock.h"
+
+#include "frame/state.h"
+
+namespace lm {
+
+std::recursive_mutex& libraryLock()
+{
+    // Never destroyed, so exports called during process exit still find it.
+    static std::recursive_mutex* const lock = new std::recursive_mutex;
+    return *lock;
+}
+
+ExportGuard::ExportGuard() : locked_(state().locking)
+{
+    if (locked_)
+        libraryLock().lock();
+}
+
+ExportGuard::~ExportGuard()
+{
+    if (locked_)
+        libraryLock().unlock();
+}
+
+}  // namespace lm

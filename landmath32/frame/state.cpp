@@ -1,0 +1,70 @@
+#include "frame/state.h"
+
+#include "catalogue/catalogue.h"
+
+#include <cstdlib>
+
+namespace lm {
+
+LibraryState::LibraryState() = default;
+
+LibraryState::~LibraryState() { reset(); }
+
+void LibraryState::reset()
+{
+    catalogue.reset();
+    ntvGrid.reset();
+    elevation3.reset();
+    elevation30.reset();
+    for (char*& slot : slots) {
+        std::free(slot);
+        slot = nullptr;
+    }
+    language = 1;
+    stringAllocate = true;
+    eventLoop = false;
+    locking = false;
+    silent = false;
+    areaChecks = false;
+    cachingOff = false;
+    reload = true;
+    cacheKey = {};
+    error = {};
+    degPerRad = 57.29577951308232;
+    libraryDirectory = "";
+    ntvAutoFile = "";
+    userSystem = {};
+    userSource = {};
+    userTarget = {};
+    userTransition = {};
+    pumpCounter = 0;
+    attached = false;
+}
+
+LibraryState& state()
+{
+    // Never destroyed: detach may run after the static destructors of the process.
+    static LibraryState* const instance = new LibraryState;
+    return *instance;
+}
+
+Catalogue& catalogue() { return *state().catalogue; }
+
+void setLibError(Code code)
+{
+    LibraryState& s = state();
+    s.error.code = code;
+    s.cacheKey = {};
+}
+
+void setErrorBounds(double lower, double upper)
+{
+    state().error.lower = lower;
+    state().error.upper = upper;
+}
+
+void setErrorDetail(std::int32_t detail) { state().error.detail = detail; }
+
+void setErrorRoutine(const char* routine) { state().error.routine = routine; }
+
+}  // namespace lm
