@@ -26,6 +26,23 @@ struct ScanState {
     std::size_t fieldLength = 0;
 };
 
+// Two qualifiers and a separator at the start of a field are an empty quoted field (as written
+// under quote-all) or open a field whose text begins with the separator. The latter needs a
+// closing pair of qualifiers before a separator or the end of the line, after content holding a
+// qualifier; and when a qualifier follows the separator, the quote-all reading is kept.
+bool closesDoubleQuoted(std::string_view line, std::size_t from, char S, char Q) {
+    const std::size_t n = line.size();
+    bool sawQualifier = false;
+    for (std::size_t i = from; i < n; ++i) {
+        if (line[i] != Q) continue;
+        if (i + 1 < n && line[i + 1] == Q && (i + 2 == n || line[i + 2] == S)) {
+            if (sawQualifier) return true;
+        }
+        sawQualifier = true;
+    }
+    return false;
+}
+
 template <class Handler>
 ScanState scan(std::string_view line, char S, char Q, Handler& h) {
     ScanState st;
@@ -39,7 +56,10 @@ ScanState scan(std::string_view line, char S, char Q, Handler& h) {
         const char c1 = hasC1 ? line[i + 1] : '\0';
         const bool c2IsSep = i + 2 < n && line[i + 2] == S;
         if (c == Q && !st.quoted) {
-            if (hasC1 && c1 == Q && !(i + 2 == n || c2IsSep)) {
+            if (hasC1 && c1 == Q &&
+                (!(i + 2 == n || c2IsSep) ||
+                 (c2IsSep && !st.inField && !(i + 3 < n && line[i + 3] == Q) &&
+                  closesDoubleQuoted(line, i + 2, S, Q)))) {
                 st.quoted = st.doubleQuoted = st.openedByQualifier = true;
                 i += 2;
                 continue;

@@ -7,12 +7,12 @@
 // Writing: a text holding the separator (or any text under quote-all) is enclosed in one
 // qualifier on each side, a text holding the qualifier in two; the text itself is written as it
 // is. Reading undoes that. A qualifier at the start of a field always opens a quoted field, also
-// before a separator or at the end of the line (";a" is written as "\";a\"" and read back whole).
+// before a separator or at the end of the line (";a" is written as "\";a\"" and read back whole),
+// and a field opened by two qualifiers is closed only by two.
 //
-// The format cannot tell every line apart (the fields {"Q", "Q"} and the one field "QQQ;QQQ" are
-// written alike, Q standing for the qualifier), so a text that contains the qualifier and
-// either begins with the separator or contains the qualifier doubled right before a separator
-// may be read back differently; every other text is read back exactly.
+// The format cannot tell every line apart: with Q the qualifier and S the separator, the fields
+// {"Q", "Q"} and the one field "QQQSQQQ" are written alike. Every text is read back exactly
+// except a text that contains QQS (two qualifiers right before a separator) or begins with SQ.
 
 #include <cstdint>
 #include <string>
