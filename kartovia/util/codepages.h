@@ -10,11 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/value.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 
-using platform::Value;
 
 // Converts the text from one code page to another. Equal code pages return the text unchanged.
 // When a conversion step fails the output is the unchanged text and the result false; when a

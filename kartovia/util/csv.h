@@ -18,11 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/value.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 
-using platform::Array;
 
 inline constexpr std::size_t kCsvFieldLimit = 2048;
 

@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/value.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 
-using platform::Value;
 
 // Normalised text of at most maxLength (default 15) characters, not padded. trim (default
 // false) drops trailing zero decimals; comma (default false) writes a decimal comma.

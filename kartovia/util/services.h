@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/value.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 
-using platform::ArrayRef;
 
 // A deep copy of a nest of arrays of the same shape; a sub-array that occurs several times is
 // copied once and referenced as often, a nest containing itself gives a copy containing itself.

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/value.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 
-using platform::Array;
 
 inline constexpr std::size_t kTokenLimit = 2048;
 

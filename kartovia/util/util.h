@@ -21,26 +21,7 @@
 // * Nothing here shows a message or throws on ordinary failure: results are false, std::nullopt,
 //   0 or the empty text, and the caller reports.
 
-#include <optional>
-#include <string>
-
-#include "platform/runtime/value.h"
-
-namespace kv {
-
-using platform::Array;
-using platform::ArrayRef;
-using platform::Date;
-using platform::makeArray;
-using platform::Value;
-
-// Argument conversions for dynamic values: the value when it is of the kind, else nothing.
-std::optional<int> asInt(const Value& v);
-std::optional<double> asNumber(const Value& v);
-std::optional<bool> asLogical(const Value& v);
-std::optional<std::string> asText(const Value& v);
-
-}  // namespace kv
+#include "kartovia/util/values.h"
 
 #include "kartovia/util/codepages.h"
 #include "kartovia/util/csv.h"

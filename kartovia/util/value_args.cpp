@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "kartovia/util/util.h"
+#include "kartovia/util/values.h"
 
 namespace kv {
 

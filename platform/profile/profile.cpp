@@ -334,7 +334,9 @@ bool writeString(std::string_view section, std::string_view key, std::string_vie
         case ReadResult::failed: return false;
         case ReadResult::missing: text.clear(); break;
         case ReadResult::ok:
-            if (::access(target.c_str(), W_OK) != 0) return false;
+            // A file without write permission is read-only, also for a user who could
+            // override that.
+            if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) return false;
             keepMode = st.st_mode;
             break;
     }
