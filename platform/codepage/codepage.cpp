@@ -49,6 +49,9 @@ struct Converters {
     std::mutex mutex;
     std::map<std::pair<std::string, std::string>, iconv_t> open;
     std::map<unsigned, std::optional<std::string>> names;
+    ~Converters() {
+        for (auto& [key, cd] : open) iconv_close(cd);
+    }
 };
 
 Converters& converters() {
