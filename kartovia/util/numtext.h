@@ -1,0 +1,45 @@
+#pragma once
+// Number texts: the normalising family (as many decimals as fit into 14 significant places, at
+// most 8), the fixed-decimals family, and truncation. The value is a number or a text holding a
+// number (a decimal comma is allowed); any other kind counts as 0.
+
+#include <optional>
+#include <string>
+
+#include "kartovia/util/values.h"
+
+namespace kv {
+
+
+// Normalised text of at most maxLength (default 15) characters, not padded. trim (default
+// false) drops trailing zero decimals; comma (default false) writes a decimal comma.
+std::string NORMNUM(const Value& value, std::optional<int> maxLength = std::nullopt,
+                    std::optional<bool> trim = std::nullopt,
+                    std::optional<bool> comma = std::nullopt);
+// The same, padded on the left with "0" (after a leading minus) to exactly maxLength.
+std::string NORMNUMZERO(const Value& value, std::optional<int> maxLength = std::nullopt,
+                        std::optional<bool> trim = std::nullopt,
+                        std::optional<bool> comma = std::nullopt);
+// The same, padded on the left with blanks to exactly maxLength.
+std::string NORMNUMBLANK(const Value& value, std::optional<int> maxLength = std::nullopt,
+                         std::optional<bool> trim = std::nullopt,
+                         std::optional<bool> comma = std::nullopt);
+
+// Text with `decimals` (default 2) decimals in the least width that holds it; the decimals are
+// reduced so that the text stays within `width` (default 15).
+std::string FORMNUM(const Value& value, std::optional<int> width = std::nullopt,
+                    std::optional<int> decimals = std::nullopt,
+                    std::optional<bool> comma = std::nullopt);
+// Text with the decimals in exactly `width` characters, padded with "0" after a leading minus.
+std::string FORMNUMZERO(const Value& value, std::optional<int> width = std::nullopt,
+                        std::optional<int> decimals = std::nullopt,
+                        std::optional<bool> comma = std::nullopt);
+// Text with the decimals in exactly `width` characters, padded with blanks.
+std::string FORMNUMBLANK(const Value& value, std::optional<int> width = std::nullopt,
+                         std::optional<int> decimals = std::nullopt,
+                         std::optional<bool> comma = std::nullopt);
+
+// The integer part: rounded down for values of 0 or more, up for negative values.
+double INTEG(double value);
+
+}  // namespace kv

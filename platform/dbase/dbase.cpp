@@ -1,0 +1,606 @@
+#include "platform/dbase/dbase.h"
+
+#include <shapefil.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+#include "platform/codepage/codepage.h"
+#include "platform/runtime/numbers.h"
+
+namespace platform::dbase {
+namespace {
+
+thread_local std::string tLastError;
+
+void setError(std::string text) { tLastError = std::move(text); }
+
+void hookError(const char* message) { setError(message ? message : "table error"); }
+
+SAHooks hooks() {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.Error = hookError;
+    return h;
+}
+
+std::atomic<bool> gDeletedHidden{true};
+std::atomic<unsigned> gDefaultCodePage{codepage::CP_OEMCP};
+
+DBFHandle dbf(void* h) { return static_cast<DBFHandle>(h); }
+
+std::string upperAscii(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+// Code pages of the language driver byte.
+struct Ldid {
+    int id;
+    unsigned cp;
+};
+constexpr Ldid kLdids[] = {
+    {0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x08, 865},  {0x09, 437},  {0x0A, 850},
+    {0x0B, 437},  {0x0D, 437},  {0x0E, 850},  {0x0F, 437},  {0x10, 850},  {0x11, 437},
+    {0x12, 850},  {0x13, 932},  {0x14, 850},  {0x15, 437},  {0x16, 850},  {0x17, 865},
+    {0x18, 437},  {0x19, 437},  {0x1A, 850},  {0x1B, 437},  {0x1C, 863},  {0x1D, 850},
+    {0x1F, 852},  {0x22, 852},  {0x23, 852},  {0x24, 860},  {0x25, 850},  {0x26, 866},
+    {0x37, 850},  {0x40, 852},  {0x4D, 936},  {0x4E, 949},  {0x4F, 950},  {0x50, 874},
+    {0x57, 1252}, {0x58, 1252}, {0x59, 1252}, {0x64, 852},  {0x65, 866},  {0x66, 865},
+    {0x67, 861},  {0x6A, 737},  {0x6B, 857},  {0x6C, 863},  {0x78, 950},  {0x79, 949},
+    {0x7A, 936},  {0x7B, 932},  {0x7C, 874},  {0x86, 737},  {0x87, 852},  {0x88, 857},
+    {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257},
+};
+
+// The language driver byte that new tables of a code page get (0 when there is none).
+int ldidOf(unsigned cp) {
+    switch (cp) {
+        case 437: return 0x01;
+        case 850: return 0x02;
+        case 1252: return 0x57;
+        case 852: return 0x64;
+        case 866: return 0x65;
+        case 865: return 0x66;
+        case 861: return 0x67;
+        case 737: return 0x6A;
+        case 857: return 0x6B;
+        case 863: return 0x6C;
+        case 1250: return 0xC8;
+        case 1251: return 0xC9;
+        case 1254: return 0xCA;
+        case 1253: return 0xCB;
+        case 1257: return 0xCC;
+        case 874: return 0x7C;
+        case 932: return 0x7B;
+        case 936: return 0x7A;
+        case 949: return 0x79;
+        case 950: return 0x78;
+        default: return 0;
+    }
+}
+
+unsigned resolvedDefault() {
+    unsigned cp = gDefaultCodePage.load();
+    if (cp == codepage::CP_ACP) return codepage::GetACP();
+    if (cp == codepage::CP_OEMCP) return codepage::GetOEMCP();
+    return cp;
+}
+
+// The code page named by shapelib's code page text ("LDID/87" or the content of a .cpg file).
+unsigned codePageOf(const char* mark) {
+    if (!mark || !*mark) return resolvedDefault();
+    std::string m = upperAscii(mark);
+    m.erase(std::remove_if(m.begin(), m.end(), [](char c) { return c == ' ' || c == '\r' || c == '\n'; }),
+            m.end());
+    auto number = [](std::string_view s) -> unsigned {
+        unsigned v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0;
+    };
+    if (m.rfind("LDID/", 0) == 0) {
+        int id = static_cast<int>(number(std::string_view(m).substr(5)));
+        for (const auto& l : kLdids)
+            if (l.id == id) return l.cp;
+        return resolvedDefault();
+    }
+    if (m == "UTF-8" || m == "UTF8") return codepage::CP_UTF8;
+    for (std::string_view prefix : {"ISO-8859-", "ISO8859-", "ISO8859_", "ISO88591"}) {
+        if (m.rfind(prefix, 0) == 0) {
+            if (prefix == "ISO88591") return m == "ISO88591" ? 28591 : resolvedDefault();
+            unsigned part = number(std::string_view(m).substr(prefix.size()));
+            if (part >= 1 && part <= 16) return 28590 + part;
+        }
+    }
+    for (std::string_view prefix : {"WINDOWS-", "CP", "ANSI", "OEM", ""}) {
+        if (m.rfind(prefix, 0) == 0) {
+            unsigned v = number(std::string_view(m).substr(prefix.size()));
+            if (v != 0 && codepage::IsValidCodePage(v)) return v;
+        }
+    }
+    return resolvedDefault();
+}
+
+std::string fromTable(std::string_view bytes, unsigned cp) {
+    if (cp == codepage::CP_UTF8) return std::string(bytes);
+    auto r = codepage::convert(bytes, cp, codepage::CP_UTF8);
+    return r ? *r : std::string(bytes);
+}
+
+std::string toTable(std::string_view text, unsigned cp) {
+    if (cp == codepage::CP_UTF8) return std::string(text);
+    auto r = codepage::convert(text, codepage::CP_UTF8, cp);
+    return r ? *r : std::string(text);
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+bool validName(std::string_view n) {
+    if (n.empty() || n.size() > 10) return false;
+    if (!((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z'))) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+bool validField(const FieldInfo& f) {
+    if (!validName(f.name)) return false;
+    switch (f.type) {
+        case 'C': return f.length >= 1 && f.length <= 254 && f.decimals == 0;
+        case 'N':
+        case 'F':
+            return f.length >= 1 && f.length <= 20 && f.decimals >= 0 &&
+                   (f.decimals == 0 || f.decimals <= f.length - 2);
+        case 'L': return f.length == 1 && f.decimals == 0;
+        case 'D': return f.length == 8 && f.decimals == 0;
+        default: return false;
+    }
+}
+
+void stampToday(DBFHandle h) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    DBFSetLastModifiedDate(h, tm.tm_year, tm.tm_mon + 1, tm.tm_mday);
+}
+
+struct Areas {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<Table>> byAlias;
+};
+
+Areas& areas() {
+    static Areas a;
+    return a;
+}
+
+}  // namespace
+
+std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool readOnly) {
+    int lockFd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (lockFd < 0) {
+        setError("cannot open " + path + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    if (::flock(lockFd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        setError(path + " is in use");
+        ::close(lockFd);
+        return nullptr;
+    }
+    SAHooks h = hooks();
+    tLastError.clear();
+    DBFHandle d = DBFOpenLL(path.c_str(), readOnly ? "rb" : "rb+", &h);
+    if (!d) {
+        if (tLastError.empty()) setError(path + " is not a dBase table");
+        ::close(lockFd);
+        return nullptr;
+    }
+    std::unique_ptr<Table> t(new Table());
+    t->path_ = path;
+    t->handle_ = d;
+    t->lockFd_ = lockFd;
+    t->readOnly_ = readOnly;
+    t->codePage_ = codePageOf(DBFGetCodePage(d));
+    int n = DBFGetFieldCount(d);
+    for (int i = 0; i < n; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(d, i, name, &width, &decimals);
+        FieldInfo f;
+        f.name = name;
+        f.type = DBFGetNativeFieldType(d, i);
+        f.length = width;
+        f.decimals = decimals;
+        t->fields_.push_back(f);
+        t->offsets_.push_back(static_cast<std::size_t>(d->panFieldOffset[i]));
+    }
+    t->goTop();
+    return t;
+}
+
+Table::~Table() {
+    if (handle_) DBFClose(dbf(handle_));
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+FieldInfo Table::field(std::size_t pos) const {
+    if (pos < 1 || pos > fields_.size()) return {};
+    return fields_[pos - 1];
+}
+
+std::size_t Table::fieldPos(std::string_view name) const {
+    std::string n = upperAscii(name);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (upperAscii(fields_[i].name) == n) return i + 1;
+    return 0;
+}
+
+std::size_t Table::lastRec() const {
+    return static_cast<std::size_t>(std::max(0, DBFGetRecordCount(dbf(handle_))));
+}
+
+bool Table::deleted() const { return !eof_ && !record_.empty() && record_[0] == '*'; }
+
+bool Table::load(std::size_t recNo) {
+    if (recNo < 1 || recNo > lastRec()) {
+        recNo_ = lastRec() + 1;
+        eof_ = true;
+        record_.clear();
+        return false;
+    }
+    const char* raw = DBFReadTuple(dbf(handle_), static_cast<int>(recNo - 1));
+    if (!raw) {
+        recNo_ = lastRec() + 1;
+        eof_ = true;
+        record_.clear();
+        return false;
+    }
+    record_.assign(raw, static_cast<std::size_t>(dbf(handle_)->nRecordLength));
+    recNo_ = recNo;
+    eof_ = false;
+    return true;
+}
+
+bool Table::visible(std::size_t recNo) const {
+    if (!gDeletedHidden.load()) return true;
+    return DBFIsRecordDeleted(dbf(handle_), static_cast<int>(recNo - 1)) == 0;
+}
+
+void Table::goTop() {
+    std::size_t n = lastRec();
+    std::size_t r = 1;
+    while (r <= n && !visible(r)) ++r;
+    load(r);
+    bof_ = eof_;
+}
+
+void Table::goBottom() {
+    std::size_t r = lastRec();
+    while (r >= 1 && !visible(r)) --r;
+    if (r >= 1) {
+        load(r);
+        bof_ = false;
+    } else {
+        load(0);
+        bof_ = true;
+    }
+}
+
+bool Table::skip(long n) {
+    std::size_t last = lastRec();
+    bof_ = false;
+    if (n >= 0) {
+        std::size_t r = eof_ ? last + 1 : recNo_;
+        for (long k = 0; k < n; ++k) {
+            if (r > last) break;
+            ++r;
+            while (r <= last && !visible(r)) ++r;
+        }
+        if (r > last) {
+            load(0);
+            return n == 0;
+        }
+        return load(r);
+    }
+    std::size_t r = eof_ ? last + 1 : recNo_;
+    for (long k = 0; k < -n; ++k) {
+        std::size_t q = r;
+        do {
+            --q;
+        } while (q >= 1 && !visible(q));
+        if (q < 1) {
+            goTop();
+            bof_ = true;
+            return false;
+        }
+        r = q;
+    }
+    return load(r);
+}
+
+bool Table::goTo(std::size_t recNo) {
+    bof_ = false;
+    return load(recNo);
+}
+
+Value Table::fieldGet(std::size_t pos) const {
+    if (pos < 1 || pos > fields_.size()) return {};
+    const FieldInfo& f = fields_[pos - 1];
+    std::string_view raw;
+    std::string blank;
+    if (eof_ || record_.empty()) {
+        blank.assign(static_cast<std::size_t>(f.length), ' ');
+        raw = blank;
+    } else {
+        raw = std::string_view(record_).substr(offset(pos), static_cast<std::size_t>(f.length));
+    }
+    switch (f.type) {
+        case 'N':
+        case 'F': return Value(Val(trimBlanks(raw)));
+        case 'L': {
+            auto t = trimBlanks(raw);
+            return Value(!t.empty() && std::string_view("TtYy").find(t[0]) != std::string_view::npos);
+        }
+        case 'D': {
+            auto t = trimBlanks(raw);
+            int y = 0, m = 0, d = 0;
+            if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                std::from_chars(t.data(), t.data() + 4, y);
+                std::from_chars(t.data() + 4, t.data() + 6, m);
+                std::from_chars(t.data() + 6, t.data() + 8, d);
+                std::chrono::year_month_day ymd{std::chrono::year(y),
+                                                std::chrono::month(static_cast<unsigned>(m)),
+                                                std::chrono::day(static_cast<unsigned>(d))};
+                if (ymd.ok()) return Value(Date{ymd});
+            }
+            return Value(Date{});
+        }
+        default: return Value(fromTable(raw, codePage_));
+    }
+}
+
+bool Table::fieldPut(std::size_t pos, const Value& value) {
+    if (readOnly_) {
+        setError(path_ + " is open read-only");
+        return false;
+    }
+    if (eof_ || record_.empty() || pos < 1 || pos > fields_.size()) {
+        setError("no record or no such field");
+        return false;
+    }
+    const FieldInfo& f = fields_[pos - 1];
+    const auto width = static_cast<std::size_t>(f.length);
+    std::string bytes;
+    if (value.isNil()) {
+        bytes.assign(width, ' ');
+    } else {
+        switch (f.type) {
+            case 'C': {
+                if (!value.isText()) {
+                    setError("field " + f.name + " takes a text");
+                    return false;
+                }
+                bytes = toTable(*value.textPtr(), codePage_);
+                if (bytes.size() > width) {
+                    std::size_t cut = width;
+                    // Do not leave half a character of a multi-byte encoding behind.
+                    if (codePage_ == codepage::CP_UTF8)
+                        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+                    bytes.resize(cut);
+                }
+                bytes.resize(width, ' ');
+                break;
+            }
+            case 'N':
+            case 'F': {
+                if (!value.isNumber()) {
+                    setError("field " + f.name + " takes a number");
+                    return false;
+                }
+                std::string t = StrTrimmed(*value.number(), f.decimals);
+                if (t.empty() || t.size() > width) {
+                    setError("value does not fit into field " + f.name);
+                    return false;
+                }
+                bytes = std::string(width - t.size(), ' ') + t;
+                break;
+            }
+            case 'L': {
+                if (!value.isLogical()) {
+                    setError("field " + f.name + " takes a logical value");
+                    return false;
+                }
+                bytes = *value.logical() ? "T" : "F";
+                bytes.resize(width, ' ');
+                break;
+            }
+            case 'D': {
+                if (!value.isDate()) {
+                    setError("field " + f.name + " takes a date");
+                    return false;
+                }
+                Date d = *value.date();
+                if (d.empty()) {
+                    bytes.assign(width, ' ');
+                } else {
+                    char buf[16];
+                    std::snprintf(buf, sizeof buf, "%04d%02u%02u", static_cast<int>(d.ymd.year()),
+                                  static_cast<unsigned>(d.ymd.month()),
+                                  static_cast<unsigned>(d.ymd.day()));
+                    bytes = buf;
+                    bytes.resize(width, ' ');
+                }
+                break;
+            }
+            default: {
+                if (!value.isText()) {
+                    setError("field " + f.name + " takes a text");
+                    return false;
+                }
+                bytes = toTable(*value.textPtr(), codePage_);
+                bytes.resize(width, ' ');
+                break;
+            }
+        }
+    }
+    std::memcpy(record_.data() + offset(pos), bytes.data(), width);
+    if (!touched_) {
+        stampToday(dbf(handle_));
+        touched_ = true;
+    }
+    if (!DBFWriteTuple(dbf(handle_), static_cast<int>(recNo_ - 1), record_.data())) {
+        setError("cannot write " + path_);
+        return false;
+    }
+    return true;
+}
+
+bool Table::append() {
+    if (readOnly_) {
+        setError(path_ + " is open read-only");
+        return false;
+    }
+    std::string rec(static_cast<std::size_t>(dbf(handle_)->nRecordLength), ' ');
+    std::size_t next = lastRec() + 1;
+    if (!touched_) {
+        stampToday(dbf(handle_));
+        touched_ = true;
+    }
+    if (!DBFWriteTuple(dbf(handle_), static_cast<int>(next - 1), rec.data())) {
+        setError("cannot append to " + path_);
+        return false;
+    }
+    bof_ = false;
+    return load(next);
+}
+
+bool Table::setDeleted(bool deleted) {
+    if (readOnly_ || eof_) return false;
+    if (!DBFMarkRecordDeleted(dbf(handle_), static_cast<int>(recNo_ - 1), deleted ? 1 : 0))
+        return false;
+    record_[0] = deleted ? '*' : ' ';
+    return true;
+}
+
+bool Table::commit() {
+    if (readOnly_) return true;
+    DBFUpdateHeader(dbf(handle_));  // also flushes the current record
+    return true;
+}
+
+bool create(const std::string& path, const std::vector<FieldInfo>& fields) {
+    if (fields.empty()) {
+        setError("a table needs at least one field");
+        return false;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!validField(fields[i])) {
+            setError("invalid field definition " + fields[i].name);
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (upperAscii(fields[j].name) == upperAscii(fields[i].name)) {
+                setError("duplicate field " + fields[i].name);
+                return false;
+            }
+    }
+    unsigned cp = resolvedDefault();
+    std::string mark;
+    if (int id = ldidOf(cp); id != 0) mark = "LDID/" + std::to_string(id);
+    else if (cp == codepage::CP_UTF8) mark = "UTF-8";
+    else mark = std::to_string(cp);
+    SAHooks h = hooks();
+    tLastError.clear();
+    DBFHandle d = DBFCreateLL(path.c_str(), mark.c_str(), &h);
+    if (!d) {
+        if (tLastError.empty()) setError("cannot create " + path);
+        return false;
+    }
+    for (const auto& f : fields) {
+        std::string name = upperAscii(f.name);
+        if (DBFAddNativeFieldType(d, name.c_str(), f.type, f.length, f.decimals) < 0) {
+            DBFClose(d);
+            std::remove(path.c_str());
+            setError("cannot add field " + f.name);
+            return false;
+        }
+    }
+    stampToday(d);
+    DBFClose(d);
+    return true;
+}
+
+bool useArea(const std::string& path, std::string_view alias, bool shared, bool readOnly) {
+    std::string key = upperAscii(alias);
+    if (key.empty()) {
+        setError("a work area needs an alias");
+        return false;
+    }
+    auto& a = areas();
+    {
+        std::lock_guard lock(a.mutex);
+        if (a.byAlias.count(key)) {
+            setError("alias " + key + " is in use");
+            return false;
+        }
+    }
+    auto t = Table::open(path, shared, readOnly);
+    if (!t) return false;
+    std::lock_guard lock(a.mutex);
+    return a.byAlias.emplace(key, std::move(t)).second;
+}
+
+Table* area(std::string_view alias) {
+    auto& a = areas();
+    std::lock_guard lock(a.mutex);
+    auto it = a.byAlias.find(upperAscii(alias));
+    return it == a.byAlias.end() ? nullptr : it->second.get();
+}
+
+bool closeArea(std::string_view alias) {
+    auto& a = areas();
+    std::unique_ptr<Table> t;
+    {
+        std::lock_guard lock(a.mutex);
+        auto it = a.byAlias.find(upperAscii(alias));
+        if (it == a.byAlias.end()) return false;
+        t = std::move(it->second);
+        a.byAlias.erase(it);
+    }
+    return true;
+}
+
+void closeAll() {
+    auto& a = areas();
+    std::map<std::string, std::unique_ptr<Table>> all;
+    {
+        std::lock_guard lock(a.mutex);
+        all.swap(a.byAlias);
+    }
+}
+
+void setDeletedHidden(bool hidden) { gDeletedHidden = hidden; }
+bool deletedHidden() { return gDeletedHidden; }
+void setDefaultCodePage(unsigned codePage) { gDefaultCodePage = codePage; }
+unsigned defaultCodePage() { return gDefaultCodePage; }
+
+std::string lastError() { return tLastError; }
+
+}  // namespace platform::dbase

@@ -1,0 +1,119 @@
+#pragma once
+// dBase tables (DBF) on shapelib's DBF API, with work areas addressed by alias.
+//
+// Field values are dynamic values: character fields give texts (with their trailing blanks),
+// numeric fields numbers (a blank field 0), logical fields logicals, date fields dates (a blank
+// field the empty date); other field types give their raw text. Texts are converted between the
+// table's code page and the program's (UTF-8): the table's code page comes from its language
+// driver byte or its .cpg file, otherwise it is the default code page (the OEM code page unless
+// set otherwise). Deleted records are hidden from navigation unless that is switched off.
+// Numbers are read and written locale-independently.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/value.h"
+
+namespace platform::dbase {
+
+struct FieldInfo {
+    std::string name;   // up to 10 characters
+    char type = 'C';    // 'C', 'N', 'F', 'L', 'D' (others are read as raw text)
+    int length = 0;
+    int decimals = 0;
+};
+
+class Table {
+public:
+    // Opens an existing table; shared opens coexist, an exclusive open excludes every other open
+    // of this program. Nothing when it fails (see lastError()).
+    static std::unique_ptr<Table> open(const std::string& path, bool shared, bool readOnly);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    unsigned codePage() const { return codePage_; }
+
+    std::size_t fieldCount() const { return fields_.size(); }
+    // Field at a 1-based position; positions outside give an empty FieldInfo.
+    FieldInfo field(std::size_t pos) const;
+    // 1-based position of the field (case-insensitive), 0 when there is none.
+    std::size_t fieldPos(std::string_view name) const;
+    const std::vector<FieldInfo>& structure() const { return fields_; }
+
+    // Records in the file, deleted ones included.
+    std::size_t lastRec() const;
+    // 1-based number of the current record; lastRec() + 1 at the end of the table.
+    std::size_t recNo() const { return recNo_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool deleted() const;
+
+    void goTop();
+    void goBottom();
+    // Moves by n visible records; false when it ran into the start or the end.
+    bool skip(long n = 1);
+    bool goTo(std::size_t recNo);
+
+    // The value of the field at a 1-based position of the current record; at the end of the
+    // table the field's blank value; NIL for a position outside the structure.
+    Value fieldGet(std::size_t pos) const;
+    // Stores a value: a text into a character field (cut to its width), a number into a numeric
+    // field, a logical into a logical field, a date into a date field; NIL blanks the field.
+    // False (field unchanged) for a value of another kind, a number too wide for its field, a
+    // read-only table, the end of the table or a position outside the structure.
+    bool fieldPut(std::size_t pos, const Value& value);
+    // Appends a blank record, which becomes the current record.
+    bool append();
+    // Marks the current record deleted or recalls it.
+    bool setDeleted(bool deleted);
+    // Writes pending changes to the file.
+    bool commit();
+
+private:
+    Table() = default;
+    bool load(std::size_t recNo);
+    bool visible(std::size_t recNo) const;
+    std::size_t offset(std::size_t pos) const { return offsets_[pos - 1]; }
+
+    std::string path_;
+    void* handle_ = nullptr;  // DBFHandle
+    int lockFd_ = -1;
+    bool readOnly_ = true;
+    unsigned codePage_ = 0;
+    std::vector<FieldInfo> fields_;
+    std::vector<std::size_t> offsets_;
+    std::string record_;  // the current record's bytes, deletion flag first
+    std::size_t recNo_ = 1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool touched_ = false;
+};
+
+// Creates an empty table with the given structure (replacing an existing file), in the default
+// code page. False (and nothing created) for an invalid structure.
+bool create(const std::string& path, const std::vector<FieldInfo>& fields);
+
+// Opens a table in a new work area under the alias (case-insensitive). False when the alias is
+// in use or the table cannot be opened.
+bool useArea(const std::string& path, std::string_view alias, bool shared, bool readOnly);
+// The table of the work area, nullptr when no area has that alias.
+Table* area(std::string_view alias);
+bool closeArea(std::string_view alias);
+void closeAll();
+
+// Run-time settings.
+void setDeletedHidden(bool hidden);  // default: hidden
+bool deletedHidden();
+void setDefaultCodePage(unsigned codePage);  // default: 1 (the OEM code page)
+unsigned defaultCodePage();
+
+// A short English description of the last failure of this module on this thread.
+std::string lastError();
+
+}  // namespace platform::dbase

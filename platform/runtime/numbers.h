@@ -1,0 +1,30 @@
+#pragma once
+// Number <-> text conversions of the run time. Locale-independent: "." is always the decimal
+// separator, whatever the user's locale says.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Fixed-point rendering: the number rounded to `decimals` places (halves away from zero),
+// right-aligned in exactly `width` characters with leading blanks, the minus sign before the
+// first digit, no point when `decimals` is 0. A number that does not fit (or is not finite) gives
+// `width` asterisks. A negative value that rounds to zero is written without its sign.
+// width < 1 gives the empty text; decimals < 0 count as 0.
+std::string Str(double value, int width, int decimals);
+
+// The rendering without padding: the shortest text of Str for these decimals.
+std::string StrTrimmed(double value, int decimals);
+
+// Text-to-number conversion: leading blanks and tabs are skipped, then an optional sign, digits
+// with at most one ".", and an optional exponent (e/E, optional sign, digits) are read; the rest is
+// ignored. A text that does not begin with a number gives 0.
+double Val(std::string_view text);
+
+// Float-to-integer conversion: the nearest integer, halves away from zero; NaN gives 0 and values
+// beyond the 64-bit range are clamped.
+std::int64_t RoundToInteger(double value);
+
+}  // namespace platform

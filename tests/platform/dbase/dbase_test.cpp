@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/dbase/dbase.h"
+
+namespace {
+
+using platform::Date;
+using platform::Value;
+namespace db = platform::dbase;
+using namespace std::chrono;
+
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+class Dbase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kvdbf.XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        dir = tmpl;
+        db::setDefaultCodePage(1252);
+        db::setDeletedHidden(true);
+    }
+    void TearDown() override {
+        db::closeAll();
+        db::setDefaultCodePage(1);
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+};
+
+TEST_F(Dbase, ReadsTableWrittenByShapelibTools) {
+    if (!have("dbfcreate") || !have("dbfadd")) GTEST_SKIP() << "shapelib tools (dbfcreate, dbfadd) missing";
+    const std::string t = dir + "/src";
+    ASSERT_EQ(std::system(("cd '" + dir + "' && dbfcreate src -s NAME 12 -n EAST 12 3 -n CNT 5 0 && "
+                           "dbfadd src \"$(printf 'M\\374ller')\" 3456789.125 7 && "
+                           "dbfadd src 'b' -0.5 -2 && dbfadd src '' 0 0")
+                              .c_str()),
+              0);
+    auto table = db::Table::open(t + ".dbf", true, true);
+    ASSERT_TRUE(table) << db::lastError();
+    EXPECT_EQ(table->codePage(), 1252u);  // the tools mark their tables as Windows ANSI
+    ASSERT_EQ(table->fieldCount(), 3u);
+    EXPECT_EQ(table->field(2).name, "EAST");
+    EXPECT_EQ(table->field(2).type, 'N');
+    EXPECT_EQ(table->field(2).length, 12);
+    EXPECT_EQ(table->field(2).decimals, 3);
+    EXPECT_EQ(table->fieldPos("cnt"), 3u);
+    struct Row {
+        std::string name;
+        double east, cnt;
+    } rows[] = {{"M\xC3\xBCller      ", 3456789.125, 7}, {"b           ", -0.5, -2}, {"            ", 0, 0}};
+    for (const auto& r : rows) {
+        ASSERT_FALSE(table->eof());
+        EXPECT_EQ(table->fieldGet(1), Value(r.name)) << table->recNo();
+        EXPECT_EQ(table->fieldGet(2), Value(r.east)) << table->recNo();
+        EXPECT_EQ(table->fieldGet(3), Value(r.cnt)) << table->recNo();
+        table->skip();
+    }
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->recNo(), 4u);
+    EXPECT_EQ(table->fieldGet(3), Value(0.0));  // blank values at the end
+    EXPECT_FALSE(table->fieldPut(1, Value("x")));  // read-only
+}
+
+TEST_F(Dbase, WritesTableThatOtherReadersRead) {
+    const std::string path = dir + "/out.dbf";
+    ASSERT_TRUE(db::create(path, {{"NAME", 'C', 10, 0},
+                                  {"EAST", 'N', 12, 3},
+                                  {"CNT", 'N', 4, 0},
+                                  {"OK", 'L', 1, 0},
+                                  {"DAY", 'D', 8, 0}}))
+        << db::lastError();
+    ASSERT_TRUE(db::useArea(path, "ZIEL", true, false)) << db::lastError();
+    db::Table* t = db::area("ZIEL");
+    ASSERT_TRUE(t);
+    struct Row {
+        Value name, east, cnt, ok, day;
+    } rows[] = {
+        {Value("Gr\xC3\xBC\xC3\x9F" "e"), Value(3456789.125), Value(7), Value(true),
+         Value(Date{year(2024) / 6 / 11})},
+        {Value("a much longer text"), Value(-0.5), Value(-12), Value(false), Value(Date{})},
+        {Value(), Value(), Value(), Value(), Value()},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t->append());
+        EXPECT_TRUE(t->fieldPut(1, r.name));
+        EXPECT_TRUE(t->fieldPut(2, r.east));
+        EXPECT_TRUE(t->fieldPut(3, r.cnt));
+        EXPECT_TRUE(t->fieldPut(4, r.ok));
+        EXPECT_TRUE(t->fieldPut(5, r.day));
+    }
+    EXPECT_FALSE(t->fieldPut(3, Value(12345)));  // too wide: refused, not starred
+    EXPECT_FALSE(t->fieldPut(2, Value("12.5")));  // wrong kind
+    EXPECT_FALSE(t->fieldPut(9, Value(1)));
+    ASSERT_TRUE(db::closeArea("ZIEL"));
+
+    // Read back by this module.
+    auto back = db::Table::open(path, true, true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->lastRec(), 3u);
+    EXPECT_EQ(back->fieldGet(1), Value("Gr\xC3\xBC\xC3\x9F" "e     "));  // 5 bytes in 1252 + 5 blanks
+    EXPECT_EQ(back->fieldGet(2), Value(3456789.125));
+    EXPECT_EQ(back->fieldGet(4), Value(true));
+    EXPECT_EQ(back->fieldGet(5), Value(Date{year(2024) / 6 / 11}));
+    back->skip();
+    EXPECT_EQ(back->fieldGet(1), Value("a much lon"));
+    EXPECT_EQ(back->fieldGet(3), Value(-12));
+    EXPECT_EQ(back->fieldGet(5), Value(Date{}));
+    back.reset();
+
+    if (have("dbfdump")) {
+        const std::string dump = run("dbfdump -m -r '" + path + "'");
+        EXPECT_NE(dump.find("NAME: Gr\xFC\xDF" "e"), std::string::npos) << dump;  // stored as 1252
+        EXPECT_NE(dump.find("EAST: 3456789.125"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("CNT: -12"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("OK: T"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("DAY: 20240611"), std::string::npos) << dump;
+    } else {
+        std::printf("dbfdump missing: shapelib check skipped\n");
+    }
+    if (!have("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo missing";
+    const std::string info = run("ogrinfo -ro -al -q '" + path + "' 2>&1");
+    const char* expected[] = {
+        "NAME (String) = Gr\xC3\xBC\xC3\x9F" "e", "EAST (Real) = 3456789.125", "CNT (Integer) = 7",
+        "OK (String) = T", "DAY (Date) = 2024/06/11", "NAME (String) = a much lon",
+        "EAST (Real) = -0.500", "CNT (Integer) = -12", "OK (String) = F",
+    };
+    for (const char* e : expected) EXPECT_NE(info.find(e), std::string::npos) << e << "\n" << info;
+}
+
+TEST_F(Dbase, DeletedRecordsAreHidden) {
+    const std::string path = dir + "/del.dbf";
+    ASSERT_TRUE(db::create(path, {{"N", 'N', 3, 0}}));
+    {
+        auto t = db::Table::open(path, false, false);
+        ASSERT_TRUE(t);
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_TRUE(t->append());
+            ASSERT_TRUE(t->fieldPut(1, Value(i)));
+            if (i == 1 || i == 3 || i == 5) {
+                ASSERT_TRUE(t->setDeleted(true));
+            }
+        }
+    }
+    auto t = db::Table::open(path, true, true);
+    ASSERT_TRUE(t);
+    std::vector<double> seen;
+    for (t->goTop(); !t->eof(); t->skip()) seen.push_back(*t->fieldGet(1).number());
+    EXPECT_EQ(seen, (std::vector<double>{2, 4}));
+    t->goBottom();
+    EXPECT_EQ(t->fieldGet(1), Value(4));
+    db::setDeletedHidden(false);
+    seen.clear();
+    for (t->goTop(); !t->eof(); t->skip()) seen.push_back(*t->fieldGet(1).number());
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST_F(Dbase, RefusesBadInput) {
+    EXPECT_FALSE(db::create(dir + "/bad.dbf", {}));
+    EXPECT_FALSE(db::create(dir + "/bad.dbf", {{"TOO_LONG_NAME", 'C', 5, 0}}));
+    EXPECT_FALSE(db::create(dir + "/bad.dbf", {{"A", 'C', 0, 0}}));
+    EXPECT_FALSE(db::create(dir + "/bad.dbf", {{"A", 'X', 5, 0}}));
+    EXPECT_FALSE(db::create(dir + "/bad.dbf", {{"A", 'N', 5, 0}, {"a", 'N', 5, 0}}));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.dbf"));
+    const std::string junk = dir + "/junk.dbf";
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("not a table", f);
+    std::fclose(f);
+    EXPECT_FALSE(db::Table::open(junk, true, true));
+    EXPECT_FALSE(db::useArea(junk, "J", true, true));
+    EXPECT_FALSE(db::area("J"));
+}
+
+TEST_F(Dbase, ReadsFixtureTables) {
+    const std::string fixtures = KARTOVIA_SOURCE_DIR "/../shared/fixtures/shp";
+    if (!std::filesystem::exists(fixtures + "/latin1.dbf")) GTEST_SKIP() << "fixtures missing";
+    if (!have("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo missing";
+    for (const char* name : {"latin1", "polygon", "anno"}) {
+        const std::string source = fixtures + "/" + name;
+        if (!std::filesystem::exists(source + ".dbf")) continue;
+        // The table alone in a folder of its own, so that GDAL reads it as a table.
+        const std::string path = dir + "/" + name + ".dbf";
+        std::filesystem::copy_file(source + ".dbf", path);
+        if (std::filesystem::exists(source + ".cpg"))
+            std::filesystem::copy_file(source + ".cpg", dir + "/" + name + ".cpg");
+        auto t = db::Table::open(path, true, true);
+        ASSERT_TRUE(t) << name << ": " << db::lastError();
+        // Every text of the first record appears as GDAL decodes it.
+        const std::string info = run("ogrinfo --config SHAPE_ENCODING CP" +
+                                     std::to_string(t->codePage()) + " -ro -al -q -fid 0 '" +
+                                     path + "' 2>&1");
+        for (std::size_t i = 1; i <= t->fieldCount(); ++i) {
+            Value v = t->fieldGet(i);
+            if (!v.isText()) continue;
+            std::string s = *v.textPtr();
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            if (s.empty()) continue;
+            EXPECT_NE(info.find("(String) = " + s), std::string::npos) << name << " " << t->field(i).name << " '" << s << "'\n" << info;
+        }
+    }
+}
+
+}  // namespace
