@@ -358,6 +358,10 @@ class PixelMask {
     return true;
   }
   const Area& area() const { return area_; }
+  bool empty() const { return bits_.empty(); }
+  // The bits of row y (which must lie in the area), indexed by x - area().x.
+  const std::uint8_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y - area_.y) * area_.w; }
+  std::uint8_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y - area_.y) * area_.w; }
 
  private:
   Area area_;
@@ -381,8 +385,8 @@ PixelMask coverage(const QPainterPath& path, const Area& area) {
   }
   for (int row = 0; row < area.h; ++row) {
     const uchar* line = img.constScanLine(row);
-    for (int col = 0; col < area.w; ++col)
-      if (line[col] != 0) mask.set(area.x + col, area.y + row);
+    std::uint8_t* bits = mask.row(area.y + row);
+    for (int col = 0; col < area.w; ++col) bits[col] = line[col] != 0 ? 1 : 0;
   }
   return mask;
 }
@@ -473,6 +477,20 @@ bool DeviceContext::clipContains(int x, int y) const {
   const QRegion& r = clip_->qregion();
   if (r.rectCount() == 1) return r.boundingRect().contains(x, y);
   return r.contains(QPoint(x, y));
+}
+
+std::vector<QRect> DeviceContext::clipRectsWithin(const QRect& bounds) const {
+  std::vector<QRect> rects;
+  if (bounds.isEmpty()) return rects;
+  if (!clip_) {
+    rects.push_back(bounds);
+    return rects;
+  }
+  for (const QRect& r : clip_->qregion()) {
+    const QRect part = r.intersected(bounds);
+    if (!part.isEmpty()) rects.push_back(part);
+  }
+  return rects;
 }
 
 void DeviceContext::writePixel(int x, int y, std::uint32_t colour) {
@@ -602,17 +620,25 @@ void DeviceContext::drawShape(const Shape& shape, bool fill, bool stroke) {
       for (int x = area.x; x < area.x + area.w; ++x)
         if (band.get(x, y) && outline.set(x, y)) order.push_back({x, y});
   } else if (doStroke && shape.boundaryOutline) {
-    for (int y = area.y; y < area.y + area.h; ++y)
-      for (int x = area.x; x < area.x + area.w; ++x)
-        if (inside.get(x, y) &&
-            (!inside.get(x - 1, y) || !inside.get(x + 1, y) || !inside.get(x, y - 1) || !inside.get(x, y + 1)) &&
-            outline.set(x, y))
-          order.push_back({x, y});
-    // Dashes run round the figure.
-    const QPointF c = shape.fill.controlPointRect().center() - QPointF(0.5, 0.5);
-    std::stable_sort(order.begin(), order.end(), [&](Point a, Point b) {
-      return std::atan2(c.y() - a.y, a.x - c.x()) < std::atan2(c.y() - b.y, b.x - c.x());
-    });
+    // The inner boundary: pixels of the fill with a 4-neighbour outside it.
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const std::uint8_t* in = inside.row(y);
+      const std::uint8_t* above = y > area.y ? inside.row(y - 1) : nullptr;
+      const std::uint8_t* below = y + 1 < area.y + area.h ? inside.row(y + 1) : nullptr;
+      for (int i = 0; i < area.w; ++i) {
+        if (in[i] == 0) continue;
+        const bool edge = i == 0 || i + 1 == area.w || in[i - 1] == 0 || in[i + 1] == 0 || above == nullptr ||
+                          above[i] == 0 || below == nullptr || below[i] == 0;
+        if (edge && outline.set(area.x + i, y)) order.push_back({area.x + i, y});
+      }
+    }
+    if (thin && DashCursor(pen).period() > 0) {
+      // Dashes run round the figure.
+      const QPointF c = shape.fill.controlPointRect().center() - QPointF(0.5, 0.5);
+      std::stable_sort(order.begin(), order.end(), [&](Point a, Point b) {
+        return std::atan2(c.y() - a.y, a.x - c.x()) < std::atan2(c.y() - b.y, b.x - c.x());
+      });
+    }
   } else if (doStroke) {
     for (const QPolygonF& poly : shape.outline.toSubpathPolygons()) {
       if (poly.isEmpty()) continue;
@@ -632,13 +658,28 @@ void DeviceContext::drawShape(const Shape& shape, bool fill, bool stroke) {
 
   if (doFill) {
     const Brush& brush = *state_.brush;
-    const int x0 = std::max(area.x, 0), x1 = std::min(area.x + area.w, img.width());
-    const int y0 = std::max(area.y, 0), y1 = std::min(area.y + area.h, img.height());
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        if (!inside.get(x, y) || outline.get(x, y)) continue;
-        if (const auto c = brushPixel(brush, x, y, state_.brushOrigin, state_.bkMode, state_.bkColor)) writePixel(x, y, *c);
+    const bool solid = brush.kind() == Brush::Kind::Solid;
+    const QRgb solidColour = toQRgb(brush.colour());
+    const bool copy = state_.rop2 == R2_COPYPEN;
+    const QRect onSurface = QRect(area.x, area.y, area.w, area.h).intersected(img.rect());
+    for (const QRect& r : clipRectsWithin(onSurface)) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint8_t* in = inside.row(y);
+        const std::uint8_t* edge = outline.row(y);
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+          const int i = x - area.x;
+          if (in[i] == 0 || edge[i] != 0) continue;
+          QRgb colour = solidColour;
+          if (!solid) {
+            const auto c = brushPixel(brush, x, y, state_.brushOrigin, state_.bkMode, state_.bkColor);
+            if (!c) continue;
+            colour = *c;
+          }
+          line[x] = copy ? (0xFF000000u | colour) : applyRop2(state_.rop2, line[x], colour);
+        }
       }
+    }
   }
   if (doStroke) {
     const QRgb penColour = toQRgb(pen.colour());

@@ -26,6 +26,14 @@
 //     current position draws nothing. This holds for cosmetic pens and for flat-capped
 //     geometric pens; round and square caps extend over the end point.
 //
+//     Figures on image surfaces: the brush covers the pixels whose centres lie inside the
+//     figure, a polygon's vertices taken as pixel corners (so, as for rectangles, its right and
+//     bottom edge pixels are left to the pen); a one-pixel pen outlines polygons, rectangles and
+//     paths through their vertex pixels as lineTo does, and curved figures (ellipse, roundRect,
+//     chord, pie) along the inner boundary of their fill, symmetric and inside the box. Each
+//     pixel of a figure is written once, so XOR drawing is exact. Wide pens stroke centred on
+//     the outline.
+//
 //  4. Pens. createPen: width 0 or 1 is a cosmetic one-pixel pen whose styles count pixels
 //     (dash 18 on/6 off, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot 9/3/3/3/3/3); a wider pen
 //     is solid with round caps and joins (wider dashed styles become solid). extCreatePen with
@@ -52,7 +60,8 @@
 //     background mode the text cell (textExtent wide, ascent + descent high) is first filled
 //     with the background colour. textExtent measures unrotated: sum of advances by the cell
 //     height. Fonts map the common Windows faces to the installed metric substitutes (see
-//     fontFamilyFor) and a negative height asks for the character (em) height.
+//     fontFamilyFor) and a negative height asks for the character (em) height. The cell's edges
+//     follow convention 2: with TA_BOTTOM on a y-up DC its lowest pixel row is logical y + 1.
 //
 //  8. Arcs, chords and pies run counter-clockwise as seen on the surface from the first radial
 //     point to the second (AD_COUNTERCLOCKWISE); equal radials give the whole ellipse.
@@ -574,6 +583,7 @@ class DeviceContext {
   void drawShape(const Shape& shape, bool fill, bool stroke);
   void drawThinLine(Point from, Point to);
   void writePixel(int x, int y, std::uint32_t colour);
+  std::vector<QRect> clipRectsWithin(const QRect& bounds) const;
   bool clipContains(int x, int y) const;
   bool blit(const DeviceBox& target, const DeviceContext* source, const DeviceBox* sourceBox,
             bool mirrorX, bool mirrorY, std::uint32_t rop);

@@ -85,8 +85,8 @@ QSize monitorSize() {
 }
 }  // namespace
 
-LONG GETMONITORWIDTH() { return monitorSize().width(); }
-LONG GETMONITORHEIGHT() { return monitorSize().height(); }
+LONG graphics::GETMONITORWIDTH() { return monitorSize().width(); }
+LONG graphics::GETMONITORHEIGHT() { return monitorSize().height(); }
 
 void INITFUNCTION() { GETRUNTIMEVERSION(); }
 

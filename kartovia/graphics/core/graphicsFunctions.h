@@ -42,9 +42,12 @@ WORD runtimeVersionWord();
 std::string runtimeVersionText();
 
 // Width and height of the virtual screen when more than one monitor is attached, else of the
-// screen; 0 without a GUI application.
+// screen; 0 without a GUI application. The utility library offers the same two functions; these
+// stay apart so that both libraries link into one program until one implementation serves both.
+namespace graphics {
 LONG GETMONITORWIDTH();
 LONG GETMONITORHEIGHT();
+}  // namespace graphics
 
 // Start-up of the graphics library: sets the run-time version word before windows open.
 void INITFUNCTION();

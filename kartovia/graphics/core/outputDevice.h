@@ -10,6 +10,9 @@
 //   - a printer: its page DC (a vector DC), y-up over the printable area, as HANDLE();
 //   - memory and metafile devices: nothing to hand over, the objects take bitmapDC() or
 //     metafileDC(), which must carry the y-up mapping of the canvas.
+// setBackground is how GRAPHICS::SETBACKGROUNDCOLOR reaches the device: a window erases with it,
+// and devices drawing through their own DC also make it that DC's text background colour, so that
+// opaque text looks the same in the window and in the back buffer.
 // The device type must be set before the device creates its context: the context reads it while
 // it sets itself up.
 #pragma once
@@ -31,7 +34,7 @@ class DRAWOBJECT {
     origin_ = origin;
     return *this;
   }
-  DRAWOBJECT& DESTROY() {
+  virtual DRAWOBJECT& DESTROY() {
     handle_ = nullptr;
     return *this;
   }

@@ -17,7 +17,7 @@ GMEMORY& GMEMORY::INIT(const Source& source, std::optional<double> width, std::o
   const std::unique_ptr<gdi::DeviceContext> screen = screenDeviceContext();
 
   gdi::BitmapHandle bitmap;
-  if (const double* number = std::get_if<double>(&source); number != nullptr && *number == 2) {
+  if (source.isNumber() && source.number() == 2) {
     if (wantedWidth == 0) wantedWidth = 500;
     if (wantedHeight == 0) wantedHeight = 500;
     bitmap = gdi::createBitmap(wantedWidth, wantedHeight);

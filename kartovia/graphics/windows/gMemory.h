@@ -18,7 +18,21 @@ class GMEMORY : public OUTPUTDEVICE {
  public:
   // Where the bitmap comes from: the number 2 asks for a new bitmap of the wanted size. Picture
   // files and bitmap resources (strings) give no bitmap yet.
-  using Source = std::variant<std::monostate, double, std::string>;
+  class Source {
+   public:
+    Source() = default;
+    Source(int number) : value_(static_cast<double>(number)) {}
+    Source(double number) : value_(number) {}
+    Source(const char* name) : value_(std::string(name)) {}
+    Source(std::string name) : value_(std::move(name)) {}
+    bool isNumber() const { return std::holds_alternative<double>(value_); }
+    double number() const { return std::get<double>(value_); }
+    bool isName() const { return std::holds_alternative<std::string>(value_); }
+    const std::string& name() const { return std::get<std::string>(value_); }
+
+   private:
+    std::variant<std::monostate, double, std::string> value_;
+  };
 
   GMEMORY() = default;
   // Finalisation: a device discarded without DESTROY releases everything here.

@@ -1,5 +1,8 @@
 #include "kartovia/graphics/core/graphicsFunctions.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,8 +71,10 @@ TEST(GraphicsFunctionsTest, RuntimeVersionWordFromTheVersionText) {
 
 TEST(GraphicsFunctionsTest, VersionAndScreenQueries) {
   EXPECT_EQ(GETGRAPHICSVERSION(), 8.01);
-  EXPECT_GT(GETMONITORWIDTH(), 0);
-  EXPECT_GT(GETMONITORHEIGHT(), 0);
+  ASSERT_EQ(QGuiApplication::screens().size(), 1);
+  EXPECT_EQ(graphics::GETMONITORWIDTH(), QGuiApplication::primaryScreen()->geometry().width()) << "one monitor: the screen";
+  EXPECT_EQ(graphics::GETMONITORHEIGHT(), QGuiApplication::primaryScreen()->geometry().height());
+  EXPECT_GT(graphics::GETMONITORWIDTH(), 0);
 }
 
 }  // namespace

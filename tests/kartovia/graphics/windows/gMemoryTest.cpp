@@ -20,7 +20,7 @@ TEST(GMemoryTest, NewBitmapSizes) {
                       {64.4, 32.6, 64, 33}};
   for (const Row& row : rows) {
     GMEMORY m;
-    m.INIT(2.0, row.width, row.height, false);
+    m.INIT(2, row.width, row.height, false);
     EXPECT_EQ(m._NDEVICETYP, 2);
     ASSERT_NE(m.GETMEMORYDC(), nullptr);
     EXPECT_EQ(m._NCANVASWIDTH, row.w);
@@ -33,8 +33,7 @@ TEST(GMemoryTest, NewBitmapSizes) {
 }
 
 TEST(GMemoryTest, SourcesWithoutABitmapLeaveTheDeviceEmpty) {
-  for (const GMEMORY::Source& source : {GMEMORY::Source{3.0}, GMEMORY::Source{std::string("no such picture")},
-                                        GMEMORY::Source{}}) {
+  for (const GMEMORY::Source& source : {GMEMORY::Source(3), GMEMORY::Source("no such picture"), GMEMORY::Source()}) {
     GMEMORY m;
     m.INIT(source, 10, 10);
     EXPECT_EQ(m._NDEVICETYP, 0);
