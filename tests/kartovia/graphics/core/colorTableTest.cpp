@@ -1,6 +1,8 @@
 #include "kartovia/graphics/core/colorTable.h"
 #include "kartovia/graphics/core/graphics.h"
 
+#include "drawingFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -57,6 +59,15 @@ TEST_F(ColorTableTest, SetColorCodeAppendsWithoutLookingUp) {
   EXPECT_EQ(g.SETCOLORCODE(64, 128, 192), 413);
   EXPECT_EQ(g.SETCOLORCODE(1, 2, 3), 414);
   EXPECT_EQ(GRAPHICS::CHANGENUM2RGB(414), 1u + 256u * 2u + 65536u * 3u);
+}
+
+TEST_F(ColorTableTest, OnlyTheFirstInitFillsTheTable) {
+  colorTable().clear();
+  kvtest::MemoryCanvas first(16, 16);
+  EXPECT_EQ(colorTable().size(), 411u);
+  first.g().SETCOLORCODE(1, 2, 3);
+  kvtest::MemoryCanvas second(16, 16);
+  EXPECT_EQ(colorTable().size(), 412u) << "a later INIT keeps the extended table";
 }
 
 TEST_F(ColorTableTest, NearestColourNumber) {

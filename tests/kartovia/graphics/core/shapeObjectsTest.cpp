@@ -230,6 +230,48 @@ TEST_F(ShapeObjectsTest, BothPassesPaintTheWindowAndItsBackBufferAlike) {
   EXPECT_EQ(w.surface(), w.backBuffer());
 }
 
+// A draw object that records the DCs of its passes while the device draws it.
+struct PassProbe : OBJECTSHAPE {
+  PassProbe& INIT(GRAPHICS& context) {
+    _OCONTEXT = &context;
+    OBJECTSHAPE::INIT();
+    return *this;
+  }
+  void DRAW() override {
+    for (int pass = 0; pass <= 3; ++pass) dcs[pass] = SELECTDRAWDC(pass);
+  }
+  gdi::DeviceContext* dcs[4] = {};
+};
+
+TEST_F(ShapeObjectsTest, EachDeviceTypeGivesItsPassDcs) {
+  MemoryCanvas memory(20, 20);
+  PassProbe m;
+  m.INIT(memory.g());
+  memory.device.DRAW(m);
+  EXPECT_EQ(m.dcs[1], memory.device.bitmapDC());
+  EXPECT_EQ(m.dcs[2], nullptr) << "no back buffer: drawn once";
+  EXPECT_EQ(m.dcs[0], nullptr);
+  EXPECT_EQ(m.dcs[3], nullptr);
+
+  WindowCanvas window(30, 20);
+  PassProbe w;
+  w.INIT(window.g());
+  window.device.DRAW(w);
+  EXPECT_EQ(w.dcs[1], &window.device.windowDC()) << "the DC the window handed over";
+  EXPECT_EQ(w.dcs[2], window.g()._PREFRESHMEMDC.get());
+  EXPECT_EQ(w.dcs[0], nullptr);
+  EXPECT_EQ(w.dcs[3], nullptr);
+  EXPECT_EQ(w.HANDLE(), nullptr) << "the handle lives for one draw call";
+
+  window.device._NDEVICETYP = 7;
+  PassProbe other;
+  other.INIT(window.g());
+  window.device.DRAW(other);
+  EXPECT_EQ(other.dcs[1], nullptr) << "an unknown device type draws nothing";
+  EXPECT_EQ(other.dcs[2], nullptr);
+  window.device._NDEVICETYP = 0;
+}
+
 // Every draw object puts back the pen, brush, font, colours and modes of both passes' DCs.
 TEST_F(ShapeObjectsTest, DrawObjectsRestoreTheDeviceContextState) {
   WindowCanvas w(80, 60);
