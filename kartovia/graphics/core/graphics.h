@@ -10,6 +10,18 @@
 // draw it (pass 1 into the device's DC, pass 2 into the back buffer of a screen window) and
 // destroys it (paintObject). The context keeps no list of what was drawn.
 //
+// Rules that draw objects rely on:
+//  - a box with device corners (X1, Y1) and (X2, Y2) is drawn as rectangle(X1, Y1 - 1, X2 + 1, Y2)
+//    and covers X1..X2 by Y1..Y2, so a box W wide covers W + 1 columns; fills and blits of a box
+//    whose lower edge is y pass y - 1 the same way;
+//  - lines leave out their end pixel; consecutive lineTo calls join without gap or overlap;
+//  - text is placed with TA_BOTTOM: its cell's lowest pixel row is one above the point's row;
+//  - a positive font angle turns text clockwise on the y-up canvas (the escapement follows the
+//    DC's logical axes), and GETORIGINPOINTANGLE turns the alignment offsets the same way;
+//  - setting a pixel and writing text ignore the mix mode, pens and brushes obey it;
+//  - every pen, brush, font and mode a pass sets is put back before the pass ends (see
+//    OBJECTSHAPE); a null handle from a failed creation leaves the DC's own object in place.
+//
 // Methods keep the names and argument orders of the graphics library; arguments that callers may
 // leave out are std::optional, arguments that are either a colour number or a COLOR are
 // ColorArg, a font code or face name is FontFace. Setters return the context.
