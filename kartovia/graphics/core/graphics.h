@@ -1,0 +1,295 @@
+// GRAPHICS: the drawing context of one output device.
+//
+// World coordinates have their y axis upward; a world point (x, y) lies at device pixel
+// (_NOFFSETX + toPixel(x * _FFACTORX), _NOFFSETY + toPixel(y * _FFACTORY)). Device coordinates
+// grow to the right and upward on every device: the device contexts handed to draw objects and
+// the back buffer carry platform::gdi::Mapping::yAxisUp, and the pixel rules of platform/gdi
+// (gdi.h) apply, which the draw objects' +-1 offsets rely on.
+//
+// Drawing is immediate: a painting method creates a draw object (an OBJECTSHAPE), has the device
+// draw it (pass 1 into the device's DC, pass 2 into the back buffer of a screen window) and
+// destroys it (paintObject). The context keeps no list of what was drawn.
+//
+// Rules that draw objects rely on:
+//  - a box with device corners (X1, Y1) and (X2, Y2) is drawn as rectangle(X1, Y1 - 1, X2 + 1, Y2)
+//    and covers X1..X2 by Y1..Y2, so a box W wide covers W + 1 columns; fills and blits of a box
+//    whose lower edge is y pass y - 1 the same way;
+//  - lines leave out their end pixel; consecutive lineTo calls join without gap or overlap;
+//  - text is placed with TA_BOTTOM: its cell's lowest pixel row is one above the point's row;
+//  - a positive font angle turns text clockwise on the y-up canvas (the escapement follows the
+//    DC's logical axes), and GETORIGINPOINTANGLE turns the alignment offsets the same way;
+//  - setting a pixel and writing text ignore the mix mode, pens and brushes obey it;
+//  - every pen, brush, font and mode a pass sets is put back before the pass ends (see
+//    OBJECTSHAPE); a null handle from a failed creation leaves the DC's own object in place.
+//
+// Methods keep the names and argument orders of the graphics library; arguments that callers may
+// leave out are std::optional, arguments that are either a colour number or a COLOR are
+// ColorArg, a font code or face name is FontFace. Setters return the context.
+#pragma once
+
+#include "kartovia/graphics/core/graphicsFunctions.h"
+#include "kartovia/graphics/core/outputDevice.h"
+#include "kartovia/graphics/core/platformTypes.h"
+
+#include "platform/gdi/gdi.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kv {
+
+// A colour argument: a colour number (an index into the colour table) or a COLOR object. An
+// empty argument is neither; the setters ignore it.
+class ColorArg {
+ public:
+  ColorArg() = default;
+  ColorArg(int number) : value_(static_cast<double>(number)) {}
+  ColorArg(long number) : value_(static_cast<double>(number)) {}
+  ColorArg(double number) : value_(number) {}
+  ColorArg(const COLOR& colour) : value_(colour) {}
+  bool isNumber() const { return std::holds_alternative<double>(value_); }
+  bool isColor() const { return std::holds_alternative<COLOR>(value_); }
+  double number() const { return std::get<double>(value_); }
+  const COLOR& color() const { return std::get<COLOR>(value_); }
+
+ private:
+  std::variant<std::monostate, double, COLOR> value_;
+};
+
+// A font code (the Windows pitch-and-family value) or a face name; empty when neither.
+class FontFace {
+ public:
+  FontFace() = default;
+  FontFace(int code) : value_(static_cast<long>(code)) {}
+  FontFace(long code) : value_(code) {}
+  FontFace(double code) : value_(static_cast<long>(toPixel(code))) {}
+  FontFace(const char* face) : value_(std::string(face)) {}
+  FontFace(std::string face) : value_(std::move(face)) {}
+  bool isCode() const { return std::holds_alternative<long>(value_); }
+  bool isName() const { return std::holds_alternative<std::string>(value_); }
+  bool empty() const { return std::holds_alternative<std::monostate>(value_); }
+  long code() const { return std::get<long>(value_); }
+  const std::string& name() const { return std::get<std::string>(value_); }
+  friend bool operator==(const FontFace&, const FontFace&) = default;
+
+ private:
+  std::variant<std::monostate, long, std::string> value_;
+};
+
+// The per-context cache of open shape files; the shape-file display's SHAPEHANDLE implements it.
+class ShapeFileCache {
+ public:
+  virtual ~ShapeFileCache() = default;
+  // Closes and releases every shape file the cache holds.
+  virtual void DESTROY() = 0;
+};
+
+class GRAPHICS {
+ public:
+  GRAPHICS();
+  ~GRAPHICS();
+  GRAPHICS(const GRAPHICS&) = delete;
+  GRAPHICS& operator=(const GRAPHICS&) = delete;
+
+  // ---- life cycle and device set-up ----
+  // The canvas is the device's whole canvas area, following its size; the forms with one or
+  // three numbers behave the same way.
+  GRAPHICS& INIT(OUTPUTDEVICE& device);
+  GRAPHICS& INIT(OUTPUTDEVICE& device, LONG);
+  GRAPHICS& INIT(OUTPUTDEVICE& device, LONG, LONG, LONG);
+  // A canvas of width x height device pixels at (0, 0).
+  GRAPHICS& INIT(OUTPUTDEVICE& device, LONG width, LONG height);
+  // A canvas of width x height device pixels with its lower-left corner at (left, bottom).
+  GRAPHICS& INIT(OUTPUTDEVICE& device, LONG left, LONG bottom, LONG width, LONG height);
+  // Releases everything the context owns and its link to the device; a second call does nothing.
+  GRAPHICS& DESTROY();
+
+  GRAPHICS& INTERNSETDEVPAR();
+  GRAPHICS& INTERNGETDEVVALUES();
+  GRAPHICS& INTERNGENREFRESHBMP();
+  GRAPHICS& INTERNFREEREFRESHBMP();
+  GRAPHICS& INTERNFREESAVEDBMP();
+  // Copies an area of the back buffer (window pixels, y upward) onto the screen window.
+  GRAPHICS& INTERNREFRESH(const BOUNDINGBOX& area);
+  GRAPHICS& INTERNGENSTRINGFONT();
+
+  // ---- queries ----
+  LONG GETDEVICEWIDTH() const { return _NMAXWIDTH; }
+  LONG GETDEVICEHEIGHT() const { return _NMAXHEIGHT; }
+  LONG GETDEVICETYPE() const;
+  double GETPHYSCOORDX(double x) const { return x * _FFACTORX + _NORIGINX; }
+  double GETPHYSCOORDY(double y) const { return y * _FFACTORY + _NORIGINY; }
+  double GETWORLDCOORDX(double x) const { return (x - _NORIGINX) / _FFACTORX; }
+  double GETWORLDCOORDY(double y) const { return (y - _NORIGINY) / _FFACTORY; }
+  double GETWORLDPOINTX(double points) const { return points / _FFACTORX * (_NPIXPROINCHX / 72.0); }
+  double GETWORLDPOINTY(double points) const { return points / _FFACTORY * (_NPIXPROINCHY / 72.0); }
+  // COLORREF of the back-buffer pixel at a world point; 0xFFFFFFFF without a back buffer.
+  DWORD GETPOINTCOLOR(double x, double y);
+  // Width and height of a text in world units with the current font.
+  double GETSTRINGWIDTH(std::string_view text);
+  double GETSTRINGHEIGHT(std::string_view text);
+
+  // ---- setters ----
+  GRAPHICS& SETWORLDORIGIN(double x, double y);
+  GRAPHICS& SETWORLDSYSTEM(double factorX, double factorY);
+  GRAPHICS& SETWORLDSYSNORM(std::optional<bool> centred = std::nullopt);
+  GRAPHICS& SETBACKGROUNDCOLOR(const ColorArg& colour = {});
+  GRAPHICS& SETLINECOLOR(const ColorArg& colour);
+  GRAPHICS& SETSTRINGCOLOR(const ColorArg& colour);
+  GRAPHICS& SETFILLHATCHCOLOR(const ColorArg& colour);
+  GRAPHICS& SETFILLCOLOR(const ColorArg& colour);
+  GRAPHICS& SETGRADIENTCOLOR(const ColorArg& colour);
+  // Appends a colour to the table and returns its colour number.
+  LONG SETCOLORCODE(double red, double green, double blue);
+  GRAPHICS& SETFILLHATCH(double code);
+  // Up to 8 rows (top row first) of up to 8 colours each.
+  GRAPHICS& SETFILLPATTERN(const std::vector<std::vector<ColorArg>>& rows);
+  GRAPHICS& SETLINEPATTERN(double style);
+  GRAPHICS& SETLINEWIDTH(double pixels);
+  GRAPHICS& SETLINECAP(double code);
+  GRAPHICS& SETRASTERMODE(double mode);
+  GRAPHICS& SETMARKERSIZE(double size);
+  GRAPHICS& SETMARKERSURFACE(double kind);
+  GRAPHICS& SETMARKERLINEWIDTH(double pixels);
+  GRAPHICS& SETSTRINGFONT(const FontFace& face = {}, std::optional<double> width = std::nullopt,
+                          std::optional<double> height = std::nullopt, std::optional<double> design = std::nullopt,
+                          std::optional<double> respond = std::nullopt, std::optional<double> angle = std::nullopt,
+                          std::optional<double> quality = std::nullopt);
+  GRAPHICS& SETSTRINGSHADOW(double distance, const ColorArg& colour, double direction);
+  GRAPHICS& SETBLACKANDWHITE(std::optional<bool> on = true);
+  // The clip rectangle: lower-left corner and size, in canvas pixels (mode 0 or missing) or in
+  // world units (mode 1).
+  GRAPHICS& SETCLIPREGION(double x, double y, double width, double height, std::optional<double> mode = std::nullopt);
+
+  // ---- colour conversions (they use only the colour table) ----
+  static COLORREF CHANGENUM2RGB(double number);
+  static COLORREF CHANGENUM2BGR(double number);
+  static COLORREF CHANGECOLOR2RGB(const COLOR& colour);
+  static COLORREF CHANGECOLOR2BGR(const COLOR& colour);
+  static COLOR CHANGERGB2COLOR(COLORREF rgb);
+  static COLORREF CHANGERGB2INVERT(COLORREF rgb);
+  static COLORREF CHANGERGB2GRAY(COLORREF rgb);
+  static LONG CHANGERGB2NUM(COLORREF rgb);
+  // The RGB form of a colour argument; nothing for an empty one.
+  static std::optional<COLORREF> resolveColor(const ColorArg& colour);
+
+  // ---- alignment ----
+  // Moves (x, y), device pixels, to the lower-left corner of a width x height box that the
+  // alignment code anchors at (x, y).
+  GRAPHICS& GETORIGINPOINT(LONG& x, LONG& y, double width, double height, std::optional<double> align);
+  // The same for a box rotated by the font angle.
+  GRAPHICS& GETORIGINPOINTANGLE(LONG& x, LONG& y, double width, double height, std::optional<double> align);
+  // The font angle used on the device, in degrees: negative angles by their magnitude, angles that
+  // are no multiple of 90 corrected for the canvas aspect.
+  static double effectiveFontAngle(double angle, double canvasWidth, double canvasHeight);
+
+  // ---- drawing ----
+  // Creates a draw object with this context and the arguments, has the device draw it and
+  // destroys it; the building block of every painting method.
+  template <class Object, class... Args>
+  GRAPHICS& paintObject(Args&&... args) {
+    Object object;
+    object.INIT(*this, std::forward<Args>(args)...);
+    if (_ODEVICE != nullptr) _ODEVICE->DRAW(object);
+    object.DESTROY();
+    return *this;
+  }
+  // World to device pixels and world lengths to pixels.
+  LONG deviceX(double x) const { return _NOFFSETX + toPixel(x * _FFACTORX); }
+  LONG deviceY(double y) const { return _NOFFSETY + toPixel(y * _FFACTORY); }
+  LONG lengthX(double w) const { return toPixel(w * _FFACTORX); }
+  LONG lengthY(double h) const { return toPixel(h * _FFACTORY); }
+
+  LONG fontPixelHeight() const { return _NFONTPIXHEIGHT; }
+  const FontFace& fontFace() const { return _UFONTFACE; }
+  double fontWidth() const { return _FFONTWIDTH; }
+  double fontHeight() const { return _FFONTHEIGHT; }
+  LONG refreshWidth() const { return _NREFRESHWIDTH; }
+  LONG refreshHeight() const { return _NREFRESHHEIGHT; }
+  bool deviceSize() const { return _LDEVICESIZE; }
+  ShapeFileCache* shapeHandle() const { return _OSHAPEHANDLE.get(); }
+  void setShapeHandle(std::unique_ptr<ShapeFileCache> cache) { _OSHAPEHANDLE = std::move(cache); }
+  double shadowDistance() const { return _FSHADOWDIST; }
+  DWORD shadowDirection() const { return _NSHADOWDIR; }
+  COLORREF shadowColor() const { return _NSHADOWCOLOR; }
+
+  // ---- exported fields ----
+  OUTPUTDEVICE* _ODEVICE = nullptr;
+  POINT _OORIGIN;
+  DIMENSION _ODIM;
+  COLORREF _NBACKGRCOLOR = 0;
+  COLORREF _NTEXTCOLOR = 0;
+  COLORREF _NLINECOLOR = 0;
+  COLORREF _NFILLCOLOR = 0;
+  COLORREF _NFILLHATCHCOL = 0;
+  COLORREF _NGRADIENTCOLOR = 0;
+  LONG _NPOSX = 0;
+  LONG _NPOSY = 0;
+  DWORD _NFONTDESIGN = 0;
+  DWORD _NFONTQUALITY = 0;
+  DWORD _NFONTRESPOND = 0;
+  DWORD _NPIXPROINCHX = 0;
+  DWORD _NPIXPROINCHY = 0;
+  LONG _NCLIPX = 0;
+  LONG _NCLIPY = 0;
+  LONG _NCLIPWIDTH = 0;
+  LONG _NCLIPHEIGHT = 0;
+  LONG _NORIGINX = 0;
+  LONG _NORIGINY = 0;
+  LONG _NOFFSETX = 0;
+  LONG _NOFFSETY = 0;
+  LONG _NFILLPATTERN = 0;
+  LONG _NLINEWIDTH = 0;
+  LONG _NLINEPATTERN = 0;
+  LONG _NLINECAP = 0;
+  LONG _NRASTERMODE = 0;
+  LONG _NSCROLLOFFSX = 0;
+  LONG _NSCROLLOFFSY = 0;
+  LONG _NMARKERSURF = 0;
+  LONG _NMARKERLINEWIDTH = 0;
+  LONG _NWIDTH = 0;
+  LONG _NHEIGHT = 0;
+  LONG _NMAXWIDTH = 0;
+  LONG _NMAXHEIGHT = 0;
+  LONG _NTOPSPACE = 0;
+  double _FFACTORX = 0.0;
+  double _FFACTORY = 0.0;
+  double _FFONTANGLE = 0.0;
+  double _FMARKERSIZE = 0.0;
+  bool _LBLACKWHITE = false;
+  std::unique_ptr<platform::gdi::DeviceContext> _PREFRESHMEMDC;
+  platform::gdi::BitmapHandle _PREFRESHBMP;
+  platform::gdi::BitmapHandle _PREFRESHBMPOLD;
+  std::unique_ptr<platform::gdi::DeviceContext> _PSAVEMEMDC;
+  platform::gdi::FontHandle _PFONT;
+  // The 8x8 fill pattern, bottom row first, pixels with blue in the low byte; empty after DESTROY.
+  std::vector<DWORD> _AFILLPATTERN;
+  float _R4TOP = 0.0f;
+  float _R4BOTTOM = 0.0f;
+  float _R4LEFT = 0.0f;
+  float _R4RIGHT = 0.0f;
+
+ private:
+  GRAPHICS& initCanvas(OUTPUTDEVICE& device, std::optional<std::pair<POINT, DIMENSION>> canvas);
+
+  DWORD _NSHADOWDIR = 0;
+  COLORREF _NSHADOWCOLOR = 0;
+  LONG _NFONTPIXHEIGHT = 0;
+  LONG _NREFRESHWIDTH = 0;
+  LONG _NREFRESHHEIGHT = 0;
+  double _FSHADOWDIST = 0.0;
+  double _FFONTWIDTH = 0.0;
+  double _FFONTHEIGHT = 0.0;
+  platform::gdi::BitmapHandle _PSAVEBMPOLD;
+  platform::gdi::BitmapHandle _PSAVEBMP;
+  FontFace _UFONTFACE;
+  bool _LDEVICESIZE = false;
+  std::unique_ptr<ShapeFileCache> _OSHAPEHANDLE;
+};
+
+}  // namespace kv
