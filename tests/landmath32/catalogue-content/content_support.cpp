@@ -1,0 +1,463 @@
+#include "content_support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace content {
+namespace {
+
+std::string trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string num(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string Block::text(const std::string& key) const
+{
+    const auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+double Block::value(const std::string& key, double fallback) const
+{
+    const auto it = fields.find(key);
+    return it == fields.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
+}
+
+std::vector<Block> readTables(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".tbl")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Block> blocks;
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            const std::string t = trim(line);
+            if (t.empty() || t[0] == '#')
+                continue;
+            if (t[0] == '[') {
+                std::istringstream h(t.substr(1, t.size() - 2));
+                Block b;
+                std::string label;
+                h >> b.kind >> label;
+                b.number = std::atoi(label.c_str());
+                if (b.kind == "list")
+                    b.fields["name"] = label;
+                b.where = f.filename().string() + ":" + std::to_string(n);
+                blocks.push_back(b);
+            } else if (!blocks.empty()) {
+                const auto eq = t.find('=');
+                if (eq != std::string::npos)
+                    blocks.back().fields[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
+            }
+        }
+    }
+    return blocks;
+}
+
+std::map<int, Block> byNumber(const std::vector<Block>& blocks, const std::string& kind)
+{
+    std::map<int, Block> out;
+    for (const Block& b : blocks)
+        if (b.kind == kind)
+            out[b.number] = b;
+    return out;
+}
+
+RegionTable readRegionTable(const std::string& path)
+{
+    RegionTable t;
+    std::ifstream in(path);
+    std::string line, section;
+    auto expand = [](const std::string& tok, std::vector<int>& out) {
+        const auto dash = tok.find('-');
+        if (dash == std::string::npos) {
+            out.push_back(std::atoi(tok.c_str()));
+            return;
+        }
+        for (int v = std::atoi(tok.substr(0, dash).c_str()); v <= std::atoi(tok.substr(dash + 1).c_str()); ++v)
+            out.push_back(v);
+    };
+    while (std::getline(in, line)) {
+        const std::string s = trim(line);
+        if (s.empty() || s[0] == '#')
+            continue;
+        if (s[0] == '[') {
+            section = s;
+            continue;
+        }
+        if (section != "[lists]")
+            continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(s);
+        std::string col;
+        while (std::getline(ss, col, '|'))
+            cols.push_back(trim(col));
+        if (cols.size() != 4)
+            continue;
+        const int group = std::atoi(cols[0].c_str());
+        std::istringstream pairs(cols[2]), refs(cols[3]);
+        std::string tok;
+        while (pairs >> tok) {
+            if (tok == "-")
+                continue;
+            const auto colon = tok.find(':');
+            std::vector<int> systems;
+            expand(tok.substr(0, colon), systems);
+            for (int sys : systems)
+                t.pairs[group].emplace_back(sys, std::atoi(tok.substr(colon + 1).c_str()));
+        }
+        while (refs >> tok)
+            if (tok != "-")
+                expand(tok, t.references[group]);
+    }
+    return t;
+}
+
+std::vector<int> epsgCodes(const std::string& text)
+{
+    std::vector<int> out;
+    static const std::regex re("EPSG:([0-9]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1].str()));
+    return out;
+}
+
+std::optional<std::string> run(const std::vector<std::string>& argv, const std::string& input)
+{
+    char inName[] = "/tmp/lmcontent-in-XXXXXX";
+    char outName[] = "/tmp/lmcontent-out-XXXXXX";
+    const int inFd = ::mkstemp(inName);
+    const int outFd = ::mkstemp(outName);
+    if (inFd < 0 || outFd < 0)
+        return std::nullopt;
+    if (!input.empty() && ::write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        ::close(inFd);
+        ::close(outFd);
+        return std::nullopt;
+    }
+    ::close(inFd);
+    ::close(outFd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inName, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outName, O_WRONLY | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    std::optional<std::string> result;
+    if (rc == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            result = readAll(outName);
+    }
+    ::unlink(inName);
+    ::unlink(outName);
+    return result;
+}
+
+bool projAvailable()
+{
+    static const bool available = run({"projinfo", "EPSG:4326", "-o", "PROJ", "-q"}).has_value() &&
+                                  run({"cct", "+proj=noop"}, "1 2 0 0\n").has_value();
+    return available;
+}
+
+namespace {
+
+std::mutex cacheMutex;
+std::map<std::pair<int, std::string>, std::optional<ProjDefinition>> cache;
+
+std::optional<ProjDefinition> fetch(int code, const std::string& kind)
+{
+    std::vector<std::string> argv = {"projinfo", "-o", "PROJ,WKT2_2019", "--single-line"};
+    if (kind == "operation") {
+        argv.push_back("-k");
+        argv.push_back("operation");
+    }
+    argv.push_back("EPSG:" + std::to_string(code));
+    const auto out = run(argv);
+    if (!out)
+        return std::nullopt;
+    ProjDefinition d;
+    std::istringstream in(*out);
+    std::string line;
+    bool inProj = false;
+    while (std::getline(in, line)) {
+        const std::string t = trim(line);
+        if (t.rfind("PROJ", 0) == 0 && t.size() > 7 && t.substr(t.size() - 7) == "string:") {
+            inProj = true;
+            continue;
+        }
+        if (inProj) {
+            if (t.empty()) {
+                if (!d.proj.empty())
+                    inProj = false;
+                continue;
+            }
+            if (t.rfind("WKT2", 0) == 0) {
+                inProj = false;
+                continue;
+            }
+            d.proj += (d.proj.empty() ? "" : " ") + t;
+        }
+    }
+    static const std::regex box(R"(BBOX\[([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)\])");
+    double s = 90, w = 180, n = -90, e = -180;
+    for (auto it = std::sregex_iterator(out->begin(), out->end(), box); it != std::sregex_iterator(); ++it) {
+        s = std::min(s, std::stod((*it)[1].str()));
+        w = std::min(w, std::stod((*it)[2].str()));
+        n = std::max(n, std::stod((*it)[3].str()));
+        e = std::max(e, std::stod((*it)[4].str()));
+        d.hasBox = true;
+    }
+    d.bbox = {w, s, e, n};
+    if (d.proj.empty())
+        return std::nullopt;
+    // Normalise blanks.
+    std::string collapsed;
+    for (char c : d.proj)
+        if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' '))
+            collapsed += c;
+    d.proj = collapsed;
+    return d;
+}
+
+}  // namespace
+
+std::optional<ProjDefinition> projDefinition(int code, const std::string& kind)
+{
+    const auto key = std::make_pair(code, kind);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        if (const auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    auto d = fetch(code, kind);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    cache[key] = d;
+    return d;
+}
+
+void prefetch(const std::vector<std::pair<int, std::string>>& objects)
+{
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency() * 2));
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < workers; ++i)
+        pool.emplace_back([&] {
+            for (std::size_t k = next++; k < objects.size(); k = next++)
+                projDefinition(objects[k].first, objects[k].second);
+        });
+    for (auto& t : pool)
+        t.join();
+}
+
+std::optional<ZoneOfCrs> zoneOfCrs(const std::string& proj, double firstMeridian, double width, double falseEasting)
+{
+    if (const auto utm = projValue(proj, "zone")) {
+        const int z = std::atoi(utm->c_str());
+        if (std::fabs(firstMeridian + (z - 1) * width - (6.0 * z - 183)) > 1e-9)
+            return std::nullopt;
+        return ZoneOfCrs{z, false};
+    }
+    const auto lon0 = projValue(proj, "lon_0");
+    const auto x0 = projValue(proj, "x_0");
+    if (!lon0 || !x0)
+        return std::nullopt;
+    const int z = static_cast<int>(std::lround((std::stod(*lon0) - firstMeridian) / width)) + 1;
+    const double prefix = std::stod(*x0) - falseEasting;
+    if (std::fabs(prefix) > 1e-6 && std::fabs(prefix - z * 1e6) > 1e-6)
+        return std::nullopt;
+    return ZoneOfCrs{z, std::fabs(prefix) > 1e-6};
+}
+
+std::optional<std::string> projValue(const std::string& proj, const std::string& key)
+{
+    std::istringstream in(proj);
+    std::string tok;
+    const std::string prefix = "+" + key + "=";
+    while (in >> tok)
+        if (tok.rfind(prefix, 0) == 0)
+            return tok.substr(prefix.size());
+    return std::nullopt;
+}
+
+std::string forCct(const std::string& crs, std::string* axis)
+{
+    std::istringstream in(crs);
+    std::string tok, out;
+    if (axis)
+        axis->clear();
+    for (; in >> tok;) {
+        if (tok.rfind("+towgs84=", 0) == 0 || tok.rfind("+nadgrids=", 0) == 0 || tok == "+type=crs" ||
+            tok == "+no_defs" || tok == "+units=m" || tok == "+wktext" || tok.rfind("+geoidgrids=", 0) == 0)
+            continue;
+        if (tok.rfind("+axis=", 0) == 0) {
+            if (axis)
+                *axis = tok.substr(6);
+            continue;
+        }
+        out += (out.empty() ? "" : " ") + tok;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::pair<double, double>>> cct(const std::string& pipeline,
+                                                           const std::vector<std::pair<double, double>>& in)
+{
+    std::vector<std::string> argv = {"cct", "-d", "10"};
+    std::istringstream toks(pipeline);
+    for (std::string t; toks >> t;)
+        argv.push_back(t);
+    std::string input;
+    for (const auto& [x, y] : in)
+        input += num(x) + " " + num(y) + " 0 0\n";
+    const auto out = run(argv, input);
+    if (!out)
+        return std::nullopt;
+    std::vector<std::pair<double, double>> result;
+    std::istringstream lines(*out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#')
+            continue;
+        std::istringstream v(t);
+        std::string a, b;
+        v >> a >> b;
+        char* end = nullptr;
+        const double x = std::strtod(a.c_str(), &end);
+        const double y = std::strtod(b.c_str(), &end);
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e20 || std::fabs(y) > 1e20)
+            return std::nullopt;
+        result.emplace_back(x, y);
+    }
+    if (result.size() != in.size())
+        return std::nullopt;
+    return result;
+}
+
+std::vector<std::pair<double, double>> grid(double west, double east, double south, double north, int n)
+{
+    std::vector<std::pair<double, double>> out;
+    const double dx = (east - west) * 0.9, dy = (north - south) * 0.9;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            out.emplace_back(west + (east - west) * 0.05 + dx * (n == 1 ? 0.5 : double(i) / (n - 1)),
+                             south + (north - south) * 0.05 + dy * (n == 1 ? 0.5 : double(j) / (n - 1)));
+    return out;
+}
+
+std::string ellipsoidArgs(double a, double b) { return "+a=" + num(a) + " +b=" + num(b); }
+
+std::optional<std::string> projOfSystem(int type, const std::vector<double>& pv, double a, double b, int zone,
+                                        bool prefix)
+{
+    std::vector<double> p = pv;
+    p.resize(8, 0.0);
+    const std::string e = " " + ellipsoidArgs(a, b);
+    auto n = [](double v) { return num(v); };
+    switch (type) {
+    case 1:
+        return "+proj=tmerc +lon_0=" + n(p[0]) + " +lat_0=" + n(p[1]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) +
+               " +k=" + n(p[4]) + e;
+    case 2: {
+        const double lon0 = p[0] + (zone - 1) * p[1];
+        const double x0 = p[2] + (prefix ? zone * 1e6 : 0.0);
+        return "+proj=tmerc +lon_0=" + n(lon0) + " +lat_0=0 +x_0=" + n(x0) + " +y_0=" + n(p[3]) + " +k=" + n(p[4]) + e;
+    }
+    case 3:
+        return "+proj=lcc +lat_1=" + n(p[1]) + " +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +k_0=" + n(p[4]) +
+               " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    case 4:
+        return "+proj=lcc +lat_1=" + n(p[0]) + " +lat_2=" + n(p[1]) + " +lon_0=" + n(p[2]) + " +lat_0=" + n(p[3]) +
+               " +x_0=" + n(p[4]) + " +y_0=" + n(p[5]) + e;
+    case 5:
+        if (std::fabs(p[3] - 78.5) > 1e-9)
+            return std::nullopt;   // PROJ's Krovak has the pseudo standard parallel fixed at 78.5
+        return "+proj=krovak +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +alpha=" + n(p[2]) + " +k=" + n(p[4]) +
+               " +x_0=" + n(-p[6]) + " +y_0=" + n(-p[5]) + e;
+    case 6:
+    case 115:
+        return "+proj=omerc +lonc=" + n(p[0]) + " +lat_0=" + n(p[1]) + " +alpha=" + n(p[2]) + " +gamma=" + n(p[3]) +
+               " +k=" + n(p[6]) + " +x_0=" + n(p[4]) + " +y_0=" + n(p[5]) + (type == 115 ? " +no_uoff" : "") + e;
+    case 114:
+        return "+proj=somerc +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +k_0=" + n(p[6]) + " +x_0=" + n(p[4]) +
+               " +y_0=" + n(p[5]) + e;
+    case 7:
+        return "+proj=sterea +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +k=" + n(p[4]) + " +x_0=" + n(p[2]) +
+               " +y_0=" + n(p[3]) + e;
+    case 9:
+        return "+proj=cass +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    case 10:
+        return "+proj=laea +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    case 12: {
+        // On the Gaussian sphere of the standard parallel.
+        const double e2 = (a * a - b * b) / (a * a);
+        const double s = std::sin(p[1] * M_PI / 180);
+        const double r = a * std::sqrt(1 - e2) / (1 - e2 * s * s);
+        return "+proj=eqc +lat_ts=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) +
+               " +R=" + n(r);
+    }
+    case 13:
+        return "+proj=bonne +lon_0=" + n(p[0]) + " +lat_1=" + n(p[1]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    case 14:
+        return "+proj=aea +lat_1=" + n(p[0]) + " +lat_2=" + n(p[1]) + " +lon_0=" + n(p[2]) + " +lat_0=" + n(p[3]) +
+               " +x_0=" + n(p[4]) + " +y_0=" + n(p[5]) + e;
+    case 15:
+        return "+proj=merc +lon_0=" + n(p[0]) + " +k=" + n(p[4]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    case 16:
+        return "+proj=poly +lon_0=" + n(p[0]) + " +lat_0=" + n(p[1]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) + e;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,213 @@
+// The library's own conversions with the real catalogue against PROJ: points spread over the
+// area of every coordinate system with an EPSG equivalent, converted by liblandmath32.so from
+// geographic coordinates on the system's reference system (no datum change), agree with PROJ's
+// definition of that CRS within 1 mm; and every reference system whose parameters come from an
+// EPSG transformation shifts points inside its area as PROJ applies that transformation, within
+// 1 cm. Entries whose projection type has no routine in the library yet (error "Invalid
+// Coordinate System") are reported as not yet verifiable. The worst case of every entry is
+// printed. The library is loaded at run time so that this test builds before the
+// transformation exports exist.
+#include "content_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+
+using content::Block;
+
+namespace {
+
+using CoordTransEx = int (*)(double, double, const char*, int, int, int, int, double*, double*, char**, int, int, int,
+                             int);
+using SetInt = int (*)(int);
+using GetText = int (*)(char**);
+
+struct Library {
+    void* handle = nullptr;
+    CoordTransEx coordtransex = nullptr;
+    SetInt setlanguage = nullptr;
+    GetText geterrorcode = nullptr;
+
+    Library()
+    {
+        handle = ::dlopen(LM_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        coordtransex = reinterpret_cast<CoordTransEx>(::dlsym(handle, "coordtransex"));
+        setlanguage = reinterpret_cast<SetInt>(::dlsym(handle, "setlanguage"));
+        geterrorcode = reinterpret_cast<GetText>(::dlsym(handle, "geterrorcode"));
+    }
+    ~Library()
+    {
+        if (handle)
+            ::dlclose(handle);
+    }
+    std::string error() const
+    {
+        char* text = nullptr;
+        return geterrorcode && geterrorcode(&text) && text ? std::string(text) : std::string();
+    }
+};
+
+std::vector<int> definingCodes(const Block& b)
+{
+    const std::string src = b.text("source");
+    if (src.rfind("EPSG:", 0) != 0)
+        return {};
+    return content::epsgCodes(src.substr(0, src.find('(')));
+}
+
+const char* kNoRoutine = "Invalid Coordinate System";
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!lib.handle)
+            GTEST_SKIP() << "liblandmath32.so cannot be loaded: " << ::dlerror();
+        if (!lib.coordtransex)
+            GTEST_SKIP() << "the library has no coordtransex yet: the catalogue is not yet verifiable through it";
+        if (!content::projAvailable())
+            GTEST_SKIP() << "PROJ (projinfo, cct) is not installed";
+        lib.setlanguage(2);
+        blocks = content::readTables(LM_REAL_TABLES);
+        systems = content::byNumber(blocks, "system");
+        references = content::byNumber(blocks, "reference");
+    }
+    static Library lib;
+    std::vector<Block> blocks;
+    std::map<int, Block> systems, references;
+};
+
+Library Driver::lib;
+
+TEST_F(Driver, SystemsAgreeWithPROJ)
+{
+    std::vector<std::pair<int, std::string>> wanted;
+    for (const auto& [n, s] : systems)
+        for (int code : definingCodes(s))
+            wanted.emplace_back(code, "crs");
+    content::prefetch(wanted);
+    std::vector<int> notYet;
+    int verified = 0;
+    for (const auto& [n, s] : systems) {
+        const auto codes = definingCodes(s);
+        if (codes.empty())
+            continue;
+        const int type = static_cast<int>(s.value("type"));
+        const int ref = static_cast<int>(s.value("reference"));
+        double worst = 0;
+        int points = 0;
+        bool noRoutine = false;
+        for (int code : codes) {
+            const auto def = content::projDefinition(code, "crs");
+            if (!def || !def->hasBox)
+                continue;
+            std::string axis;
+            const std::string epsg = content::forCct(def->proj, &axis);
+            int zone = 1000, nozone = 0;
+            if (type == 2) {
+                const auto z = content::zoneOfCrs(epsg, s.value("p1"), s.value("p2"), s.value("p3"));
+                ASSERT_TRUE(z) << "system " << n << ": EPSG:" << code << " is not one of its zones";
+                zone = z->zone;
+                nozone = z->prefix ? 0 : 1;
+            }
+            const auto& box = def->bbox;
+            const auto pts = content::grid(box[0], box[2], box[1], box[3], 5);
+            const auto expected = content::cct(epsg, pts);
+            ASSERT_TRUE(expected) << "system " << n << ": cct failed for EPSG:" << code;
+            for (std::size_t i = 0; i < pts.size() && !noRoutine; ++i) {
+                double x = 0, y = 0;
+                char* alnum = nullptr;
+                if (!lib.coordtransex(pts[i].first, pts[i].second, nullptr, 6, ref, 0, 0, &x, &y, &alnum, n, ref, zone,
+                                      nozone)) {
+                    const std::string why = lib.error();
+                    if (why.find(kNoRoutine) != std::string::npos) {
+                        noRoutine = true;
+                        break;
+                    }
+                    ADD_FAILURE() << "system " << n << " at " << pts[i].first << " " << pts[i].second << ": " << why;
+                    continue;
+                }
+                auto q = (*expected)[i];   // PROJ's east/north, the +axis taken out
+                if (type == 5)
+                    q = {-q.first, -q.second};   // Krovak: westing and southing
+                worst = std::max(worst, std::hypot(x - q.first, y - q.second));
+                ++points;
+            }
+        }
+        if (noRoutine) {
+            notYet.push_back(n);
+            continue;
+        }
+        if (points == 0)
+            continue;
+        ++verified;
+        std::printf("system %3d EPSG:%-6d worst %.4f mm over %d points\n", n, codes.front(), worst * 1000, points);
+        EXPECT_LE(worst, 0.001) << "system " << n << " differs from EPSG:" << codes.front() << " by " << worst << " m";
+    }
+    std::printf("verified %d systems; not yet verifiable (no routine for their projection type):", verified);
+    for (int n : notYet)
+        std::printf(" %d", n);
+    std::printf("\n");
+}
+
+TEST_F(Driver, ReferencesAgreeWithPROJ)
+{
+    std::vector<std::pair<int, std::string>> wanted;
+    for (const auto& [n, r] : references)
+        for (int code : definingCodes(r))
+            wanted.emplace_back(code, "operation");
+    content::prefetch(wanted);
+    int verified = 0;
+    for (const auto& [n, r] : references) {
+        const auto codes = definingCodes(r);
+        if (codes.empty() || r.has("grid.partner"))
+            continue;
+        const auto op = content::projDefinition(codes.front(), "operation");
+        if (!op || !op->hasBox || op->proj.find("+proj=pipeline") == std::string::npos)
+            continue;   // a CRS (zero shift) or a null transformation
+        const std::string& pipe = op->proj;
+        const auto last = pipe.rfind("+inv +proj=cart");
+        if (last == std::string::npos)
+            continue;
+        const int target = pipe.find("+ellps=GRS80", last) != std::string::npos ? 4 : 10;
+        const auto& box = op->bbox;
+        const auto pts = content::grid(box[0], box[2], box[1], box[3], 4);
+        const auto swap = pipe.find("+proj=axisswap +order=2,1");
+        const bool latFirst = swap != std::string::npos && swap < pipe.find("+proj=cart");
+        std::vector<std::pair<double, double>> latLon;
+        for (const auto& [x, y] : pts)
+            latLon.emplace_back(latFirst ? y : x, latFirst ? x : y);
+        const auto expected = content::cct(pipe, latLon);
+        ASSERT_TRUE(expected) << "reference " << n << ": cct failed";
+        double worst = 0;
+        bool failed = false;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            double lon = 0, lat = 0;
+            char* alnum = nullptr;
+            if (!lib.coordtransex(pts[i].first, pts[i].second, nullptr, 6, n, 0, 0, &lon, &lat, &alnum, 6, target, 1000,
+                                  0)) {
+                ADD_FAILURE() << "reference " << n << ": " << lib.error();
+                failed = true;
+                break;
+            }
+            const double eLat = latFirst ? (*expected)[i].first : (*expected)[i].second;
+            const double eLon = latFirst ? (*expected)[i].second : (*expected)[i].first;
+            worst = std::max(worst, std::hypot((lon - eLon) * 111320.0 * std::cos(eLat * M_PI / 180),
+                                               (lat - eLat) * 111320.0));
+        }
+        if (failed)
+            continue;
+        ++verified;
+        std::printf("reference %3d EPSG:%-6d worst %.4f mm over %zu points\n", n, codes.front(), worst * 1000,
+                    pts.size());
+        EXPECT_LE(worst, 0.01) << "reference " << n << " differs from EPSG:" << codes.front() << " by " << worst << " m";
+    }
+    std::printf("verified %d reference systems\n", verified);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The catalogue content against PROJ, independent of the library's own projections: for every
+// coordinate system whose source names its EPSG CRS, a PROJ string built from the table's
+// type and parameters gives the same coordinates as PROJ's definition of that CRS (within
+// 1 mm at points spread over its area of use); for every reference system whose source names
+// an EPSG transformation, the table's seven parameters (coordinate-frame convention) move
+// points inside its area as PROJ's definition of the transformation does (within 1 cm).
+// The worst case of every entry is printed.
+#include "content_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+using content::Block;
+
+namespace {
+
+const std::string kTables = LM_REAL_TABLES;
+
+// Codes that an entry's source names as its definition: the EPSG codes written before the
+// first parenthesis when the source begins with "EPSG:".
+std::vector<int> definingCodes(const Block& b)
+{
+    const std::string src = b.text("source");
+    if (src.rfind("EPSG:", 0) != 0)
+        return {};
+    return content::epsgCodes(src.substr(0, src.find('(')));
+}
+
+struct Axes {
+    double a = 0, b = 0;
+};
+
+Axes axesOf(const Block& ref)
+{
+    Axes x{ref.value("a"), ref.value("b")};
+    if (ref.has("invf"))
+        x.b = x.a * (1 - 1 / ref.value("invf"));
+    return x;
+}
+
+std::vector<double> parametersOf(const Block& s)
+{
+    std::vector<double> p;
+    for (int i = 1; i <= 8 && s.has("p" + std::to_string(i)); ++i)
+        p.push_back(s.value("p" + std::to_string(i)));
+    return p;
+}
+
+class ProjContent : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!content::projAvailable())
+            GTEST_SKIP() << "PROJ (projinfo, cct) is not installed: the catalogue content is not compared";
+        blocks = content::readTables(kTables);
+        systems = content::byNumber(blocks, "system");
+        references = content::byNumber(blocks, "reference");
+    }
+    std::vector<Block> blocks;
+    std::map<int, Block> systems, references;
+};
+
+TEST_F(ProjContent, SystemsReproduceTheirEpsgDefinition)
+{
+    std::vector<std::pair<int, std::string>> wanted;
+    for (const auto& [n, s] : systems)
+        for (int code : definingCodes(s))
+            wanted.emplace_back(code, "crs");
+    content::prefetch(wanted);
+
+    int compared = 0;
+    std::vector<std::string> notComparable;
+    for (const auto& [n, s] : systems) {
+        const auto codes = definingCodes(s);
+        if (codes.empty())
+            continue;
+        const int type = static_cast<int>(s.value("type"));
+        const int refNo = static_cast<int>(s.value("reference"));
+        ASSERT_TRUE(references.count(refNo)) << "system " << n << ": default reference " << refNo << " missing";
+        const Axes ell = axesOf(references.at(refNo));
+        const auto p = parametersOf(s);
+        double worst = 0;
+        int points = 0;
+        for (int code : codes) {
+            const auto def = content::projDefinition(code, "crs");
+            if (!def || !def->hasBox) {
+                notComparable.push_back("system " + std::to_string(n) + " (EPSG:" + std::to_string(code) +
+                                        "): PROJ cannot export the definition");
+                continue;
+            }
+            std::string axis;
+            const std::string epsg = content::forCct(def->proj, &axis);
+            int zone = 0;
+            bool prefix = false;
+            if (type == 2) {
+                const auto z = content::zoneOfCrs(epsg, p[0], p[1], p[2]);
+                ASSERT_TRUE(z) << "system " << n << ": EPSG:" << code << " is not one of its zones: " << epsg;
+                zone = z->zone;
+                prefix = z->prefix;
+            }
+            const auto ours = content::projOfSystem(type, p, ell.a, ell.b, zone, prefix);
+            if (!ours) {
+                notComparable.push_back("system " + std::to_string(n) + ": projection type " + std::to_string(type) +
+                                        " has no PROJ equivalent");
+                continue;
+            }
+            const auto& box = def->bbox;
+            const auto pts = content::grid(box[0], box[2], box[1], box[3], 5);
+            const auto a = content::cct(*ours, pts);
+            const auto b = content::cct(epsg, pts);
+            ASSERT_TRUE(a && b) << "system " << n << " (EPSG:" << code << "): cct failed\n ours: " << *ours
+                                << "\n EPSG: " << epsg;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                worst = std::max(worst, std::hypot((*a)[i].first - (*b)[i].first, (*a)[i].second - (*b)[i].second));
+                ++points;
+            }
+        }
+        if (points == 0)
+            continue;
+        ++compared;
+        std::printf("system %3d EPSG:%-6d worst %.4f mm over %d points\n", n, codes.front(), worst * 1000, points);
+        EXPECT_LE(worst, 0.001) << "system " << n << " (" << s.where << ") differs from its EPSG definition by "
+                                << worst << " m";
+    }
+    for (const auto& line : notComparable)
+        std::printf("not comparable with PROJ: %s\n", line.c_str());
+    EXPECT_GT(compared, 150) << "too few systems compared";
+}
+
+// Reads the axes of an NTv2 file's overview header (MAJOR_F, MINOR_F, MAJOR_T, MINOR_T).
+bool gridAxes(const std::string& path, double out[4])
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[176];
+    if (!in.read(head, sizeof head) || std::string(head + 16, 8) != "NUM_SREC")
+        return false;
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&out[i], head + 120 + 16 * i, 8);
+    return true;
+}
+
+TEST_F(ProjContent, ReferencesReproduceTheirEpsgTransformation)
+{
+    std::vector<std::pair<int, std::string>> wanted;
+    for (const auto& [n, r] : references)
+        for (int code : definingCodes(r))
+            wanted.emplace_back(code, "operation");
+    content::prefetch(wanted);
+
+    int compared = 0;
+    for (const auto& [n, r] : references) {
+        const auto codes = definingCodes(r);
+        if (codes.empty() || r.has("grid.partner"))
+            continue;
+        const auto op = content::projDefinition(codes.front(), "operation");
+        if (!op || (op->proj.find("+proj=pipeline") == std::string::npos && op->proj != "+proj=noop"))
+            continue;   // the source names a CRS: a zero shift, nothing to compare
+        ASSERT_TRUE(op->hasBox) << "reference " << n << ": no area for EPSG:" << codes.front();
+        const std::string& pipe = op->proj;
+        if (pipe == "+proj=noop") {
+            // A null transformation: the table must carry no shift either.
+            for (const char* k : {"dx", "dy", "dz", "rx", "ry", "rz", "ppm"})
+                EXPECT_EQ(r.value(k), 0.0) << "reference " << n << " field " << k;
+            ++compared;
+            std::printf("reference %3d EPSG:%-6d null transformation, table without shift\n", n, codes.front());
+            continue;
+        }
+        // The target ellipsoid of the EPSG operation decides our target reference: WGS 84 or ETRS89.
+        const auto last = pipe.rfind("+inv +proj=cart");
+        ASSERT_NE(last, std::string::npos) << "reference " << n << ": unexpected pipeline " << pipe;
+        const bool toGrs80 = pipe.find("+ellps=GRS80", last) != std::string::npos;
+        const Axes src = axesOf(r), tgt = axesOf(references.at(toGrs80 ? 4 : 10));
+        char helmert[512];
+        std::snprintf(helmert, sizeof helmert,
+                      "+proj=helmert +x=%.10g +y=%.10g +z=%.10g +rx=%.10g +ry=%.10g +rz=%.10g +s=%.10g "
+                      "+convention=coordinate_frame",
+                      r.value("dx"), r.value("dy"), r.value("dz"), r.value("rx"), r.value("ry"), r.value("rz"),
+                      r.value("ppm"));
+        const std::string ours = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart " +
+                                 content::ellipsoidArgs(src.a, src.b) + " +step " + helmert +
+                                 " +step +inv +proj=cart " + content::ellipsoidArgs(tgt.a, tgt.b) +
+                                 " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+        const auto& box = op->bbox;
+        const auto pts = content::grid(box[0], box[2], box[1], box[3], 4);
+        const bool latFirst = pipe.find("+proj=axisswap +order=2,1") != std::string::npos &&
+                              pipe.find("+proj=axisswap +order=2,1") < pipe.find("+proj=cart");
+        std::vector<std::pair<double, double>> swapped;
+        for (const auto& [x, y] : pts)
+            swapped.emplace_back(latFirst ? y : x, latFirst ? x : y);
+        const auto a = content::cct(ours, pts);
+        const auto b = content::cct(pipe, swapped);
+        ASSERT_TRUE(a && b) << "reference " << n << ": cct failed\n ours: " << ours << "\n EPSG: " << pipe;
+        double worst = 0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const double lon = latFirst ? (*b)[i].second : (*b)[i].first;
+            const double lat = latFirst ? (*b)[i].first : (*b)[i].second;
+            const double dn = ((*a)[i].second - lat) * 111320.0;
+            const double de = ((*a)[i].first - lon) * 111320.0 * std::cos(lat * M_PI / 180);
+            worst = std::max(worst, std::hypot(de, dn));
+        }
+        ++compared;
+        std::printf("reference %3d EPSG:%-6d worst %.4f mm over %zu points\n", n, codes.front(), worst * 1000,
+                    pts.size());
+        EXPECT_LE(worst, 0.01) << "reference " << n << " (" << r.where << ") differs from EPSG:" << codes.front()
+                               << " by " << worst << " m";
+    }
+    EXPECT_GT(compared, 200) << "too few reference systems compared";
+}
+
+TEST_F(ProjContent, GridReferencesMatchTheirGridFiles)
+{
+    int checked = 0;
+    for (const auto& [n, r] : references) {
+        if (!r.has("grid.partner"))
+            continue;
+        // The grid file is named in the source; look for it among PROJ's data files.
+        std::string file;
+        std::istringstream words(r.text("source"));
+        for (std::string w; words >> w;) {
+            while (!w.empty() && (w.back() == ')' || w.back() == ','))
+                w.pop_back();
+            if (w.size() > 4 && w.substr(w.size() - 4) == ".gsb")
+                file = w;
+        }
+        if (file.empty())
+            continue;
+        const std::string path = "/usr/share/proj/" + file;
+        double h[4] = {0, 0, 0, 0};
+        if (!gridAxes(path, h))
+            continue;
+        const Axes ax = axesOf(r);
+        const bool source = r.value("grid.side") != 0;
+        EXPECT_LT(std::fabs(ax.a - (source ? h[0] : h[2])), 1.0) << "reference " << n << " semi-major axis vs " << file;
+        EXPECT_LT(std::fabs(ax.b - (source ? h[1] : h[3])), 1.0) << "reference " << n << " semi-minor axis vs " << file;
+        std::printf("reference %3d grid %s: axes within %.4f m of the file header\n", n, file.c_str(),
+                    std::max(std::fabs(ax.a - (source ? h[0] : h[2])), std::fabs(ax.b - (source ? h[1] : h[3]))));
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no NTv2 grid file of the catalogue is installed";
+}
+
+}  // namespace
