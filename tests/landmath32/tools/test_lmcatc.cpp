@@ -203,7 +203,7 @@ TEST(Lmcatc, RealCatalogueHoldsWgs84AsReference10)
     lm::LibText name;
     double a = 0, b = 0;
     EXPECT_TRUE(lm::catalogue().referenceName(10, name));
-    EXPECT_EQ(name, "WGS 84");
+    EXPECT_EQ(name, "WGS 84, Welt");
     EXPECT_TRUE(lm::catalogue().ellipsoidAxes(10, a, b));
     EXPECT_EQ(a, 6378137.0);
     EXPECT_NEAR(b, 6356752.314245, 1e-6);
