@@ -1,0 +1,20 @@
+// Parameter-based datum shift (datumShift): geographic position -> geocentric cartesian
+// coordinates on the source ellipsoid -> seven-parameter similarity transformation in
+// the coordinate-frame convention, linearised in the rotations (or its translation
+// alone when all rotations are 0 and the scale is exactly 1) -> geographic position on
+// the target ellipsoid, iterated to 1e-12 rad.
+//
+// Accuracy against PROJ's cart / helmert +convention=coordinate_frame / inverse cart
+// pipeline: below 1 micrometre in position and height (tests/landmath32/datum).
+#pragma once
+
+#include "projections/routine.h"
+
+namespace lm {
+
+// The datum step of the driver (the DatumStep signature). |lat| > 89 degrees is
+// error 7; a reference system, ellipsoid or transition missing in the catalogue gives
+// the catalogue's error (9, 10 or 11).
+bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD);
+
+}  // namespace lm
