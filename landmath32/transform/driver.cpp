@@ -209,8 +209,13 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     Point out;
     bool done = false;
 
+    // The zone change and the sister roads convert on one ellipsoid. Without a datum
+    // shift the two sides may still sit on different ellipsoids (1150 between two user
+    // ellipsoids, 1100 between user systems); those take the general road.
+    const bool direct = !shift && sameEllipsoid(a, b);
+
     // Zone change within one zoned system.
-    if (!shift && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
+    if (direct && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
         sourceRoutines->zoneChange) {
         Side from{targetSystem, b, sourceRoutines->mode, rq.sourceZone, rq.sourceWithoutZone, rq.threeD};
         Side to{targetSystem, b, sourceRoutines->mode, rq.targetZone, rq.targetWithoutZone, rq.threeD};
@@ -220,7 +225,7 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     }
 
     // Direct conversions between sister systems.
-    if (!done && !shift) {
+    if (!done && direct) {
         const SisterGroup* group = sisterGroup(sourceSystem, targetSystem);
         if (group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0))) {
             if (group->shift == nullptr)
@@ -283,7 +288,7 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
 
     // Identity snap: a conversion of a system into itself on one ellipsoid gives back the
     // input when both coordinates agree within 2e-6 of their size.
-    if (snapCandidate && !shifted && withinSnap(out.x, in.x) && withinSnap(out.y, in.y) && sameEllipsoid(a, b))
+    if (snapCandidate && direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
         out = {in.x, in.y, rq.threeD ? in.h : out.h};
 
     result.x = out.x;

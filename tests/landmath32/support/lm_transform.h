@@ -34,7 +34,7 @@ constexpr int gridA = 20, gridB = 21, gridC = 22, gridD = 23;
 // Everything one transformation call produced.
 struct Outcome {
     int rc = -1;
-    int error = 0;   // the library's error code after the call (not reset)
+    int error = 0;   // the library's error code after a failed call, 0 after a success
     double x = -1.5, y = -2.5, h = -3.5;   // sentinels: a failure must leave them
     std::string text;
     bool textWritten = false;
@@ -66,7 +66,7 @@ struct Side {
 inline Outcome finish(int rc, char* text, Outcome o)
 {
     o.rc = rc;
-    o.error = lm::state().error.code;
+    o.error = rc ? 0 : lm::state().error.code;
     if (text) {
         o.text = text;
         o.textWritten = true;
