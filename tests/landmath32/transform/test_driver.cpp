@@ -30,10 +30,11 @@ TEST_F(Driver, InputRanges)
         const Outcome o = ex(r.x, r.y, {sys::degrees, ref::wgs84}, {sys::degrees, ref::wgs84});
         EXPECT_EQ(o.rc, r.error == 0 ? 1 : 0) << r.x << " " << r.y << " " << o;
         EXPECT_EQ(o.error, r.error) << r.x << " " << r.y;
-        if (r.error)
+        if (r.error) {
             EXPECT_TRUE(o.untouched()) << o;
-        else
+        } else {
             EXPECT_EQ(o.x, r.x);
+        }
     }
 }
 
