@@ -2,10 +2,11 @@
 // coordinates on the source ellipsoid -> seven-parameter similarity transformation in
 // the coordinate-frame convention, linearised in the rotations (or its translation
 // alone when all rotations are 0 and the scale is exactly 1) -> geographic position on
-// the target ellipsoid, iterated to 1e-12 rad.
+// the target ellipsoid, iterated to 1e-12 rad (from Bowring's estimate, see the .cpp).
 //
 // Accuracy against PROJ's cart / helmert +convention=coordinate_frame / inverse cart
-// pipeline: below 1 micrometre in position and height (tests/landmath32/datum).
+// pipeline (tests/landmath32/datum): position within 0.3 micrometre; height within
+// N tan(lat) 1e-12 (the height of the last pass belongs to the latitude before it).
 #pragma once
 
 #include "projections/routine.h"

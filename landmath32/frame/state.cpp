@@ -42,15 +42,6 @@ void LibraryState::reset()
     attached = false;
 }
 
-LibraryState& state()
-{
-    // Never destroyed: detach may run after the static destructors of the process.
-    static LibraryState* const instance = new LibraryState;
-    return *instance;
-}
-
-Catalogue& catalogue() { return *state().catalogue; }
-
 void setLibError(Code code)
 {
     LibraryState& s = state();

@@ -122,11 +122,16 @@ struct LibraryState {
 };
 
 // The state exists from the first use to the end of the process; attach and detach set
-// and release its contents.
-LibraryState& state();
+// and release its contents. Never destroyed: detach may run after the static
+// destructors of the process.
+inline LibraryState& state()
+{
+    static LibraryState* const instance = new LibraryState;
+    return *instance;
+}
 
 // The catalogue of the attached library (never null while attached).
-Catalogue& catalogue();
+inline Catalogue& catalogue() { return *state().catalogue; }
 
 // Stores an error code, clears the transformation cache key and bumps the definitions
 // generation.

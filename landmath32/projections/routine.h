@@ -17,9 +17,10 @@
 
 namespace lm {
 
-// Degrees per radian; every angle is divided by it on the way in and multiplied by it
-// on the way out.
+// Degrees per radian: angles are divided by it on the way in (multiplied by its
+// reciprocal) and multiplied by it on the way out.
 constexpr double kRho = 57.29577951308232;
+constexpr double kRadPerDeg = 1 / kRho;
 
 // A point between the steps of a conversion: x = easting, longitude or X; y = northing,
 // latitude or Y; h = ellipsoidal height or Z (3D calls only).

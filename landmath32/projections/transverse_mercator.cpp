@@ -12,8 +12,9 @@ struct Constants {
     TmSeries series;
     double lambda0Deg = 0;   // central meridian [deg]
     double lambda0 = 0;      // [rad]
-    double FE = 0, FN = 0, k0 = 1;
+    double FE = 0, FN = 0;
     double G0 = 0;           // meridian arc at the latitude of origin
+    double k0G0 = 0;         // k0 * G0
 };
 
 
@@ -25,14 +26,14 @@ bool compute(Code system, Code reference, Constants& c)
     double a = 0, b = 0;
     if (!catalogue().ellipsoidAxes(reference, a, b))
         return false;
-    c.series = tmSeries(a, b);
+    c.series = tmSeries(a, b, p[4]);
     c.lambda0Deg = p[0];
     c.lambda0 = p[0] / kRho;
     const double phi0 = p[1] / kRho;
     c.FE = p[2];
     c.FN = p[3];
-    c.k0 = p[4];
     c.G0 = phi0 == 0 ? 0 : meridianArc(c.series, phi0);
+    c.k0G0 = p[4] * c.G0;
     return true;
 }
 // The forward and the inverse keep their constants apart.
@@ -51,7 +52,7 @@ bool geo2TransMerc(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     double x = 0, y = 0;
-    tmForward(c->series, c->k0, c->G0, geo.y / kRho, geo.x / kRho - c->lambda0, x, y);
+    tmForward(c->series, c->G0, geo.y * kRadPerDeg, geo.x * kRadPerDeg - c->lambda0, x, y);
     if (side.mode == 2) {
         out = {c->FE - x, c->FN - y, geo.h};
     } else {
@@ -68,9 +69,9 @@ bool transMerc2Geo(const Point& in, Point& geo, Side& side)
         return false;
     const bool south = side.mode == 2;
     const double x = south ? c->FE - in.x : in.x - c->FE;
-    const double arc = (south ? c->FN - in.y : in.y - c->FN) + c->k0 * c->G0;
+    const double arc = (south ? c->FN - in.y : in.y - c->FN) + c->k0G0;
     double dlambda = 0, phi = 0;
-    tmInverse(c->series, c->k0, x, arc, dlambda, phi);
+    tmInverse(c->series, x, arc, dlambda, phi);
     double lon = c->lambda0Deg + dlambda * kRho;
     if (lon > 180)
         lon -= 360;

@@ -17,9 +17,10 @@ struct Constants {
     TmSeries series;
     double lambda1 = 0;   // central meridian of zone 1 [deg]
     double width = 0;     // zone width [deg]
+    double perWidth = 0;  // 1 / width
     double west = 0;      // lambda1 - width
     double zones = 0;     // 360 / width (a real number)
-    double FE = 0, FN = 0, k0 = 1;
+    double FE = 0, FN = 0;
     double quarter = 0;   // k0 * A * pi / 2, the origin of the northing of type 118
 };
 
@@ -39,15 +40,15 @@ const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
             setLibError(12);
             return false;
         }
-        c.series = tmSeries(a, b);
+        c.series = tmSeries(a, b, p[4]);
         c.lambda1 = p[0];
         c.width = p[1];
+        c.perWidth = 1 / p[1];
         c.west = p[0] - p[1];
         c.zones = 360 / p[1];
         c.FE = p[2];
         c.FN = p[3];
-        c.k0 = p[4];
-        c.quarter = c.k0 * c.series.A * kPi / 2;
+        c.quarter = p[4] * c.series.A * kPi / 2;
         return true;
     });
 }
@@ -64,15 +65,26 @@ Code zoneCode(double zone)
     return static_cast<Code>(zone);
 }
 
+// fmod(E, 1,000,000) for 0 <= E < 2^53, without the library call: both products and the
+// difference are exact, and the correction covers a quotient rounded up.
+double remainderOfMillion(double E)
+{
+    double r = E - std::trunc(E / 1000000.0) * 1000000.0;
+    if (r < 0)
+        r += 1000000.0;
+    return r;
+}
+
 bool forward(const Constants& c, const Point& geo, Point& out, Side& side)
 {
     const double lon = geo.x;
-    // Natural zone; a position on a zone border belongs to the zone east of it.
+    // Natural zone; a position on a zone border belongs to the zone east of it. The
+    // half-zone rule below corrects r when the product rounds across a whole number.
     const double d = lon - c.west;
-    double r = mathTrunc(d / c.width);
+    double r = mathTrunc(d * c.perWidth);
     const double q = d - r * c.width;
-    if (std::fabs(q) >= c.width - std::fabs(q))
-        r += d >= 0 ? 1 : -1;
+    const bool beyondHalf = std::fabs(q) >= c.width - std::fabs(q);
+    r += (d >= 0 ? 1.0 : -1.0) * static_cast<double>(beyondHalf);   // without a branch: points fall either way
     if (r < 1)
         r += c.zones;
     if (r > c.zones)
@@ -98,7 +110,7 @@ bool forward(const Constants& c, const Point& geo, Point& out, Side& side)
     while (dlambda <= -180)
         dlambda += 360;
     double x = 0, y = 0;
-    tmForward(c.series, c.k0, 0, geo.y / kRho, dlambda / kRho, x, y);
+    tmForward(c.series, 0, geo.y * kRadPerDeg, dlambda * kRadPerDeg, x, y);
     double E = x + c.FE;
     if (prefix)
         E += zone * 1000000.0;
@@ -128,13 +140,13 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const Side& side)
             x0 = E - side.zone * 1000000.0;
         } else {
             zone = mathTrunc(E * 1e-6);
-            x0 = std::fmod(E, 1000000.0);
+            x0 = remainderOfMillion(E);
         }
     }
     const double x = x0 - c.FE;
     const double arc = side.mode == 2 ? in.y - c.FN - c.quarter : in.y - c.FN;
     double dlambda = 0, phi = 0;
-    tmInverse(c.series, c.k0, x, arc, dlambda, phi);
+    tmInverse(c.series, x, arc, dlambda, phi);
     double lon = centralMeridian(c, zone) + dlambda * kRho;
     if (lon > 180)
         lon -= 360;

@@ -7,7 +7,8 @@
 #include "projections/transverse_mercator.h"
 #include "projections/zoned_mercator.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace lm {
 namespace {
@@ -86,10 +87,18 @@ struct Index {
     }
 };
 
-bool holds(const SisterGroup& g, Code system)
-{
-    return system != 0 && std::find(g.members.begin(), g.members.end(), system) != g.members.end();
-}
+// Group of each system number (index into kSisters), -1 for none.
+struct SisterIndex {
+    std::array<std::int8_t, 1000> groupOf{};
+    SisterIndex()
+    {
+        groupOf.fill(-1);
+        for (std::size_t g = 0; g < std::size(kSisters); ++g)
+            for (Code m : kSisters[g].members)
+                if (m != 0 && m < groupOf.size())
+                    groupOf[m] = static_cast<std::int8_t>(g);
+    }
+};
 
 }  // namespace
 
@@ -101,10 +110,11 @@ const ProjectionRoutines* projectionRoutines(Code type)
 
 const SisterGroup* sisterGroup(Code sourceSystem, Code targetSystem)
 {
-    for (const SisterGroup& g : kSisters)
-        if (holds(g, sourceSystem) && holds(g, targetSystem))
-            return &g;
-    return nullptr;
+    static const SisterIndex index;
+    if (sourceSystem >= index.groupOf.size() || targetSystem >= index.groupOf.size())
+        return nullptr;
+    const int g = index.groupOf[sourceSystem];
+    return g >= 0 && g == index.groupOf[targetSystem] ? &kSisters[g] : nullptr;
 }
 
 const DatumRoutines& datumRoutines() { return kDatum; }

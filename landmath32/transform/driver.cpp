@@ -15,9 +15,15 @@ namespace {
 // What the driver keeps between calls: its alphanumeric text, the projection types of
 // the two sides and whether two reference systems share one ellipsoid. Each kept value
 // is recorded with the number it belongs to (frame/kept.h).
+// A system's projection type with the routines the dispatch table lists for it.
+struct TypeEntry {
+    Code type = 0;
+    const ProjectionRoutines* routines = nullptr;
+};
+
 struct DriverKept {
     LibText text;
-    Kept<Code, Code> sourceType, targetType;
+    Kept<Code, TypeEntry> sourceType, targetType;
     Kept<CodePair, bool> sameEllipsoid;
 };
 
@@ -31,9 +37,9 @@ bool isUserSystem(Code n) { return (n >= 1001 && n <= 1099) || (n >= 1101 && n <
 
 // 1000 becomes 1000 + the type of user coordinate system 1, 1100 becomes 1100 + the
 // type of user coordinate system 2; error 10 while that type is not above 0.
-bool resolveUserSystem(Code& system)
+inline bool resolveUserSystem(Code& system)
 {
-    if (system != 1000 && system != 1100)
+    if (system != 1000 && system != 1100) [[likely]]
         return true;
     const double type = mathTrunc(state().userSystem[system == 1100 ? 1 : 0].type);
     if (!(type > 0) || type > 65535 - system) {
@@ -44,13 +50,14 @@ bool resolveUserSystem(Code& system)
     return true;
 }
 
-bool projectionType(Kept<Code, Code>& keptType, Code system, Code& type)
+const TypeEntry* projectionType(Kept<Code, TypeEntry>& keptType, Code system)
 {
-    const Code* t = keptType.get(system, [system](Code& v) { return catalogue().projectionType(system, v); });
-    if (!t)
-        return false;
-    type = *t;
-    return true;
+    return keptType.get(system, [system](TypeEntry& e) {
+        if (!catalogue().projectionType(system, e.type))
+            return false;
+        e.routines = projectionRoutines(e.type);
+        return true;
+    });
 }
 
 bool fail(Code code)
@@ -107,7 +114,8 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     } else {
         if (!(rq.x >= -130000000.0 && rq.x <= 130000000.0 && rq.y >= -100000000.0 && rq.y <= 100000000.0))
             return fail(6);
-        k.text = "";
+        if (!k.text.isEmpty())
+            k.text = "";
     }
     if (rq.threeD) {
         if (sourceSystem == 500) {
@@ -199,10 +207,10 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     const Point in{rq.x, rq.y, rq.h};
     const bool snapCandidate = !shift && sourceSystem == targetSystem && !sourceText;
 
-    Code sourceType = 0;
-    if (!projectionType(k.sourceType, sourceSystem, sourceType))
+    const TypeEntry* sourceType = projectionType(k.sourceType, sourceSystem);
+    if (!sourceType)
         return false;
-    const ProjectionRoutines* sourceRoutines = projectionRoutines(sourceType);
+    const ProjectionRoutines* sourceRoutines = sourceType->routines;
 
     Side source{sourceSystem, a, 1, rq.sourceZone, rq.sourceWithoutZone, rq.threeD, sourceText ? &k.text : nullptr};
     Side target{targetSystem, b, 1, rq.targetZone, rq.targetWithoutZone, rq.threeD, targetText ? &k.text : nullptr};
@@ -269,10 +277,10 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
         }
         if (s.areaChecks && (shifted || sourceSystem != targetSystem) && !checkTargetArea(geo.x, geo.y, targetSystem))
             return false;
-        Code targetType = 0;
-        if (!projectionType(k.targetType, targetSystem, targetType))
+        const TypeEntry* targetType = projectionType(k.targetType, targetSystem);
+        if (!targetType)
             return false;
-        const ProjectionRoutines* targetRoutines = projectionRoutines(targetType);
+        const ProjectionRoutines* targetRoutines = targetType->routines;
         if (targetRoutines) {
             if (targetRoutines->needs3D && !rq.threeD)
                 return fail(22);

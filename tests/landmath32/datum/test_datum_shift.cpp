@@ -85,8 +85,9 @@ TEST_F(DatumShift, AgreesWithProjAtTheMicrometre)
             if (std::fabs(p[1]) <= 60)
                 worstHMid = std::max(worstHMid, std::fabs(out3.h - e[2]));
             EXPECT_LE(d3, 1e-6) << c.label << " at " << p[0] << " " << p[1] << " " << p[2];
-            // The height of the last pass belongs to the latitude before the last step
-            // (at most 1e-12 rad away): it is good to N tan(lat) 1e-12, 8 um at 52 degrees.
+            // The height of the last pass belongs to the latitude that pass began with (at
+            // most 1e-12 rad from the result), so its bound is N tan(lat) 1e-12: 8 um at
+            // 52 degrees, 0.4 mm at 89. Measured: a few nanometres.
             const double heightTolerance = 1e-6 + 6.4e6 * std::fabs(std::tan(p[1] / lm::kRho)) * 1.05e-12;
             EXPECT_LE(std::fabs(out3.h - e[2]), heightTolerance) << c.label << " height at " << p[0] << " " << p[1];
             // 2D: the position of a point on the ellipsoid; the height stays as given.
