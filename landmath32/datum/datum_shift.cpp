@@ -13,6 +13,7 @@ struct Constants {
     double a1 = 0, e1 = 0;   // source ellipsoid: semi-major axis, eccentricity squared
     double a2 = 0, e2 = 0;   // target ellipsoid
     double b2 = 0, ep2 = 0;  // its semi-minor axis and second eccentricity squared
+    double e2a2 = 0, a2PerB2 = 0;
     double dX = 0, dY = 0, dZ = 0;
     double m = 1;            // scale factor
     bool full = false;       // rotations or scale present
@@ -32,6 +33,8 @@ bool compute(Code from, Code to, Constants& c)
     c.e2 = (a2 * a2 - b2 * b2) / (a2 * a2);
     c.b2 = b2;
     c.ep2 = (a2 * a2 - b2 * b2) / (b2 * b2);
+    c.e2a2 = c.e2 * a2;
+    c.a2PerB2 = a2 / b2;
     c.dX = p.dx;
     c.dY = p.dy;
     c.dZ = p.dz;
@@ -94,10 +97,11 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
     // passes need from atan2(Z, p); the latitude is the same to 1e-14 rad.
     const double lambda = std::atan2(Y, X);
     const double p = std::sqrt(X * X + Y * Y);
-    const double zp = Z / p;
-    const double c1 = c->e2 * c->a2 / p;
+    const double perP = 1 / p;
+    const double zp = Z * perP;
+    const double c1 = c->e2a2 * perP;
     const double q = 1 - c->e2;
-    const double tanU = zp * c->a2 / c->b2;
+    const double tanU = zp * c->a2PerB2;
     const double cosU = 1 / std::sqrt(1 + tanU * tanU);
     const double sinU = tanU * cosU;
     auto converged = [](double t1, double t0) { return std::fabs(t1 - t0) <= 1e-12 * (1 + t0 * t1); };
@@ -121,7 +125,7 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
             if (passLimitReached(passes++))
                 return false;
             previous = t;
-            t = zp + c1 * t / std::sqrt(1 + q * t * t);
+            t = zp + c1 * t / std::sqrt(1 + q * t * t);   // (Z + e2 N sin phi) / p
         } while (!converged(t, previous));
     }
     const double phi = std::atan(t);

@@ -90,7 +90,8 @@ void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double&
         sinF = std::sin(phiF);
         cosF = std::cos(phiF);
     }
-    const double tanF = sinF / cosF;
+    const double secF = 1 / cosF;
+    const double tanF = sinF * secF;
     const double Tf = tanF * tanF;
     const double eta2 = s.ep2 * cosF * cosF;
     const double D = x * std::sqrt(1 - s.e2 * sinF * sinF) * s.invK0a;   // x / (k0 * Nf)
@@ -98,8 +99,8 @@ void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double&
     dlambda = D *
               (1 - D2 * ((1 + 2 * Tf + eta2) * k1_6 -
                          D2 * ((5 + 28 * Tf + 24 * Tf * Tf + eta2 * (6 + 8 * Tf)) * k1_120 -
-                               D2 * (61 + 662 * Tf + 1320 * Tf * Tf + 720 * Tf * Tf * Tf) * k1_5040))) /
-              cosF;
+                               D2 * (61 + 662 * Tf + 1320 * Tf * Tf + 720 * Tf * Tf * Tf) * k1_5040))) *
+              secF;
     phi = phiF - (1 + eta2) * tanF * D2 * k1_2 *
                      (1 - D2 * ((5 + 3 * Tf + eta2 * (1 - 9 * Tf) - 4 * eta2 * eta2) * k1_12 -
                                 D2 * (61 + 90 * Tf + 45 * Tf * Tf + eta2 * (46 - 252 * Tf - 90 * Tf * Tf)) * k1_360));

@@ -29,8 +29,9 @@ struct DriverKept {
 
 DriverKept& kept()
 {
-    static DriverKept k;
-    return k;
+    // Never destroyed, like the library state: exports may run during process exit.
+    static DriverKept* const k = new DriverKept;
+    return *k;
 }
 
 bool isUserSystem(Code n) { return (n >= 1001 && n <= 1099) || (n >= 1101 && n <= 1199); }

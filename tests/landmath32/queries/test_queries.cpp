@@ -54,7 +54,8 @@ TEST_F(Queries, AxisCaptionsAndTheHeightCaption)
     char *a = nullptr, *b = nullptr;
     ASSERT_EQ(getcoordaxis(sys::utm, &a, &b), 1);
     EXPECT_STREQ(a, "Ostwert");
-    EXPECT_EQ(a, first) << "getcoordaxis and getcoordaxis3d share their slots";
+    EXPECT_EQ(lm::state().slots[static_cast<int>(lm::Slot::Axis1)], a)
+        << "getcoordaxis and getcoordaxis3d share their slots";
     ASSERT_EQ(getcoordaxis3d(sys::geocentric, &first, &second, &height), 1);
     EXPECT_STREQ(height, "Z");
     setlanguage(2);

@@ -113,7 +113,7 @@ TEST_F(Exports, AlphanumericResultsGoToTheSharedSlot)
     ASSERT_EQ(coordtrans3d(0, 0, "ABC", 5, sys::textPass, 0, &x, &y, &again, &h, sys::textPass, 0, 0), 1);
     EXPECT_STREQ(again, "ABC");
     EXPECT_EQ(h, 5);
-    EXPECT_EQ(text, again) << "one slot";
+    EXPECT_EQ(lm::state().slots[static_cast<int>(lm::Slot::TransformResult)], again) << "one slot";
     // A NULL source text is error 18.
     EXPECT_EQ(coordtransex(0, 0, nullptr, sys::textPass, 0, 0, 0, &x, &y, &text, sys::textPass, 0, 0, 0), 0);
     EXPECT_EQ(error(), 18);
