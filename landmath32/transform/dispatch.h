@@ -41,7 +41,9 @@ struct SisterGroup {
 const SisterGroup* sisterGroup(Code sourceSystem, Code targetSystem);
 
 // Opens the automatic NTv2 file named by setntvbinautofile as the library's grid:
-// true on success, false after setting the error (the grid object is discarded).
+// true on success, false after setting the error (the driver then discards the grid
+// object and the file name). Like every event that changes what the catalogue answers
+// (here the axes of grid-based references), a successful opening calls bumpGeneration().
 using GridOpener = bool (*)(const LibText& path);
 
 struct DatumRoutines {
