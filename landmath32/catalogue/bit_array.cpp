@@ -28,11 +28,4 @@ void bitArraySet(BitArray* set, std::uint32_t b)
     set->bytes[b / 8] |= static_cast<std::uint8_t>(0x80u >> (b % 8));
 }
 
-int bitArrayTest(const BitArray* set, std::uint32_t b)
-{
-    if (set == nullptr || b >= set->bitCount)
-        return 0;
-    return (set->bytes[b / 8] & (0x80u >> (b % 8))) != 0 ? 1 : 0;
-}
-
 }  // namespace lm

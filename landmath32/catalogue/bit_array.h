@@ -15,7 +15,15 @@ struct BitArray {
 BitArray* bitArrayCreate(std::uint32_t n);               // nullptr when allocation fails
 void bitArrayFree(BitArray* set);                        // nullptr: nothing happens
 void bitArraySet(BitArray* set, std::uint32_t b);        // ignored for b >= n or no set
-int bitArrayTest(const BitArray* set, std::uint32_t b);  // 0 for b >= n or no set
+
+// 0 for b >= n or no set. Inline: the transformation driver tests several code lists on
+// every conversion.
+inline int bitArrayTest(const BitArray* set, std::uint32_t b)
+{
+    if (set == nullptr || b >= set->bitCount)
+        return 0;
+    return (set->bytes[b / 8] & (0x80u >> (b % 8))) != 0 ? 1 : 0;
+}
 
 struct BitArrayDeleter {
     void operator()(BitArray* set) const { bitArrayFree(set); }

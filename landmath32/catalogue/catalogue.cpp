@@ -854,19 +854,6 @@ bool Catalogue::userTypeBounds(Code type, UserTypeBounds& bounds)
     return true;
 }
 
-bool Catalogue::isAlphanumeric(Code system) const { return bitArrayTest(alphanumeric_.get(), system) != 0; }
-
-bool Catalogue::isGridReference(Code reference) const { return bitArrayTest(grid_.get(), reference) != 0; }
-
-bool Catalogue::hasNoShiftParameters(Code reference) const { return bitArrayTest(noShift_.get(), reference) != 0; }
-
-bool Catalogue::shiftNeeded(Code a, Code b) const
-{
-    if (a == b)
-        return false;
-    return !(bitArrayTest(equivalent_.get(), a) && bitArrayTest(equivalent_.get(), b));
-}
-
 void openCatalogue()
 {
     LibraryState& s = state();

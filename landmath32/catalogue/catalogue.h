@@ -100,10 +100,13 @@ public:
     bool userTypeBounds(Code type, UserTypeBounds& bounds);
 
     // Code-list tests: no file access, never fail.
-    bool isAlphanumeric(Code system) const;
-    bool isGridReference(Code reference) const;
-    bool hasNoShiftParameters(Code reference) const;
-    bool shiftNeeded(Code a, Code b) const;
+    bool isAlphanumeric(Code system) const { return bitArrayTest(alphanumeric_.get(), system) != 0; }
+    bool isGridReference(Code reference) const { return bitArrayTest(grid_.get(), reference) != 0; }
+    bool hasNoShiftParameters(Code reference) const { return bitArrayTest(noShift_.get(), reference) != 0; }
+    bool shiftNeeded(Code a, Code b) const
+    {
+        return a != b && !(bitArrayTest(equivalent_.get(), a) && bitArrayTest(equivalent_.get(), b));
+    }
 
     // Drops the language-dependent caches when the library language has changed.
     void syncLanguage();

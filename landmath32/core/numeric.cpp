@@ -6,8 +6,6 @@
 
 namespace lm {
 
-double mathTrunc(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }
-
 double mathFrac(double x)
 {
     // The integer part goes through a 32-bit integer on purpose (domain |x| < 2^31).

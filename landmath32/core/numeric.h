@@ -3,9 +3,11 @@
 // angle notations), so they must not be replaced by "equivalent" standard functions.
 #pragma once
 
+#include <cmath>
+
 namespace lm {
 
-double mathTrunc(double x);           // toward zero
+inline double mathTrunc(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }   // toward zero
 double mathFrac(double x);            // x - trunc(x), sign of x; |x| < 2^31
 double mathRound(double x, int n);    // half toward +infinity at n decimals (n < 0: tens, ...)
 double mathMin(double a, double b);   // a when a < b, else b (NaN gives b)

@@ -36,6 +36,7 @@ int setlanguage(int language)
         return 0;
     lm::LibraryState& s = lm::state();
     s.language = code;
+    ++s.generation;   // constants that depend on language-dependent texts (input masks)
     if (s.catalogue)
         s.catalogue->syncLanguage();
     return 1;
@@ -43,7 +44,13 @@ int setlanguage(int language)
 
 int setstringallocate(int on) { return setFlag(&lm::LibraryState::stringAllocate, flag(on)); }
 
-int setstaticuse(int on) { return setFlag(&lm::LibraryState::cachingOff, !flag(on)); }
+int setstaticuse(int on)
+{
+    lm::ExportGuard guard;
+    lm::state().cachingOff = !flag(on);
+    lm::bumpGeneration();
+    return 1;
+}
 
 int setcoordarea(int on) { return setFlag(&lm::LibraryState::areaChecks, flag(on)); }
 

@@ -29,6 +29,7 @@ void LibraryState::reset()
     cachingOff = false;
     reload = true;
     cacheKey = {};
+    ++generation;   // never goes back, so nothing kept before a re-attach survives it
     error = {};
     degPerRad = 57.29577951308232;
     libraryDirectory = "";
@@ -41,21 +42,15 @@ void LibraryState::reset()
     attached = false;
 }
 
-LibraryState& state()
-{
-    // Never destroyed: detach may run after the static destructors of the process.
-    static LibraryState* const instance = new LibraryState;
-    return *instance;
-}
-
-Catalogue& catalogue() { return *state().catalogue; }
-
 void setLibError(Code code)
 {
     LibraryState& s = state();
     s.error.code = code;
     s.cacheKey = {};
+    ++s.generation;
 }
+
+void bumpGeneration() { ++state().generation; }
 
 void setErrorBounds(double lower, double upper)
 {

@@ -96,6 +96,11 @@ struct LibraryState {
     bool cachingOff = false;
     bool reload = true;
     CacheKey cacheKey;
+    // Definitions generation: bumped by every event after which constants computed
+    // before may no longer hold (a reload, an error, a user definition, an opened NTv2
+    // grid, setstaticuse, setlanguage). Kept constants record the generation they were
+    // computed in and are recomputed when it has moved on.
+    std::uint64_t generation = 1;
     ErrorRecord error;
     double degPerRad = 57.29577951308232;
     LibText libraryDirectory;     // ends with '/'
@@ -117,14 +122,23 @@ struct LibraryState {
 };
 
 // The state exists from the first use to the end of the process; attach and detach set
-// and release its contents.
-LibraryState& state();
+// and release its contents. Never destroyed: detach may run after the static
+// destructors of the process.
+inline LibraryState& state()
+{
+    static LibraryState* const instance = new LibraryState;
+    return *instance;
+}
 
 // The catalogue of the attached library (never null while attached).
-Catalogue& catalogue();
+inline Catalogue& catalogue() { return *state().catalogue; }
 
-// Stores an error code and clears the transformation cache key.
+// Stores an error code, clears the transformation cache key and bumps the definitions
+// generation.
 void setLibError(Code code);
+
+// Marks every kept constant of the library as stale.
+void bumpGeneration();
 void setErrorBounds(double lower, double upper);
 void setErrorDetail(std::int32_t detail);
 void setErrorRoutine(const char* routine);

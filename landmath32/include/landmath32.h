@@ -41,6 +41,91 @@ LANDMATH32_API int geterrorcode(char** text);
 LANDMATH32_API int getdllversion(char** text);
 LANDMATH32_API int getauthor(char** text);
 
+/*
+ * Coordinate transformation. x is the easting, longitude or X; y the northing, latitude
+ * or Y; h the ellipsoidal height or Z. Systems, references and zones are catalogue
+ * numbers: 1000 and 1100 are the two user coordinate systems; reference 0 is the
+ * system's default, 1000 the user transition, 1100, 1150 and 1200 conversions without
+ * datum change. Zone 0 is automatic (the easting carries the zone as a prefix of
+ * millions); with a zone given, *_nozone nonzero says that the easting has no prefix.
+ * Alphanumeric systems (lettered grids) take alnum_in and return alnum_out (result
+ * slot shared by coordtrans, coordtrans3d, coordtransex and coordtrans3dex); numeric
+ * targets leave alnum_out alone. A failure leaves every output as it was.
+ */
+LANDMATH32_API int coordtransex(double x, double y, const char* alnum_in, int src_sys, int src_ref, int src_zone,
+                                int src_nozone, double* x_out, double* y_out, char** alnum_out, int tgt_sys,
+                                int tgt_ref, int tgt_zone, int tgt_nozone);
+LANDMATH32_API int coordtrans3dex(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref,
+                                  int src_zone, int src_nozone, double* x_out, double* y_out, char** alnum_out,
+                                  double* h_out, int tgt_sys, int tgt_ref, int tgt_zone, int tgt_nozone);
+/* Source zone automatic, no without-zone flags. */
+LANDMATH32_API int coordtrans(double x, double y, const char* alnum_in, int src_sys, int src_ref, double* x_out,
+                              double* y_out, char** alnum_out, int tgt_sys, int tgt_ref, int tgt_zone);
+LANDMATH32_API int coordtrans3d(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref,
+                                double* x_out, double* y_out, char** alnum_out, double* h_out, int tgt_sys,
+                                int tgt_ref, int tgt_zone);
+/* As coordtrans and coordtrans3d; an alphanumeric result is copied into alnum_buf. */
+LANDMATH32_API int coordtrans2(double x, double y, const char* alnum_in, int src_sys, int src_ref, double* x_out,
+                               double* y_out, char* alnum_buf, int tgt_sys, int tgt_ref, int tgt_zone);
+LANDMATH32_API int coordtrans3d2(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref,
+                                 double* x_out, double* y_out, char* alnum_buf, double* h_out, int tgt_sys,
+                                 int tgt_ref, int tgt_zone);
+/* Numeric systems only. System 1 on a side is replaced by its form: 0 -> 6, 2 -> 32,
+ * 3 -> 33, 4 -> 34. */
+LANDMATH32_API int coordtrans3(double x, double y, int src_sys, int src_ref, int src_form, double* x_out,
+                               double* y_out, int tgt_sys, int tgt_ref, int tgt_form, int tgt_zone);
+LANDMATH32_API int coordtrans3d3(double x, double y, double h, int src_sys, int src_ref, int src_form,
+                                 double* x_out, double* y_out, double* h_out, int tgt_sys, int tgt_ref, int tgt_form,
+                                 int tgt_zone);
+LANDMATH32_API int coordtrans4(double x, double y, int src_sys, int src_ref, double* x_out, double* y_out,
+                               int tgt_sys, int tgt_ref, int tgt_zone);
+/* A zoned transverse Mercator coordinate (easting with zone prefix) into the given zone. */
+LANDMATH32_API int meritrans(double x, double y, double* x_out, double* y_out, int sys, int ref, int zone);
+
+/*
+ * Catalogue queries: names, value captions, input masks, projection kind, area and
+ * default reference system of a coordinate system; names and axes of ellipsoids (1000 =
+ * the user ellipsoid of the export's side, 0 = ellipsoid 10); names of reference systems;
+ * descriptions of a system, of the ellipsoids and of the reference-system transition of
+ * a conversion; names and parameter captions of the user-definable types.
+ */
+LANDMATH32_API int getcoordname(int sys, char** name);
+LANDMATH32_API int getcoordaxis(int sys, char** first, char** second);
+LANDMATH32_API int getcoordaxis3d(int sys, char** first, char** second, char** height);
+LANDMATH32_API int getcoordform(int sys, int length, char** mask1, short* len1, char** mask2, short* len2,
+                                short* single);
+LANDMATH32_API int getcoordform3d(int sys, int length_xy, int length_h, char** mask1, short* len1, char** mask2,
+                                  short* len2, char** mask_h, short* len_h, short* single);
+LANDMATH32_API int getcoordproj(int sys, short* kind);
+LANDMATH32_API int getcoordstrstatus(int sys, int* status);
+LANDMATH32_API int getcoordarea(int sys, short* west, short* east, short* south, short* north);
+LANDMATH32_API int getcoordstdrefsys(int sys, char** name, short* ref);
+LANDMATH32_API int getcoordsys(int sys, char** text);
+LANDMATH32_API int getellname(int ell, char** name);
+LANDMATH32_API int getellsource(int ell, double* a, double* b);
+LANDMATH32_API int getelltarget(int ell, double* a, double* b);
+LANDMATH32_API int getellsys(int src_ref, int tgt_ref, int src_sys, int tgt_sys, char** text);
+LANDMATH32_API int getrefname(int ref, char** name);
+LANDMATH32_API int getrefsys(int src_ref, int tgt_ref, int src_sys, int tgt_sys, char** text);
+LANDMATH32_API int getusercoordtyp(int type, char** name);
+LANDMATH32_API int getusercoordpar(int type, char** text);
+
+/*
+ * User-defined entries: the two user coordinate systems (type 0 = undefined; parameters
+ * checked against the type's bounds), the user source and target ellipsoids (ell 1000 =
+ * the axes a >= b given, 6,000 to 7,000 km; any other number copies that ellipsoid) and
+ * the user transition between them (on = 0 removes it; rotations in arc seconds in the
+ * coordinate-frame convention, scale in ppm).
+ */
+LANDMATH32_API int setusercoordsys1(int type, double p1, double p2, double p3, double p4, double p5, double p6,
+                                    double p7, double p8);
+LANDMATH32_API int setusercoordsys2(int type, double p1, double p2, double p3, double p4, double p5, double p6,
+                                    double p7, double p8);
+LANDMATH32_API int setuserellsource(int ell, double a, double b);
+LANDMATH32_API int setuserelltarget(int ell, double a, double b);
+LANDMATH32_API int setuserrefsys(int on, double dx, double dy, double dz, double rx, double ry, double rz,
+                                 double scale_ppm);
+
 #ifdef __cplusplus
 }
 #endif

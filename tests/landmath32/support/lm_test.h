@@ -15,6 +15,10 @@ namespace lmtest {
 // Folder of the fixture catalogue compiled from tests/landmath32/fixtures/basic.
 inline std::string basicFixture() { return LM_FIXTURE_BASIC; }
 
+// Folder of the transformation test catalogue compiled from
+// tests/landmath32/fixtures/transform (real systems under the numbers the driver relies on).
+inline std::string transformFixture() { return LM_FIXTURE_TRANSFORM; }
+
 // Windows-1252 bytes of a UTF-8 literal, converted by iconv (independent of the
 // library's own conversion).
 std::string w(const char* utf8);

@@ -1,0 +1,35 @@
+// Zoned transverse Mercator: projection type 2 (mode 1) and its variant 118 (mode 2,
+// northing counted from the South Pole by a quarter of the rectifying meridian), with
+// zone numbers, the automatic zone choice and the zone prefix of the easting
+// (zone * 1,000,000); the zone change within one system; the direct conversion between
+// sister systems of type 2.
+//
+// Parameters (reader of type 2): central meridian of zone 1, zone width [deg], false
+// easting, false northing [m], scale factor. Zone z has the central meridian
+// lambda1 + (z - 1) * width. Series and accuracy: tm_series.h.
+#pragma once
+
+#include "projections/routine.h"
+
+namespace lm {
+
+// side.zone 0: the natural zone of the position is used, written into side.zone and
+// carried as prefix. A given zone must lie within 3 zones of the natural one (also
+// across the wrap-around), else error 8; its easting carries the prefix unless
+// side.withoutZone.
+bool geo2ZoneMerc(const Point& geo, Point& out, Side& side);
+
+// side.zone 0: the zone is the easting's prefix. A given zone with side.withoutZone:
+// the easting has no prefix; without the flag the prefix must lie within 3 zones of the
+// given zone (error 8). A negative easting with a prefix expected is error 1.
+bool zoneMerc2Geo(const Point& in, Point& geo, Side& side);
+
+// Both sides in the same system and reference: inverse with the source zone, source
+// area check (area checks on), forward with the target zone.
+bool zoneMercChange(const Point& in, Point& out, Side& source, Side& target);
+
+// Easting unchanged, N - FN(source) + FN(target); with area checks on, the result is
+// checked against the target system's area (read with zone 0).
+bool zoneMercShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference);
+
+}  // namespace lm

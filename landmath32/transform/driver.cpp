@@ -1,0 +1,310 @@
+#include "transform/driver.h"
+
+#include "area/area_check.h"
+#include "catalogue/catalogue.h"
+#include "core/numeric.h"
+#include "frame/kept.h"
+#include "transform/dispatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lm {
+namespace {
+
+// What the driver keeps between calls: its alphanumeric text, the projection types of
+// the two sides and whether two reference systems share one ellipsoid. Each kept value
+// is recorded with the number it belongs to (frame/kept.h).
+// A system's projection type with the routines the dispatch table lists for it.
+struct TypeEntry {
+    Code type = 0;
+    const ProjectionRoutines* routines = nullptr;
+};
+
+struct DriverKept {
+    LibText text;
+    Kept<Code, TypeEntry> sourceType, targetType;
+    Kept<CodePair, bool> sameEllipsoid;
+};
+
+DriverKept& kept()
+{
+    // Never destroyed, like the library state: exports may run during process exit.
+    static DriverKept* const k = new DriverKept;
+    return *k;
+}
+
+bool isUserSystem(Code n) { return (n >= 1001 && n <= 1099) || (n >= 1101 && n <= 1199); }
+
+// 1000 becomes 1000 + the type of user coordinate system 1, 1100 becomes 1100 + the
+// type of user coordinate system 2; error 10 while that type is not above 0.
+inline bool resolveUserSystem(Code& system)
+{
+    if (system != 1000 && system != 1100) [[likely]]
+        return true;
+    const double type = mathTrunc(state().userSystem[system == 1100 ? 1 : 0].type);
+    if (!(type > 0) || type > 65535 - system) {
+        setLibError(10);
+        return false;
+    }
+    system = static_cast<Code>(system + type);
+    return true;
+}
+
+const TypeEntry* projectionType(Kept<Code, TypeEntry>& keptType, Code system)
+{
+    return keptType.get(system, [system](TypeEntry& e) {
+        if (!catalogue().projectionType(system, e.type))
+            return false;
+        e.routines = projectionRoutines(e.type);
+        return true;
+    });
+}
+
+bool fail(Code code)
+{
+    setLibError(code);
+    return false;
+}
+
+bool withinSnap(double out, double in) { return std::fabs(out - in) <= std::max(2e-6 * std::fabs(out), 2e-6); }
+
+// Whether two reference systems have the same ellipsoid axes. A reference without axes
+// in the catalogue counts as different; the query leaves no error behind.
+bool sameEllipsoid(Code a, Code b)
+{
+    if (a == b)
+        return true;
+    const bool* same = kept().sameEllipsoid.get({a, b}, [a, b](bool& v) {
+        LibraryState& s = state();
+        const ErrorRecord error = s.error;
+        const CacheKey key = s.cacheKey;
+        double a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+        if (catalogue().ellipsoidAxes(a, a1, b1) && catalogue().ellipsoidAxes(b, a2, b2)) {
+            v = a1 == a2 && b1 == b2;
+        } else {
+            v = false;
+            s.error = error;
+            s.cacheKey = key;
+        }
+        return true;
+    });
+    return same && *same;
+}
+
+}  // namespace
+
+bool coordTransform(const TransformRequest& rq, TransformResult& result)
+{
+    LibraryState& s = state();
+    Catalogue& cat = catalogue();
+    DriverKept& k = kept();
+
+    // User systems.
+    Code sourceSystem = rq.sourceSystem, targetSystem = rq.targetSystem;
+    if (!resolveUserSystem(sourceSystem) || !resolveUserSystem(targetSystem))
+        return false;
+
+    // Numeric or alphanumeric sides; input and height checks.
+    const bool sourceText = cat.isAlphanumeric(sourceSystem);
+    const bool targetText = cat.isAlphanumeric(targetSystem);
+    if (sourceText) {
+        if (rq.text == nullptr)
+            return fail(18);
+        k.text = rq.text;
+    } else {
+        if (!(rq.x >= -130000000.0 && rq.x <= 130000000.0 && rq.y >= -100000000.0 && rq.y <= 100000000.0))
+            return fail(6);
+        if (!k.text.isEmpty())
+            k.text = "";
+    }
+    if (rq.threeD) {
+        if (sourceSystem == 500) {
+            if (!(rq.h >= -10000000.0 && rq.h <= 10000000.0))
+                return fail(6);
+        } else if (!(rq.h >= -50000.0 && rq.h <= 50000.0)) {
+            return fail(29);
+        }
+    }
+
+    // Reference systems and the special numbers 1000, 1100, 1150 and 1200.
+    Code a = rq.sourceReference, b = rq.targetReference;
+    bool shift = true, defaults = true, testShift = true;
+    if (a >= 1000 || b >= 1000) {
+        if (a == 1000 || b == 1000) {   // user transition between the user ellipsoids
+            a = 1001;
+            b = 1002;
+            defaults = false;
+        } else if (a == 1100 || b == 1100) {   // no transition, standard ellipsoids
+            a = isUserSystem(sourceSystem) ? 1001 : 0;
+            b = isUserSystem(targetSystem) ? 1002 : 0;
+            shift = false;
+        } else if (a == 1150 || b == 1150) {   // no transition, user ellipsoids
+            a = 1001;
+            b = 1002;
+            shift = false;
+            defaults = false;
+            testShift = false;
+        } else if (a == 1200 || b == 1200) {   // no transition, no ellipsoid change
+            a = b = cat.defaultReference(sourceSystem);
+            shift = false;
+        } else {
+            const bool noParametersA = cat.hasNoShiftParameters(a), noParametersB = cat.hasNoShiftParameters(b);
+            if (!noParametersA && !noParametersB)
+                return fail(9);
+            shift = false;
+        }
+    }
+    if (defaults) {
+        if (a == 0)
+            a = cat.defaultReference(sourceSystem);
+        if (b == 0)
+            b = cat.defaultReference(targetSystem);
+    }
+    if (shift && testShift)
+        shift = cat.shiftNeeded(a, b);
+
+    // Grid-based pairs take the NTv2 grid shift.
+    DatumStep datumStep = nullptr;
+    if (shift) {
+        const bool gridA = cat.isGridReference(a), gridB = cat.isGridReference(b);
+        if (gridA != gridB)
+            return fail(9);
+        if (gridA) {
+            if (!s.ntvGrid) {
+                if (s.ntvAutoFile.isEmpty())
+                    return fail(23);
+                const GridOpener open = datumRoutines().openGrid;
+                if (open == nullptr)
+                    return fail(12);
+                if (!open(s.ntvAutoFile)) {
+                    s.ntvGrid.reset();
+                    s.ntvAutoFile = "";
+                    return false;
+                }
+            }
+            if (cat.gridPartner(a) != b)
+                return fail(9);
+            datumStep = datumRoutines().grid;
+        } else {
+            datumStep = datumRoutines().parameters;
+        }
+    }
+
+    // Reload decision. Kept constants are keyed by what they depend on, so the key only
+    // tells them to look again (frame/kept.h).
+    const CacheKey key{sourceSystem, targetSystem, a, b};
+    if (s.cachingOff) {
+        s.reload = true;
+    } else if (s.cacheKey == key) {
+        s.reload = false;
+    } else {
+        s.cacheKey = key;
+        s.reload = true;
+    }
+    if (s.reload)
+        bumpGeneration();
+
+    const Point in{rq.x, rq.y, rq.h};
+    const bool snapCandidate = !shift && sourceSystem == targetSystem && !sourceText;
+
+    const TypeEntry* sourceType = projectionType(k.sourceType, sourceSystem);
+    if (!sourceType)
+        return false;
+    const ProjectionRoutines* sourceRoutines = sourceType->routines;
+
+    Side source{sourceSystem, a, 1, rq.sourceZone, rq.sourceWithoutZone, rq.threeD, sourceText ? &k.text : nullptr};
+    Side target{targetSystem, b, 1, rq.targetZone, rq.targetWithoutZone, rq.threeD, targetText ? &k.text : nullptr};
+    Point out;
+    bool done = false;
+
+    // The zone change and the sister roads convert on one ellipsoid. Without a datum
+    // shift the two sides may still sit on different ellipsoids (1150 between two user
+    // ellipsoids, 1100 between user systems); those take the general road.
+    const bool direct = !shift && sameEllipsoid(a, b);
+
+    // Zone change within one zoned system.
+    if (direct && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
+        sourceRoutines->zoneChange) {
+        Side from{targetSystem, b, sourceRoutines->mode, rq.sourceZone, rq.sourceWithoutZone, rq.threeD};
+        Side to{targetSystem, b, sourceRoutines->mode, rq.targetZone, rq.targetWithoutZone, rq.threeD};
+        if (!sourceRoutines->zoneChange(in, out, from, to))
+            return false;
+        done = true;
+    }
+
+    // Direct conversions between sister systems.
+    if (!done && direct) {
+        const SisterGroup* group = sisterGroup(sourceSystem, targetSystem);
+        if (group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0))) {
+            if (group->shift == nullptr)
+                return fail(12);
+            Point p = in;
+            Code from = sourceSystem;
+            if (group->rule == SisterRule::Mirror) {
+                if (sourceSystem != targetSystem)
+                    p.x = -p.x;
+                from = targetSystem;
+            }
+            if (!group->shift(p, out, from, targetSystem, b))
+                return false;
+            done = true;
+        }
+    }
+
+    // General road.
+    bool shifted = false;
+    if (!done) {
+        Point geo = in;
+        if (sourceRoutines) {
+            if (sourceRoutines->needs3D && !rq.threeD)
+                return fail(22);
+            if (sourceRoutines->toGeographic == nullptr)
+                return fail(12);
+            source.mode = sourceRoutines->mode;
+            if (!sourceRoutines->toGeographic(in, geo, source))
+                return false;
+        }
+        if (s.areaChecks && !checkSourceArea(geo.x, geo.y, sourceSystem))
+            return false;
+        if (shift) {
+            if (datumStep == nullptr)
+                return fail(12);
+            Point moved;
+            if (!datumStep(geo, moved, a, b, rq.threeD))
+                return false;
+            geo = moved;
+            shifted = true;
+        }
+        if (s.areaChecks && (shifted || sourceSystem != targetSystem) && !checkTargetArea(geo.x, geo.y, targetSystem))
+            return false;
+        const TypeEntry* targetType = projectionType(k.targetType, targetSystem);
+        if (!targetType)
+            return false;
+        const ProjectionRoutines* targetRoutines = targetType->routines;
+        if (targetRoutines) {
+            if (targetRoutines->needs3D && !rq.threeD)
+                return fail(22);
+            if (targetRoutines->fromGeographic == nullptr)
+                return fail(12);
+            target.mode = targetRoutines->mode;
+            if (!targetRoutines->fromGeographic(geo, out, target))
+                return false;
+        } else {
+            out = geo;
+        }
+    }
+
+    // Identity snap: a conversion of a system into itself on one ellipsoid gives back the
+    // input when both coordinates agree within 2e-6 of their size.
+    if (snapCandidate && direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
+        out = {in.x, in.y, rq.threeD ? in.h : out.h};
+
+    result.x = out.x;
+    result.y = out.y;
+    result.h = out.h;
+    result.text = targetText ? &k.text : nullptr;
+    return true;
+}
+
+}  // namespace lm

@@ -1,0 +1,37 @@
+// The transformation driver (coordTransform): carries one point from a source
+// coordinate system and reference system to a target coordinate system and reference
+// system. It is the only place that knows the order of the steps: user systems, input
+// and height checks, special reference numbers, the shift decision, the reload
+// decision, the zone change, the sister-system roads, and on the general road source
+// routine, source area, datum step, target area, target routine; then the identity
+// snap. The routines it calls are listed in transform/dispatch.cpp.
+#pragma once
+
+#include "frame/libtext.h"
+#include "frame/state.h"
+
+namespace lm {
+
+struct TransformRequest {
+    double x = 0;                  // easting, longitude or X
+    double y = 0;                  // northing, latitude or Y
+    double h = 0;                  // ellipsoidal height or Z (3D only)
+    const char* text = nullptr;    // alphanumeric source coordinate
+    Code sourceSystem = 0, sourceReference = 0, sourceZone = 0;
+    bool sourceWithoutZone = false;
+    Code targetSystem = 0, targetReference = 0, targetZone = 0;
+    bool targetWithoutZone = false;
+    bool threeD = false;
+};
+
+struct TransformResult {
+    double x = 0, y = 0, h = 0;
+    // Alphanumeric target: the reference text (owned by the driver, valid until the
+    // next transformation); nullptr for a numeric target.
+    const LibText* text = nullptr;
+};
+
+// True on success; false after setting the library error, with `result` untouched.
+bool coordTransform(const TransformRequest& request, TransformResult& result);
+
+}  // namespace lm
