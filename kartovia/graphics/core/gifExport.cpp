@@ -150,6 +150,29 @@ std::vector<std::uint8_t> gifImageData(std::span<const std::uint8_t> indices, in
   return out.subBlocks();
 }
 
+std::vector<std::uint8_t> gifFileBytes(std::span<const std::uint8_t> indices, int width, int height) {
+  const std::vector<std::uint8_t> data = gifImageData(indices, width, height);
+  std::array<RGBQUAD, 256> table;
+  FILLHALFTONEPAL(table);
+  std::vector<std::uint8_t> out;
+  out.reserve(792 + data.size() + 2);
+  for (char c : {'G', 'I', 'F', '8', '7', 'a'}) out.push_back(static_cast<std::uint8_t>(c));
+  put16(out, static_cast<unsigned>(width));
+  put16(out, static_cast<unsigned>(height));
+  // Global table of 256 entries, 8 bits of colour resolution, background 0, no aspect ratio.
+  out.insert(out.end(), {0xF7, 0x00, 0x00});
+  for (const RGBQUAD& q : table) out.insert(out.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue});
+  out.push_back(0x2C);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<unsigned>(width));
+  put16(out, static_cast<unsigned>(height));
+  out.insert(out.end(), {0x07, 0x08});
+  out.insert(out.end(), data.begin(), data.end());
+  out.insert(out.end(), {0x00, 0x3B});
+  return out;
+}
+
 bool SAVEIMAGEGIF(const std::string& file, const gdi::DeviceContext*, const gdi::BitmapHandle& bitmap) {
   if (gEncoderBusy) {
     notePictureWrite(file, false);
@@ -181,24 +204,8 @@ bool SAVEIMAGEGIF(const std::string& file, const gdi::DeviceContext*, const gdi:
             out[x] = lastIndex;
           }
         }
-        const std::vector<std::uint8_t> data = gifImageData(indices, w, h);
-        std::array<RGBQUAD, 256> table;
-        FILLHALFTONEPAL(table);
-        std::vector<std::uint8_t> head;
-        head.reserve(792);
-        for (char c : {'G', 'I', 'F', '8', '7', 'a'}) head.push_back(static_cast<std::uint8_t>(c));
-        put16(head, static_cast<unsigned>(w));
-        put16(head, static_cast<unsigned>(h));
-        head.insert(head.end(), {0xF7, 0x00, 0x00});
-        for (const RGBQUAD& q : table) head.insert(head.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue});
-        head.push_back(0x2C);
-        put16(head, 0);
-        put16(head, 0);
-        put16(head, static_cast<unsigned>(w));
-        put16(head, static_cast<unsigned>(h));
-        head.insert(head.end(), {0x07, 0x08});
-        static constexpr std::uint8_t kTail[] = {0x00, 0x3B};
-        const std::span<const std::uint8_t> parts[] = {head, data, kTail};
+        const std::vector<std::uint8_t> bytes = gifFileBytes(indices, w, h);
+        const std::span<const std::uint8_t> parts[] = {bytes};
         written = writeFileCompletely(file, parts);
       }
     }

@@ -68,6 +68,9 @@ class GifCodeStream {
 // with the clear code 256, the dictionary holds the codes 258 to 511 and is cleared as soon as 511
 // is assigned, so the codes never need more than 9 bits; no end code is written.
 std::vector<std::uint8_t> gifImageData(std::span<const std::uint8_t> indices, int width, int height);
+// The bytes of a GIF87a file of one image of halftone-table indices: screen descriptor with the
+// global table, image descriptor, minimum code size 8, the image data, terminator and trailer.
+std::vector<std::uint8_t> gifFileBytes(std::span<const std::uint8_t> indices, int width, int height);
 
 // Writes the bitmap as a GIF87a file; its bottom row becomes the picture's first row. Colours are
 // reduced to the nearest halftone entry without dithering. False when the bitmap is empty or wider
