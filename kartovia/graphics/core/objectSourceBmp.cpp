@@ -159,9 +159,9 @@ void OBJECTSOURCEBMP::DRAW() {
       next->dc->stretchBlt(0, 0, dw, dh, source->dc.get(), 0, 0, w, h, gdi::SRCCOPY);
       if (oldMode != 0) next->dc->setStretchBltMode(oldMode);
     } else {
-      const LONG nx = w > 0 ? dw / w : 0, ny = h > 0 ? dh / h : 0;
-      for (LONG j = 0; j <= nx; ++j)
-        for (LONG i = 0; i <= ny; ++i) next->dc->bitBlt(j * w, i * h, w, h, source->dc.get(), 0, 0, gdi::SRCCOPY);
+      // Copies of the picture side by side from the top-left corner, (j w, i h) for every column j
+      // and row i: in one fill with the picture as brush, tiled from device pixel (0, 0).
+      next->dc->fillRect(gdi::Rect{0, 0, dw, dh}, gdi::Brush::makePattern(source->bitmap->image()));
     }
     source = std::move(next);
   }
