@@ -984,9 +984,17 @@ bool DeviceContext::blit(const DeviceBox& target, const DeviceContext* source, c
   if (!op) return false;
   if (target.width() <= 0 || target.height() <= 0) return true;
   QImage picture;
+  // A copy of part of another surface at its own size, straight or with its rows in reverse order,
+  // is drawn from that surface as it is, without an intermediate picture.
+  std::optional<QRect> direct;
   if (op->kind == BlitKind::Source) {
     if (source == nullptr || source->image() == nullptr || sourceBox == nullptr) return false;
     if (sourceBox->width() <= 0 || sourceBox->height() <= 0) return true;
+    const QRect from(sourceBox->x0, sourceBox->y0, sourceBox->width(), sourceBox->height());
+    const bool ownSize = !mirrorX && from.size() == QSize(target.width(), target.height());
+    if (ownSize && source->image() != image() && source->image()->rect().contains(from)) direct = from;
+  }
+  if (op->kind == BlitKind::Source && !direct) {
     // Pixels beyond the source come out black.
     picture = source->image()->copy(QRect(sourceBox->x0, sourceBox->y0, sourceBox->width(), sourceBox->height()));
     if (picture.isNull()) return false;
@@ -1003,7 +1011,17 @@ bool DeviceContext::blit(const DeviceBox& target, const DeviceContext* source, c
   p->setCompositionMode(op->mode);
   const QRect dst(target.x0, target.y0, target.width(), target.height());
   switch (op->kind) {
-    case BlitKind::Source: p->drawImage(dst, picture); break;
+    case BlitKind::Source:
+      if (direct && !mirrorY) {
+        p->drawImage(dst.topLeft(), *source->image(), *direct);
+      } else if (direct) {
+        for (int i = 0; i < dst.height(); ++i)
+          p->drawImage(QPoint(dst.left(), dst.top() + i), *source->image(),
+                       QRect(direct->left(), direct->bottom() - i, direct->width(), 1));
+      } else {
+        p->drawImage(dst, picture);
+      }
+      break;
     case BlitKind::Pattern: p->fillRect(dst, qbrushFor(*state_.brush, state_.bkMode, state_.bkColor)); break;
     case BlitKind::Destination: p->fillRect(dst, QColor(0, 0, 0)); break;
     case BlitKind::Fill: p->fillRect(dst, QColor::fromRgb(op->fill)); break;

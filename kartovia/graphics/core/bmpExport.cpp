@@ -46,7 +46,7 @@ std::vector<std::uint8_t> bmpFileBytes(const QImage& picture) {
   const std::uint32_t rowSize = (3 * w + 3) / 4 * 4;
   const std::uint32_t imageSize = rowSize * h;
   std::vector<std::uint8_t> out;
-  out.reserve(54 + imageSize);
+  out.reserve(54 + static_cast<std::size_t>(imageSize));
   out.push_back('B');
   out.push_back('M');
   put32(out, 14 + 40 + imageSize);
@@ -64,14 +64,15 @@ std::vector<std::uint8_t> bmpFileBytes(const QImage& picture) {
   const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                          ? picture
                          : picture.convertToFormat(QImage::Format_RGB32);
-  for (std::uint32_t r = h; r-- > 0;) {
+  out.resize(54 + static_cast<std::size_t>(imageSize), 0);
+  std::uint8_t* row = out.data() + 54;
+  for (std::uint32_t r = h; r-- > 0; row += rowSize) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(r)));
     for (std::uint32_t x = 0; x < w; ++x) {
-      out.push_back(static_cast<std::uint8_t>(qBlue(line[x])));
-      out.push_back(static_cast<std::uint8_t>(qGreen(line[x])));
-      out.push_back(static_cast<std::uint8_t>(qRed(line[x])));
+      row[3 * x] = static_cast<std::uint8_t>(qBlue(line[x]));
+      row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(line[x]));
+      row[3 * x + 2] = static_cast<std::uint8_t>(qRed(line[x]));
     }
-    for (std::uint32_t pad = 3 * w; pad < rowSize; ++pad) out.push_back(0);
   }
   return out;
 }

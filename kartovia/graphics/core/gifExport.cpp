@@ -23,25 +23,27 @@ constexpr unsigned kClearCode = 256;
 constexpr unsigned kFirstCode = 258;
 constexpr unsigned kLastCode = 511;
 
-// The LZW dictionary of one row: (prefix code, next index) -> code. Clearing starts a new
-// generation instead of wiping the table.
+// The LZW dictionary of one row: (prefix code, next index) -> code. Each slot holds the code in
+// its low 9 bits and the generation that wrote it above them; clearing starts a new generation
+// instead of wiping the table.
 class Dictionary {
  public:
-  Dictionary() : stamp_(512 * 256, 0), code_(512 * 256, 0) {}
-  void clear() { ++generation_; }
+  Dictionary() : slots_(512 * 256, 0) {}
+  void clear() {
+    if (++generation_ == kGenerations) {
+      std::fill(slots_.begin(), slots_.end(), 0u);
+      generation_ = 1;
+    }
+  }
   int find(unsigned prefix, unsigned index) const {
-    const std::size_t k = prefix * 256 + index;
-    return stamp_[k] == generation_ ? code_[k] : -1;
+    const std::uint32_t slot = slots_[prefix * 256 + index];
+    return (slot >> 9) == generation_ ? static_cast<int>(slot & 0x1FFu) : -1;
   }
-  void add(unsigned prefix, unsigned index, unsigned code) {
-    const std::size_t k = prefix * 256 + index;
-    stamp_[k] = generation_;
-    code_[k] = static_cast<std::uint16_t>(code);
-  }
+  void add(unsigned prefix, unsigned index, unsigned code) { slots_[prefix * 256 + index] = (generation_ << 9) | code; }
 
  private:
-  std::vector<std::uint32_t> stamp_;
-  std::vector<std::uint16_t> code_;
+  static constexpr std::uint32_t kGenerations = 1u << 23;
+  std::vector<std::uint32_t> slots_;
   std::uint32_t generation_ = 1;
 };
 
@@ -190,18 +192,21 @@ bool SAVEIMAGEGIF(const std::string& file, const gdi::DeviceContext*, const gdi:
       if (w >= 1 && h >= 1 && w <= 65535 && h <= 65535) {
         // The bitmap's bottom row is the picture's first row.
         std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
-        QRgb lastColour = 0;
-        std::uint8_t lastIndex = halftoneIndex(0);
+        // Pictures repeat their colours: a small cache of colours already reduced.
+        constexpr std::size_t kCacheSize = 1u << 14;
+        std::vector<std::uint32_t> cachedColour(kCacheSize, 0xFFFFFFFFu);
+        std::vector<std::uint8_t> cachedIndex(kCacheSize, 0);
         for (int r = 0; r < h; ++r) {
           const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - r));
           std::uint8_t* out = indices.data() + static_cast<std::size_t>(r) * w;
           for (int x = 0; x < w; ++x) {
             const QRgb c = line[x] & 0xFFFFFFu;
-            if (c != lastColour) {
-              lastColour = c;
-              lastIndex = halftoneIndex(gdi::rgb(qRed(c), qGreen(c), qBlue(c)));
+            const std::size_t slot = ((c * 0x9E3779B1u) >> 18) & (kCacheSize - 1);
+            if (cachedColour[slot] != c) {
+              cachedColour[slot] = c;
+              cachedIndex[slot] = halftoneIndex(gdi::rgb(qRed(c), qGreen(c), qBlue(c)));
             }
-            out[x] = lastIndex;
+            out[x] = cachedIndex[slot];
           }
         }
         const std::vector<std::uint8_t> bytes = gifFileBytes(indices, w, h);

@@ -1,9 +1,9 @@
 // The smoothing spline: the cubic spline with one weight (a standard deviation) per point that
 // minimises the integral of its squared second derivative while the weighted sum of squared
 // residuals reaches the smoothing value; the smoothing parameter is found by a secant iteration on
-// 1 / sqrt(residual sum), each step solving one five-band system in linear time. Verified against
-// the smoothing examples worked out by hand for seven points (residual sums 18.142757, 5.0125,
-// 1.0001) and against interpolation through every point.
+// 1 / sqrt(residual sum), each step solving one five-band system in linear time without pivoting.
+// Checked against seven-point examples with known results (residual sums 18.142757, 5.0125 and
+// 1.0001, the secant loop ending in its fourth step for 5) and against interpolation.
 #include "kartovia/graphics/core/curveObjects.h"
 
 #include <cmath>
