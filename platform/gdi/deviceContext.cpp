@@ -992,7 +992,9 @@ bool DeviceContext::blit(const DeviceBox& target, const DeviceContext* source, c
     if (sourceBox->width() <= 0 || sourceBox->height() <= 0) return true;
     const QRect from(sourceBox->x0, sourceBox->y0, sourceBox->width(), sourceBox->height());
     const bool ownSize = !mirrorX && from.size() == QSize(target.width(), target.height());
-    if (ownSize && source->image() != image() && source->image()->rect().contains(from)) direct = from;
+    // Pages get one picture, not one per row.
+    const bool rowsFit = !mirrorY || isRaster();
+    if (ownSize && rowsFit && source->image() != image() && source->image()->rect().contains(from)) direct = from;
   }
   if (op->kind == BlitKind::Source && !direct) {
     // Pixels beyond the source come out black.
