@@ -984,9 +984,19 @@ bool DeviceContext::blit(const DeviceBox& target, const DeviceContext* source, c
   if (!op) return false;
   if (target.width() <= 0 || target.height() <= 0) return true;
   QImage picture;
+  // A copy of part of another surface at its own size, straight or with its rows in reverse order,
+  // is drawn from that surface as it is, without an intermediate picture.
+  std::optional<QRect> direct;
   if (op->kind == BlitKind::Source) {
     if (source == nullptr || source->image() == nullptr || sourceBox == nullptr) return false;
     if (sourceBox->width() <= 0 || sourceBox->height() <= 0) return true;
+    const QRect from(sourceBox->x0, sourceBox->y0, sourceBox->width(), sourceBox->height());
+    const bool ownSize = !mirrorX && from.size() == QSize(target.width(), target.height());
+    // Pages get one picture, not one per row.
+    const bool rowsFit = !mirrorY || isRaster();
+    if (ownSize && rowsFit && source->image() != image() && source->image()->rect().contains(from)) direct = from;
+  }
+  if (op->kind == BlitKind::Source && !direct) {
     // Pixels beyond the source come out black.
     picture = source->image()->copy(QRect(sourceBox->x0, sourceBox->y0, sourceBox->width(), sourceBox->height()));
     if (picture.isNull()) return false;
@@ -1003,7 +1013,17 @@ bool DeviceContext::blit(const DeviceBox& target, const DeviceContext* source, c
   p->setCompositionMode(op->mode);
   const QRect dst(target.x0, target.y0, target.width(), target.height());
   switch (op->kind) {
-    case BlitKind::Source: p->drawImage(dst, picture); break;
+    case BlitKind::Source:
+      if (direct && !mirrorY) {
+        p->drawImage(dst.topLeft(), *source->image(), *direct);
+      } else if (direct) {
+        for (int i = 0; i < dst.height(); ++i)
+          p->drawImage(QPoint(dst.left(), dst.top() + i), *source->image(),
+                       QRect(direct->left(), direct->bottom() - i, direct->width(), 1));
+      } else {
+        p->drawImage(dst, picture);
+      }
+      break;
     case BlitKind::Pattern: p->fillRect(dst, qbrushFor(*state_.brush, state_.bkMode, state_.bkColor)); break;
     case BlitKind::Destination: p->fillRect(dst, QColor(0, 0, 0)); break;
     case BlitKind::Fill: p->fillRect(dst, QColor::fromRgb(op->fill)); break;
@@ -1035,6 +1055,73 @@ bool DeviceContext::patBlt(int x, int y, int width, int height, std::uint32_t ro
   const auto op = blitOp(rop);
   if (!op || op->kind == BlitKind::Source) return false;
   return stretchBlt(x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+namespace {
+// A three-operand raster operation on 24-bit colours: bit k of the operation's index (bits 16 to 23
+// of its code) is the result for the pattern, source and destination bits (k >> 2, k >> 1, k) & 1.
+QRgb applyRop3(std::uint32_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+  std::uint32_t r = 0;
+  for (std::uint32_t k = 0; k < 8; ++k)
+    if ((index >> k) & 1u) r |= ((k & 4u) ? p : ~p) & ((k & 2u) ? s : ~s) & ((k & 1u) ? d : ~d);
+  return 0xFF000000u | (r & 0xFFFFFFu);
+}
+}  // namespace
+
+bool DeviceContext::maskBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
+                            const BitmapHandle& mask, int mx, int my, std::uint32_t rop4) {
+  const std::uint32_t fore = (rop4 >> 16) & 0xFFu, back = (rop4 >> 24) & 0xFFu;
+  if (!mask || source == nullptr || source->image() == nullptr) return false;
+  const Point d0 = toDevice({x, y});
+  const Point d1 = toDevice({saturate(static_cast<long long>(x) + width), saturate(static_cast<long long>(y) + height)});
+  const DeviceBox target{std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x), std::max(d0.y, d1.y)};
+  const Point s0 = source->toDevice({sx, sy});
+  const Point s1 =
+      source->toDevice({saturate(static_cast<long long>(sx) + width), saturate(static_cast<long long>(sy) + height)});
+  const DeviceBox from{std::min(s0.x, s1.x), std::min(s0.y, s1.y), std::max(s0.x, s1.x), std::max(s0.y, s1.y)};
+  if (target.width() <= 0 || target.height() <= 0) return true;
+  const bool mirrorX = ((d1.x - d0.x) < 0) != ((s1.x - s0.x) < 0);
+  const bool mirrorY = ((d1.y - d0.y) < 0) != ((s1.y - s0.y) < 0);
+  QImage picture = source->image()->copy(QRect(from.x0, from.y0, from.width(), from.height()));
+  QImage cover = mask->image().copy(QRect(mx, my, from.width(), from.height()));
+  if (picture.isNull() || cover.isNull()) return false;
+  if (mirrorX || mirrorY) {
+    picture = picture.mirrored(mirrorX, mirrorY);
+    cover = cover.mirrored(mirrorX, mirrorY);
+  }
+  auto white = [&](int i, int j) { return (cover.pixel(i, j) & 0xFFFFFFu) != 0; };
+
+  if (!isRaster()) {
+    const Brush& brush = *state_.brush;
+    const bool blackBrush = brush.kind() == Brush::Kind::Solid && (brush.colour() & 0xFFFFFFu) == 0;
+    const bool keepsPage = fore == 0xAAu || (fore == 0x5Au && blackBrush);
+    if (back != 0xCCu || !keepsPage) return false;
+    QImage cut = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int j = 0; j < cut.height(); ++j)
+      for (int i = 0; i < cut.width(); ++i)
+        if (white(i, j)) cut.setPixel(i, j, 0u);
+    Painter p(*this);
+    if (!p) return false;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->drawImage(QRect(target.x0, target.y0, target.width(), target.height()), cut);
+    return true;
+  }
+
+  QImage& img = *image();
+  const QRect onSurface = QRect(target.x0, target.y0, target.width(), target.height()).intersected(img.rect());
+  for (const QRect& r : clipRectsWithin(onSurface)) {
+    for (int py = r.top(); py <= r.bottom(); ++py) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+      for (int px = r.left(); px <= r.right(); ++px) {
+        const int i = px - target.x0, j = py - target.y0;
+        const QRgb src = i < picture.width() && j < picture.height() ? picture.pixel(i, j) : 0u;
+        const bool isWhite = i < cover.width() && j < cover.height() && white(i, j);
+        const auto pat = brushPixel(*state_.brush, px, py, state_.brushOrigin, state_.bkMode, state_.bkColor);
+        line[px] = applyRop3(isWhite ? fore : back, pat ? *pat : 0u, src, line[px]);
+      }
+    }
+  }
+  return true;
 }
 
 int DeviceContext::deviceCaps(int index) const {

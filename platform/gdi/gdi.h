@@ -226,6 +226,10 @@ enum : std::uint32_t {
   WHITENESS = 0x00FF0062,
 };
 
+constexpr std::uint32_t makeRop4(std::uint32_t foreground, std::uint32_t background) {
+  return ((background << 8) & 0xFF000000u) | foreground;
+}
+
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 enum : int { ALTERNATE = 1, WINDING = 2 };
 enum : int { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
@@ -413,6 +417,8 @@ Region createRoundRectRegion(int left, int top, int right, int bottom, int corne
 
 // ---- Device context ---------------------------------------------------------------------------
 
+class EnhMetaFile;
+
 struct Mapping {
   Point windowOrigin;    // logical point that lands on viewportOrigin
   Point viewportOrigin;  // device pixel
@@ -567,10 +573,19 @@ class DeviceContext {
   bool stretchBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
                   int sourceWidth, int sourceHeight, std::uint32_t rop);
   bool patBlt(int x, int y, int width, int height, std::uint32_t rop);
+  // Four-operand blit: where the mask is white the foreground operation (rop4's low word, a
+  // three-operand code) applies, where it is black the background one (rop4's top byte, as
+  // MAKEROP4 packs it). The mask is a bitmap in its own pixels (top row first), aligned with the
+  // source's device pixels from (mx, my). Raster DCs take any two three-operand codes; a vector
+  // DC only the pair that copies the source where the mask is black and keeps the page where it
+  // is white (foreground D, or PATINVERT with a black brush; background SRCCOPY).
+  bool maskBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
+               const BitmapHandle& mask, int mx, int my, std::uint32_t rop4);
 
   int deviceCaps(int index) const;
 
  private:
+  friend bool playEnhMetaFile(DeviceContext& dc, const EnhMetaFile& metafile, const Rect& box);
   class Painter;
   struct PathState;
   struct Shape;
@@ -599,5 +614,33 @@ class DeviceContext {
   int styleStep_ = 0;  // position within the dash pattern of thin styled lines
   std::unique_ptr<PathState> path_;
 };
+
+// ---- Enhanced metafiles --------------------------------------------------------------------------
+
+// The metafile of this platform: a picture recorded as SVG (the metafile device writes SVG), read
+// whatever its file name says. Playing it stretches its frame into a box.
+class EnhMetaFile {
+ public:
+  ~EnhMetaFile();
+  EnhMetaFile(const EnhMetaFile&) = delete;
+  EnhMetaFile& operator=(const EnhMetaFile&) = delete;
+  // The picture frame in its own units.
+  Size frameSize() const;
+
+ private:
+  friend std::shared_ptr<const EnhMetaFile> getEnhMetaFile(const std::string& path);
+  friend bool playEnhMetaFile(DeviceContext& dc, const EnhMetaFile& metafile, const Rect& box);
+  struct Renderer;
+  explicit EnhMetaFile(std::unique_ptr<Renderer> renderer);
+  std::unique_ptr<Renderer> renderer_;
+};
+using EnhMetaFileHandle = std::shared_ptr<const EnhMetaFile>;
+
+// Null when the file is missing or holds no picture.
+EnhMetaFileHandle getEnhMetaFile(const std::string& path);
+// Plays the picture into the logical box of the DC (convention 2), clipped by the DC's clip
+// region; the pixels the picture leaves open keep what lies below. False when the box is empty or
+// the DC has no surface.
+bool playEnhMetaFile(DeviceContext& dc, const EnhMetaFile& metafile, const Rect& box);
 
 }  // namespace platform::gdi

@@ -81,6 +81,42 @@ class FontFace {
   std::variant<std::monostate, long, std::string> value_;
 };
 
+// An array of points {x, y} (line groups also take segments {x1, y1, x2, y2}, splines points
+// {x, y, weight}).
+using PointArray = std::vector<std::vector<double>>;
+
+// A point of a point or marker group with its own colour, or without one (empty colour argument).
+struct GroupPoint {
+  double x = 0.0;
+  double y = 0.0;
+  ColorArg colour;
+};
+
+// Where a picture comes from: a string names a picture file when such a file exists, else a
+// bitmap resource of the program; a RESOURCEID a bitmap resource of a module; a bitmap object its
+// bitmap (which is only read); a number is a memory device's request for a new bitmap.
+class ImageSource {
+ public:
+  ImageSource() = default;
+  ImageSource(int number) : value_(static_cast<double>(number)) {}
+  ImageSource(double number) : value_(number) {}
+  ImageSource(const char* name) : value_(std::string(name)) {}
+  ImageSource(std::string name) : value_(std::move(name)) {}
+  ImageSource(RESOURCEID resource) : value_(std::move(resource)) {}
+  ImageSource(std::shared_ptr<BITMAP> bitmap) : value_(std::move(bitmap)) {}
+  bool isNumber() const { return std::holds_alternative<double>(value_); }
+  double number() const { return std::get<double>(value_); }
+  bool isName() const { return std::holds_alternative<std::string>(value_); }
+  const std::string& name() const { return std::get<std::string>(value_); }
+  bool isResource() const { return std::holds_alternative<RESOURCEID>(value_); }
+  const RESOURCEID& resource() const { return std::get<RESOURCEID>(value_); }
+  bool isBitmap() const { return std::holds_alternative<std::shared_ptr<BITMAP>>(value_); }
+  const std::shared_ptr<BITMAP>& bitmap() const { return std::get<std::shared_ptr<BITMAP>>(value_); }
+
+ private:
+  std::variant<std::monostate, double, std::string, RESOURCEID, std::shared_ptr<BITMAP>> value_;
+};
+
 // The per-context cache of open shape files; the shape-file display's SHAPEHANDLE implements it.
 class ShapeFileCache {
  public:
@@ -165,6 +201,100 @@ class GRAPHICS {
   // The clip rectangle: lower-left corner and size, in canvas pixels (mode 0 or missing) or in
   // world units (mode 1).
   GRAPHICS& SETCLIPREGION(double x, double y, double width, double height, std::optional<double> mode = std::nullopt);
+
+  // ---- painting (immediate mode: each call draws one draw object; all return the context) ----
+  GRAPHICS& PAINTLINE(double x1, double y1, double x2, double y2);
+  GRAPHICS& PAINTLINEGROUP(PointArray points, std::optional<double> offsetX = std::nullopt,
+                           std::optional<double> offsetY = std::nullopt);
+  GRAPHICS& PAINTPOINT(double x, double y);
+  GRAPHICS& PAINTPOINTGROUP(std::vector<GroupPoint> points, std::optional<double> offsetX = std::nullopt,
+                            std::optional<double> offsetY = std::nullopt);
+  GRAPHICS& PAINTRECTANGLE(double x, double y, double width, double height, std::optional<double> fill = std::nullopt,
+                           std::optional<double> align = std::nullopt);
+  // The two points are opposite corners.
+  GRAPHICS& PAINTRECTANGLEALIGNED(double x1, double y1, double x2, double y2, std::optional<double> fill = std::nullopt);
+  GRAPHICS& PAINTELLIPSE(double x, double y, double radiusX, double radiusY, std::optional<double> fill = std::nullopt,
+                         std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTPOLYGON(PointArray points, std::optional<double> fill = std::nullopt);
+  GRAPHICS& PAINTSTRING(double x, double y, std::string text, std::optional<double> align = std::nullopt,
+                        std::optional<double> backMode = std::nullopt);
+  GRAPHICS& PAINTRECTANGLEROUNDED(double x, double y, double width, double height, double cornerWidth,
+                                  double cornerHeight, std::optional<double> fill = std::nullopt,
+                                  std::optional<double> align = std::nullopt);
+  // Arc, chord and pie between two compass angles (degrees; 0 up, 90 right).
+  GRAPHICS& PAINTELLIPSECURVE(double x, double y, double radiusX, double radiusY, double startAngle, double endAngle,
+                              std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTELLIPSESEGMENT(double x, double y, double radiusX, double radiusY, double startAngle,
+                                double endAngle, std::optional<double> fill = std::nullopt,
+                                std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTELLIPSESECTOR(double x, double y, double radiusX, double radiusY, double startAngle, double endAngle,
+                               std::optional<double> fill = std::nullopt, std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTSPLINE(PointArray points, std::optional<double> smoothing = std::nullopt);
+  GRAPHICS& PAINTBEZIER(PointArray points, std::optional<bool> smooth = std::nullopt,
+                        std::optional<double> fill = std::nullopt);
+  GRAPHICS& PAINTERASECANVAS();
+  GRAPHICS& PAINTFRAMECANVAS();
+  GRAPHICS& PAINTERASEAREA(double x, double y, double width, double height, std::optional<double> align = std::nullopt);
+  // Nothing on a printer.
+  GRAPHICS& PAINTFLOODFILL(double x, double y);
+  // Nothing without a save area.
+  GRAPHICS& PAINTSAVEDAREA(double x, double y, double width, double height, std::optional<double> align = std::nullopt);
+  // In black-and-white mode the three gradient painters draw with factor 5 on white.
+  GRAPHICS& PAINTGRADIENTCANVAS(std::optional<double> factor = std::nullopt,
+                                std::optional<double> direction = std::nullopt);
+  // The standard window background.
+  GRAPHICS& PAINTSPOTCANVAS(std::optional<double> factor = std::nullopt, std::optional<double> direction = std::nullopt);
+  GRAPHICS& PAINTGRADIENTAREA(double x, double y, double width, double height, std::optional<double> align = std::nullopt,
+                              std::optional<double> factor = std::nullopt,
+                              std::optional<double> direction = std::nullopt);
+  GRAPHICS& PAINTSTRINGRING(double x, double y, double radius, double angle, std::optional<double> arcAlign,
+                            std::optional<double> side, std::string text, std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTMARKER(double x, double y);
+  GRAPHICS& PAINTMARKERGROUP(std::vector<GroupPoint> points, std::optional<double> shiftX = std::nullopt,
+                             std::optional<double> shiftY = std::nullopt);
+  GRAPHICS& PAINTSTRINGSHADOW(double x, double y, std::string text, std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTSTRING3D(double x, double y, std::string text, std::optional<double> align = std::nullopt);
+  // A shape centred on a control of a screen window, in canvas pixels: form 0 rounded rectangle,
+  // 1 ellipse, 2 circle, 3 six-pointed and 4 twelve-pointed star; other forms draw nothing.
+  GRAPHICS& PAINTCONTROL(const CONTROL& control, double form, std::optional<double> fill = std::nullopt);
+  // Copies a box of the back buffer into the save area (screen windows only).
+  GRAPHICS& SETSAVEAREA(double x, double y, double width, double height, std::optional<double> align = std::nullopt);
+
+  // ---- pictures (graphicsImages.cpp) ----
+  // Transparent TRUE leaves out the key colour (a COLORREF; 9999, the default, is the colour of the
+  // picture's top-left pixel); rotation codes: 1 clockwise, 2 half turn, 3 anticlockwise, 4 upside
+  // down, 5 mirrored, 10 added for inverted colours.
+  GRAPHICS& PAINTBMPRESTORE(const ImageSource& source, std::optional<bool> transparent = std::nullopt,
+                            std::optional<double> keyColour = std::nullopt, std::optional<double> rotation = std::nullopt);
+  GRAPHICS& PAINTBMPREPEAT(const ImageSource& source, std::optional<bool> transparent = std::nullopt,
+                           std::optional<double> keyColour = std::nullopt, std::optional<double> rotation = std::nullopt);
+  GRAPHICS& PAINTBMPCANVAS(const ImageSource& source, std::optional<bool> transparent = std::nullopt,
+                           std::optional<double> keyColour = std::nullopt, std::optional<double> rotation = std::nullopt);
+  GRAPHICS& PAINTBMPORIGINAL(double x, double y, const ImageSource& source, std::optional<double> align = std::nullopt,
+                             std::optional<bool> transparent = std::nullopt,
+                             std::optional<double> keyColour = std::nullopt,
+                             std::optional<double> rotation = std::nullopt);
+  GRAPHICS& PAINTBMPSTRETCHED(double x, double y, double width, double height, const ImageSource& source,
+                              std::optional<double> align = std::nullopt, std::optional<bool> transparent = std::nullopt,
+                              std::optional<double> keyColour = std::nullopt,
+                              std::optional<double> rotation = std::nullopt);
+  GRAPHICS& PAINTBMPDIRECT(double x, double y, double width, double height, const std::string& file,
+                           std::optional<double> align = std::nullopt);
+  // Metafiles are the platform's SVG pictures.
+  GRAPHICS& PAINTENHMETAAREA(double x, double y, double width, double height, const std::string& file,
+                             std::optional<double> align = std::nullopt);
+  GRAPHICS& PAINTENHMETACANVAS(const std::string& file);
+  // Picture files of the canvas or of a world rectangle of it (the whole canvas when the width or the
+  // height is 0); nothing on a printer. Whether a file was written: lastPictureWrite().
+  GRAPHICS& SETBMPCANVASTOFILE(const std::string& file);
+  GRAPHICS& SETBMPAREATOFILE(double x, double y, double width, double height, const std::string& file,
+                             std::optional<double> align = std::nullopt);
+  GRAPHICS& SETIMGCANVASTOFILE(const std::string& file);
+  GRAPHICS& SETIMGAREATOFILE(double x, double y, double width, double height, const std::string& file,
+                             std::optional<double> align = std::nullopt);
+  GRAPHICS& SETGIFCANVASTOFILE(const std::string& file);
+  GRAPHICS& SETGIFAREATOFILE(double x, double y, double width, double height, const std::string& file,
+                             std::optional<double> align = std::nullopt);
 
   // ---- colour conversions (they use only the colour table) ----
   static COLORREF CHANGENUM2RGB(double number);
@@ -276,6 +406,12 @@ class GRAPHICS {
 
  private:
   GRAPHICS& initCanvas(OUTPUTDEVICE& device, std::optional<std::pair<POINT, DIMENSION>> canvas);
+  // The black-and-white handling of the gradient painters around drawing one object.
+  template <class Object, class... Args>
+  GRAPHICS& paintGradient(Args&&... args);
+  // The file methods: nothing on a printer.
+  template <class Object, class... Args>
+  GRAPHICS& writePicture(const std::string& file, Args&&... args);
 
   DWORD _NSHADOWDIR = 0;
   COLORREF _NSHADOWCOLOR = 0;

@@ -50,8 +50,7 @@ OBJECTSHAPE::Fill OBJECTSHAPE::chooseFill(bool fillFlag, bool noFillFor160) cons
   return f;
 }
 
-namespace {
-gdi::BrushHandle brushFor(const GRAPHICS& context, const OBJECTSHAPE::Fill& fill) {
+gdi::BrushHandle OBJECTSHAPE::fillBrush(const GRAPHICS& context, const Fill& fill) {
   if (!fill.filled) return gdi::stockNullBrush();
   if (fill.style == 64) {
     if (auto b = OBJECTSHAPE::CREATEBMPBRUSH(context._AFILLPATTERN)) return b;
@@ -61,10 +60,9 @@ gdi::BrushHandle brushFor(const GRAPHICS& context, const OBJECTSHAPE::Fill& fill
   }
   return gdi::createSolidBrush(context._NFILLCOLOR);
 }
-}  // namespace
 
 OBJECTSHAPE::FigurePass::FigurePass(gdi::DeviceContext& dc, const GRAPHICS& context, const Fill& fill) : dc_(dc) {
-  oldBrush_ = dc_.select(brushFor(context, fill));
+  oldBrush_ = dc_.select(fillBrush(context, fill));
   oldPen_ = dc_.select(gdi::createPen(context._NLINEPATTERN, context._NLINEWIDTH, context._NLINECOLOR));
   if (!fill.filled || fill.transparent) {
     oldBkMode_ = dc_.setBkMode(gdi::TRANSPARENT);

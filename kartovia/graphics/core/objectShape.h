@@ -43,6 +43,9 @@ class OBJECTSHAPE : public DRAWOBJECT {
   // The fill of a figure whose fill flag is `fillFlag`; figures that single out fill code 160
   // draw their outline only for it.
   Fill chooseFill(bool fillFlag, bool noFillFor160) const;
+  // The brush of a fill: the null brush unfilled, solid, the pattern or a hatch; hatch codes that
+  // name no hatch style fill solid.
+  static platform::gdi::BrushHandle fillBrush(const GRAPHICS& context, const Fill& fill);
 
   // One pass of the closed-figure recipe: brush, pen, background and mix mode selected on
   // construction and put back on destruction.

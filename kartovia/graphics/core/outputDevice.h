@@ -81,6 +81,14 @@ class OUTPUTDEVICE {
   virtual void setBackground(const COLOR& colour) { background_ = colour; }
   const COLOR& background() const { return background_; }
 
+  // What a screen window shows, top row first: its client area, or with `wholeWindow` the whole
+  // window with its frame; null for devices that are no windows or cannot be read. The window
+  // savers (SAVEWIN2GIF, SAVEWIN2BMP) take their pictures from here.
+  virtual platform::gdi::BitmapHandle windowPicture(bool wholeWindow) const {
+    (void)wholeWindow;
+    return nullptr;
+  }
+
   // A full repaint through the device's context, and the subclass's picture.
   virtual OUTPUTDEVICE& PAINTNEW() { return *this; }
   virtual OUTPUTDEVICE& PAINT() { return *this; }

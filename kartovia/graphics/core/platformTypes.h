@@ -45,10 +45,26 @@ struct COLOR {
   friend bool operator==(const COLOR&, const COLOR&) = default;
 };
 
+// A bitmap resource: its name (a resource number stands as its decimal text) and the module that
+// holds it, a directory or a Qt resource folder; empty for the program's own bitmaps (":/bitmaps").
+struct RESOURCEID {
+  RESOURCEID() = default;
+  RESOURCEID(std::string resourceName, std::string moduleFolder = {})
+      : name(std::move(resourceName)), module(std::move(moduleFolder)) {}
+  RESOURCEID(long number, std::string moduleFolder = {})
+      : name(std::to_string(number)), module(std::move(moduleFolder)) {}
+  std::string name;
+  std::string module;
+  friend bool operator==(const RESOURCEID&, const RESOURCEID&) = default;
+};
+
 // A bitmap object of the windowing library: a named bitmap whose handle can be replaced.
 class BITMAP {
  public:
+  // A bitmap object without a bitmap, named for a resource.
   explicit BITMAP(std::string resourceName) : name_(std::move(resourceName)) {}
+  // The bitmap of a resource; no handle when the resource does not exist or is no picture.
+  explicit BITMAP(const RESOURCEID& resource);
   const std::string& NAME() const { return name_; }
   const platform::gdi::BitmapHandle& HANDLE() const { return handle_; }
   void SETHANDLE(platform::gdi::BitmapHandle handle) { handle_ = std::move(handle); }
@@ -56,6 +72,15 @@ class BITMAP {
  private:
   std::string name_;
   platform::gdi::BitmapHandle handle_;
+};
+
+// A control of a window as the drawing core sees it: its lower-left corner in the window's canvas
+// pixels (y upward) and its size in pixels. The windows' control classes implement it.
+class CONTROL {
+ public:
+  virtual ~CONTROL() = default;
+  virtual POINT ORIGIN() const = 0;
+  virtual DIMENSION SIZE() const = 0;
 };
 
 }  // namespace kv

@@ -10,16 +10,6 @@
 
 namespace kv {
 
-// An array of points {x, y} (line groups also take segments {x1, y1, x2, y2}).
-using PointArray = std::vector<std::vector<double>>;
-
-// A point of a point group with its own colour, or without one (empty colour argument).
-struct GroupPoint {
-  double x = 0.0;
-  double y = 0.0;
-  ColorArg colour;
-};
-
 class OBJECTRECTANGLE : public OBJECTSHAPE {
  public:
   // With alignment code 100, (x2, y2) is the opposite corner; otherwise x2 and y2 are the width

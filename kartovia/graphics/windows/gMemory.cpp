@@ -1,6 +1,9 @@
 #include "kartovia/graphics/windows/gMemory.h"
 
+#include "kartovia/graphics/core/imageLoading.h"
+#include "kartovia/graphics/core/pictureFiles.h"
 #include "kartovia/graphics/windows/screenSurfaceDevice.h"
+
 
 namespace kv {
 
@@ -17,12 +20,29 @@ GMEMORY& GMEMORY::INIT(const Source& source, std::optional<double> width, std::o
   const std::unique_ptr<gdi::DeviceContext> screen = screenDeviceContext();
 
   gdi::BitmapHandle bitmap;
-  if (source.isNumber() && source.number() == 2) {
+  bool foreign = false;
+  LONG pictureWidth = 0, pictureHeight = 0;
+  if (source.isName() && isExistingFile(source.name())) {
+    const std::string& name = source.name();
+    bitmap = LOADIMAGEOLE(name, pictureWidth, pictureHeight, screen.get());
+    if (!bitmap && namesBitmapFile(name)) bitmap = LOADIMAGEAPI(name, pictureWidth, pictureHeight);
+    if (!bitmap && runtimeVersionWord() >= 25) bitmap = LOADIMAGERUNTIME(name, pictureWidth, pictureHeight);
+  } else if (source.isName()) {
+    bitmap = BITMAP(RESOURCEID(source.name())).HANDLE();
+  } else if (source.isResource()) {
+    bitmap = BITMAP(source.resource()).HANDLE();
+  } else if (source.isBitmap()) {
+    if (source.bitmap()) bitmap = source.bitmap()->HANDLE();
+    foreign = true;
+  } else if (source.isNumber() && source.number() == 2) {
     if (wantedWidth == 0) wantedWidth = 500;
     if (wantedHeight == 0) wantedHeight = 500;
     bitmap = gdi::createBitmap(wantedWidth, wantedHeight);
   }
   if (!bitmap) return *this;  // no bitmap: no memory DC, no context, device type 0
+  // A foreign picture is copied: drawing on the device never changes the caller's bitmap.
+  if (foreign) bitmap = gdi::bitmapFromImage(bitmap->image().copy());
+  if (!bitmap) return *this;
   _NCANVASWIDTH = bitmap->width();
   _NCANVASHEIGHT = bitmap->height();
   if (wantedWidth == 0) wantedWidth = _NCANVASWIDTH;
@@ -108,6 +128,15 @@ std::shared_ptr<BITMAP> GMEMORY::GETMEMORYOBJECT() {
     _OBITMAP->SETHANDLE(_POBJECTCOPY);
   }
   return _OBITMAP;
+}
+
+GMEMORY& GMEMORY::GETMEMORYFILE(const std::string& file) {
+  if (_PBITMAPDC && _OGRAPHICS) {
+    _OGRAPHICS->SETBMPCANVASTOFILE(file);
+  } else {
+    notePictureWrite(file, false);
+  }
+  return *this;
 }
 
 }  // namespace kv

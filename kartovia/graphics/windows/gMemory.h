@@ -10,29 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace kv {
 
 class GMEMORY : public OUTPUTDEVICE {
  public:
-  // Where the bitmap comes from: the number 2 asks for a new bitmap of the wanted size. Picture
-  // files and bitmap resources (strings) give no bitmap yet.
-  class Source {
-   public:
-    Source() = default;
-    Source(int number) : value_(static_cast<double>(number)) {}
-    Source(double number) : value_(number) {}
-    Source(const char* name) : value_(std::string(name)) {}
-    Source(std::string name) : value_(std::move(name)) {}
-    bool isNumber() const { return std::holds_alternative<double>(value_); }
-    double number() const { return std::get<double>(value_); }
-    bool isName() const { return std::holds_alternative<std::string>(value_); }
-    const std::string& name() const { return std::get<std::string>(value_); }
-
-   private:
-    std::variant<std::monostate, double, std::string> value_;
-  };
+  // Where the bitmap comes from: a picture file, a bitmap resource of the program (a string that
+  // names no file) or of a module, a bitmap object (copied, never changed), or the number 2 for a
+  // new bitmap of the wanted size.
+  using Source = ImageSource;
 
   GMEMORY() = default;
   // Finalisation: a device discarded without DESTROY releases everything here.
@@ -40,8 +26,10 @@ class GMEMORY : public OUTPUTDEVICE {
   GMEMORY(const GMEMORY&) = delete;
   GMEMORY& operator=(const GMEMORY&) = delete;
 
-  // Width and height are the wanted size in pixels (for a new bitmap 0 stands for 500); the
-  // paint-now flag (default true) makes INIT call PAINTNEW at its end.
+  // Width and height are the wanted size in pixels (0 keeps the picture's own size; for a new
+  // bitmap 0 stands for 500); a picture of another size is stretched to it. The paint-now flag
+  // (default true) makes INIT call PAINTNEW at its end. Without a bitmap the device has no memory
+  // DC and no context (device type 0).
   GMEMORY& INIT(const Source& source, std::optional<double> width = std::nullopt,
                 std::optional<double> height = std::nullopt, std::optional<bool> paintNow = std::nullopt);
   // Prepares the context and calls PAINT; a canvas of 10 pixels or less is left alone.
@@ -60,6 +48,8 @@ class GMEMORY : public OUTPUTDEVICE {
   platform::gdi::BitmapHandle GETMEMORYHANDLE();
   // A bitmap object holding a copy of the bitmap as it is at the first call.
   std::shared_ptr<BITMAP> GETMEMORYOBJECT();
+  // The whole canvas as a BMP file (SETBMPCANVASTOFILE); whether it was written: lastPictureWrite().
+  GMEMORY& GETMEMORYFILE(const std::string& file);
 
   BOUNDINGBOX CANVASAREA() const override { return BOUNDINGBOX{0, 0, _NCANVASWIDTH, _NCANVASHEIGHT}; }
   platform::gdi::DeviceContext* bitmapDC() const override { return _PBITMAPDC.get(); }

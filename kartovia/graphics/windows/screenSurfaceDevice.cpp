@@ -69,4 +69,6 @@ ScreenSurfaceDevice& ScreenSurfaceDevice::PAINTNEW() {
 
 ScreenSurfaceDevice& ScreenSurfaceDevice::PAINT() { return *this; }
 
+gdi::BitmapHandle ScreenSurfaceDevice::windowPicture(bool) const { return gdi::bitmapFromImage(surface_->image()); }
+
 }  // namespace kv

@@ -49,6 +49,8 @@ class ScreenSurfaceDevice : public OUTPUTDEVICE {
   // The background also becomes the window DC's text background colour, as in the back buffer.
   void setBackground(const COLOR& colour) override;
   bool isShellOrScrollWindow() const override { return shellOrScroll_; }
+  // The client area as shown; the stand-in has no frame, so the whole window is the same.
+  platform::gdi::BitmapHandle windowPicture(bool wholeWindow) const override;
 
   std::unique_ptr<GRAPHICS> _OGRAPHICS;
 

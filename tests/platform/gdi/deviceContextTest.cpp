@@ -489,6 +489,40 @@ TEST(DeviceContextTest, StretchBltUsesNearestPixels) {
   EXPECT_EQ(c.picture(), "RRRBBB\nRRRBBB\n");
 }
 
+TEST(DeviceContextTest, MaskBltKeepsTheDestinationWhereTheMaskIsWhite) {
+  DeviceContext src;
+  src.select(createBitmap(4, 1));
+  for (int x = 0; x < 4; ++x) src.setPixel(x, 0, kRed);
+  const BitmapHandle mask = createBitmap(4, 1);
+  mask->image().setPixel(1, 0, 0xFFFFFFFFu);
+  mask->image().setPixel(3, 0, 0xFFFFFFFFu);
+  const std::uint32_t keepOrCopy = makeRop4(PATINVERT, SRCCOPY);
+  ASSERT_EQ(keepOrCopy, 0xCC5A0049u);
+
+  Canvas raster(4, 1);
+  raster.dc->fillRect(Rect{0, 0, 4, 1}, createSolidBrush(kBlue));
+  raster.dc->select(stockBlackBrush());
+  ASSERT_TRUE(raster.dc->maskBlt(0, 0, 4, 1, &src, 0, 0, mask, 0, 0, keepOrCopy));
+  EXPECT_EQ(raster.picture(), "RBRB\n");
+
+  // Any pair of operations on a raster DC: white -> DSTINVERT, black -> SRCCOPY.
+  Canvas inverted(4, 1);
+  ASSERT_TRUE(inverted.dc->maskBlt(0, 0, 4, 1, &src, 0, 0, mask, 0, 0, makeRop4(DSTINVERT, SRCCOPY)));
+  EXPECT_EQ(inverted.picture(), "R#R#\n");
+
+  QImage page(4, 1, QImage::Format_RGB32);
+  page.fill(Qt::blue);
+  {
+    QPainter painter(&page);
+    DeviceContext vector(painter, Size{4, 1}, 300, 300);
+    vector.select(stockBlackBrush());
+    EXPECT_TRUE(vector.maskBlt(0, 0, 4, 1, &src, 0, 0, mask, 0, 0, keepOrCopy));
+    EXPECT_FALSE(vector.maskBlt(0, 0, 4, 1, &src, 0, 0, mask, 0, 0, makeRop4(DSTINVERT, SRCCOPY)))
+        << "a page cannot be read back";
+  }
+  EXPECT_EQ(art(page), "RBRB\n");
+}
+
 TEST(DeviceContextTest, StateSnapshotSeesEveryRestorableSetting) {
   DeviceContext dc;
   const DcState before = dc.state();

@@ -9,7 +9,9 @@
 #include "pixelArt.h"
 
 #include <QImage>
+#include <QPainter>
 
+#include <memory>
 #include <string>
 
 namespace kvtest {
@@ -45,5 +47,47 @@ struct WindowCanvas {
   QImage& backBuffer() { return *device._OGRAPHICS->_PREFRESHMEMDC->image(); }
   kv::ScreenSurfaceDevice device;
 };
+
+// A printer page of the given size: a vector DC (y upward) over an image, as a printer hands its
+// page to draw objects. Counts the draw objects it draws.
+class PrinterPage : public kv::OUTPUTDEVICE {
+ public:
+  PrinterPage(int width, int height) : page_(width, height, QImage::Format_RGB32) {
+    page_.fill(0xFFFFFFFFu);
+    painter_ = std::make_unique<QPainter>(&page_);
+    dc_ = std::make_unique<platform::gdi::DeviceContext>(*painter_, platform::gdi::Size{width, height}, 300, 300);
+    dc_->setMapping(platform::gdi::Mapping::yAxisUp(height));
+    _NDEVICETYP = 1;
+    context.INIT(*this);
+  }
+  ~PrinterPage() override { context.DESTROY(); }
+  using kv::OUTPUTDEVICE::DRAW;
+  void DRAW(kv::DRAWOBJECT& object) override {
+    ++draws;
+    object.SETHANDLE(dc_.get());
+    object.DRAW();
+    object.SETHANDLE(nullptr);
+  }
+  kv::BOUNDINGBOX CANVASAREA() const override { return {0, 0, page_.width(), page_.height()}; }
+  // The page as printed so far.
+  QImage page() {
+    painter_->end();
+    QImage copy = page_.copy();
+    painter_->begin(&page_);
+    return copy;
+  }
+
+  kv::GRAPHICS context;
+  int draws = 0;
+
+ private:
+  QImage page_;
+  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<platform::gdi::DeviceContext> dc_;
+};
+
+inline QRgb rgbOf(platform::gdi::COLORREF c) {
+  return qRgb(platform::gdi::redOf(c), platform::gdi::greenOf(c), platform::gdi::blueOf(c)) & 0xFFFFFFu;
+}
 
 }  // namespace kvtest

@@ -2,7 +2,13 @@
 
 #include "kartovia/graphics/core/shapeObjects.h"
 
+#include "kartovia/graphics/core/pictureFiles.h"
+
 #include "drawingFixture.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,86 @@ TEST(GMemoryTest, DestroyReleasesAndCanRepeat) {
   m.DESTROY();
   m.INIT(2.0, 40, 40);
   EXPECT_EQ(m._NCANVASWIDTH, 40) << "a device can be set up again";
+}
+
+// A 64 x 48 picture: red, with a blue top-left quarter.
+QImage quartered() {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+  return image;
+}
+
+TEST(GMemoryTest, PicturesFromFilesResourcesAndBitmapObjects) {
+  QTemporaryDir dir;
+  quartered().save(dir.filePath("picture.bmp"), "bmp");
+  QDir(dir.path()).mkdir("module");
+  quartered().save(dir.filePath("module/QUARTERS.bmp"), "bmp");
+  const std::string file = dir.filePath("picture.bmp").toStdString();
+  struct Row {
+    GMEMORY::Source source;
+    std::optional<double> width, height;
+    LONG w, h;
+    const char* what;
+  };
+  const Row rows[] = {
+      {file, 0, 0, 64, 48, "a BMP file at its own size"},
+      {file, 32, 24, 32, 24, "stretched to the wanted size"},
+      {file, 32, 0, 32, 48, "the height kept"},
+      {RESOURCEID("QUARTERS", dir.filePath("module").toStdString()), std::nullopt, std::nullopt, 64, 48,
+       "a module's bitmap resource"},
+  };
+  for (const Row& row : rows) {
+    GMEMORY m;
+    m.INIT(row.source, row.width, row.height, false);
+    ASSERT_EQ(m._NDEVICETYP, 2) << row.what;
+    EXPECT_EQ(m._NCANVASWIDTH, row.w) << row.what;
+    EXPECT_EQ(m._NCANVASHEIGHT, row.h) << row.what;
+    EXPECT_EQ(m._OGRAPHICS->_ODIM, (DIMENSION{row.w, row.h})) << row.what;
+    const QImage& image = *m.GETMEMORYDC()->image();
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0x0000FFu) << row.what << ": upright";
+    EXPECT_EQ(image.pixel(row.w - 1, row.h - 1) & 0xFFFFFFu, 0xFF0000u) << row.what;
+    EXPECT_EQ(image.pixel(row.w / 2, 0) & 0xFFFFFFu, 0xFF0000u) << row.what << ": nearest pixels";
+  }
+  GMEMORY none;
+  none.INIT(RESOURCEID("NOSUCH", dir.filePath("module").toStdString()));
+  EXPECT_EQ(none.GETMEMORYDC(), nullptr);
+}
+
+TEST(GMemoryTest, BitmapObjectsAreCopiedNotChanged) {
+  auto object = std::make_shared<BITMAP>("OBJECT");
+  object->SETHANDLE(gdi::bitmapFromImage(quartered()));
+  const QImage before = object->HANDLE()->image().copy();
+  {
+    Painting m;
+    m.INIT(object, 0, 0);
+    EXPECT_EQ(m.paints, 1);
+    EXPECT_EQ(m.GETMEMORYDC()->image()->pixel(10, 10) & 0xFFFFFFu, 0xFF0000u) << "painted over";
+    m.DESTROY();
+  }
+  ASSERT_TRUE(object->HANDLE());
+  EXPECT_EQ(object->HANDLE()->image(), before) << "the object's own bitmap is unchanged";
+  GMEMORY empty;
+  empty.INIT(std::shared_ptr<BITMAP>());
+  EXPECT_EQ(empty.GETMEMORYDC(), nullptr);
+}
+
+TEST(GMemoryTest, MemoryFileIsTheWholeCanvasAsBmp) {
+  QTemporaryDir dir;
+  Painting m;
+  m.INIT(2.0, 20, 10);
+  const std::string file = dir.filePath("memory.bmp").toStdString();
+  EXPECT_EQ(&m.GETMEMORYFILE(file), &m);
+  ASSERT_TRUE(lastPictureWrite().written);
+  QImageReader reader(QString::fromStdString(file));
+  const QImage picture = reader.read().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(picture, m.GETMEMORYDC()->image()->convertToFormat(QImage::Format_RGB32));
+  GMEMORY without;
+  without.INIT("no such picture");
+  without.GETMEMORYFILE(dir.filePath("none.bmp").toStdString());
+  EXPECT_FALSE(lastPictureWrite().written);
+  EXPECT_FALSE(QFile::exists(dir.filePath("none.bmp")));
 }
 
 }  // namespace

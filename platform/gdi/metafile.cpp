@@ -1,0 +1,51 @@
+// Enhanced-metafile playback: the platform's metafiles are SVG pictures.
+#include "platform/gdi/gdi.h"
+
+#include "platform/gdi/painter.h"
+
+#include <QFile>
+#include <QSvgRenderer>
+
+#include <algorithm>
+
+namespace platform::gdi {
+
+struct EnhMetaFile::Renderer {
+  QSvgRenderer svg;
+};
+
+EnhMetaFile::EnhMetaFile(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+
+EnhMetaFile::~EnhMetaFile() = default;
+
+Size EnhMetaFile::frameSize() const {
+  const QSize s = renderer_->svg.defaultSize();
+  return Size{s.width(), s.height()};
+}
+
+EnhMetaFileHandle getEnhMetaFile(const std::string& path) {
+  const QString name = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  const QByteArray bytes = file.readAll();
+  auto renderer = std::make_unique<EnhMetaFile::Renderer>();
+  if (bytes.isEmpty() || !renderer->svg.load(bytes) || !renderer->svg.isValid()) return nullptr;
+  // Stretched without keeping the aspect, as a metafile frame is.
+  renderer->svg.setAspectRatioMode(Qt::IgnoreAspectRatio);
+  return EnhMetaFileHandle(new EnhMetaFile(std::move(renderer)));
+}
+
+bool playEnhMetaFile(DeviceContext& dc, const EnhMetaFile& metafile, const Rect& box) {
+  const Point a = dc.toDevice({box.left, box.top});
+  const Point b = dc.toDevice({box.right, box.bottom});
+  const QRect target(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+  if (target.isEmpty()) return false;
+  DeviceContext::Painter p(dc);
+  if (!p) return false;
+  // Metafile records are vector drawing; the layer draws without antialiasing everywhere.
+  p->setRenderHint(QPainter::Antialiasing, false);
+  metafile.renderer_->svg.render(p.operator->(), QRectF(target));
+  return true;
+}
+
+}  // namespace platform::gdi
