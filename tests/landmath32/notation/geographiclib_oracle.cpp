@@ -1,5 +1,6 @@
 // Test-only oracle: GeographicLib's GEOREF and Ordnance Survey grid references, one
-// request per line on standard input, one answer line each on standard output
+// request per line of the file named on the command line (standard input without one),
+// one answer line each on standard output
 // ("error <why>" when GeographicLib refuses the request):
 //   georef <lat> <lon> <prec>     -> the GEOREF string
 //   georef-corner <georef>        -> lat lon of the south-west corner
@@ -8,15 +9,20 @@
 #include <GeographicLib/Georef.hpp>
 #include <GeographicLib/OSGB.hpp>
 
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-int main()
+int main(int argc, char** argv)
 {
+    std::ifstream file;
+    if (argc > 1)
+        file.open(argv[1]);
+    std::istream& input = argc > 1 ? static_cast<std::istream&>(file) : std::cin;
     std::cout << std::setprecision(17);
-    for (std::string line; std::getline(std::cin, line);) {
+    for (std::string line; std::getline(input, line);) {
         std::istringstream in(line);
         std::string request;
         in >> request;
