@@ -5,8 +5,9 @@
 // The shift interpolates the latitude and longitude shifts bilinearly between the four
 // nodes of the cell of the last sub-grid in the file that holds the point; the inverse
 // evaluates the shift four times at the current estimate. Agreement with PROJ's
-// +proj=hgridshift on BETA2007, CHENYX06, ntf_r93 and nzgd2kgrid0005: forward within
-// 1e-9 arc seconds, inverse within 1e-6 arc seconds (tests/landmath32/ntv2).
+// +proj=hgridshift on BETA2007, CHENYX06, ntf_r93 and nzgd2kgrid0005, forward and
+// inverse: within 0.011 mm, PROJ's own working precision; the forward shift is the
+// double-precision bilinear value of the file's nodes (tests/landmath32/ntv2).
 #pragma once
 
 #include "catalogue/catalogue.h"

@@ -7,7 +7,9 @@
 // (31X, 33X, 35X, 37X) take their special zones.
 //
 // Agreement: the same references as GeographicLib's GeoConvert -m at 1 m (Norway and
-// Svalbard included); read back to the cell corner within 1 mm (tests/landmath32/notation).
+// Svalbard included); read back to GeoConvert's cell corner within 1.1 mm, the accuracy
+// of the transverse Mercator series 6 degrees off zone 32V's central meridian
+// (tests/landmath32/notation).
 #pragma once
 
 #include "projections/routine.h"
