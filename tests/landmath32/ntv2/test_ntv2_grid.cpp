@@ -334,6 +334,47 @@ TEST_F(NtvGridShift, OpeningAGridMakesTheNextTransformationReload)
     EXPECT_NEAR(second.x, 10 - 2.0 / 3600, 1e-12);
 }
 
+TEST_F(NtvGridShift, CachingGivesTheBitsOfReloading)
+{
+    // Grid shifts both ways, in 2D and 3D, across a change of grid file whose axes the
+    // references take: with parameter caching the same bits as reloading on every call.
+    GridFile grs80;
+    grs80.grids = {constantGrid("ALL", 40, 60, 0, 20, 1, 1)};
+    grs80.grids[0].shift = linear;
+    GridFile bessel = grs80;
+    bessel.majorF = 6377397.155;
+    bessel.minorF = 6356078.963;
+    const std::string first = write("grs80.gsb", gsbBytes(grs80)), second = write("bessel.gsb", gsbBytes(bessel));
+    auto sequence = [&] {
+        std::vector<Outcome> out;
+        EXPECT_EQ(setntvbinaryfile(first.c_str()), 1);
+        for (int i = 0; i < 3; ++i) {
+            out.push_back(shift(10 + i * 0.3, 50, ref::fileSource, ref::fileTarget));
+            out.push_back(shift(10 + i * 0.3, 50, ref::fileTarget, ref::fileSource));
+            out.push_back(ex3d(10, 50 + i * 0.2, 100, {kDegrees, ref::fileSource}, {kDegrees, ref::fileTarget}));
+            out.push_back(shift(10, 50, ref::betaSource, ref::betaTarget));
+        }
+        EXPECT_EQ(setntvbinaryfile(second.c_str()), 1);
+        for (int i = 0; i < 3; ++i) {
+            out.push_back(shift(10 + i * 0.3, 50, ref::fileSource, ref::fileTarget));
+            out.push_back(ex3d(10, 50 + i * 0.2, 100, {kDegrees, ref::fileSource}, {kDegrees, ref::fileTarget}));
+            out.push_back(shift(10, 50, ref::betaSource, ref::betaTarget));
+            out.push_back(shift(30, 50, ref::fileSource, ref::fileTarget));   // 24: outside
+        }
+        return out;
+    };
+    const std::vector<Outcome> cached = sequence();
+    setstaticuse(0);
+    const std::vector<Outcome> reloaded = sequence();
+    ASSERT_EQ(cached.size(), reloaded.size());
+    for (std::size_t i = 0; i < cached.size(); ++i)
+        EXPECT_EQ(cached[i], reloaded[i]) << "step " << i;
+    EXPECT_EQ(cached[3].error, 25) << "Bessel to GRS80 against a GRS80 file";
+    EXPECT_EQ(cached[12].rc, 1) << "the references without axes take those of the second file";
+    EXPECT_EQ(cached[14].rc, 1) << "Bessel to GRS80 against a Bessel to GRS80 file";
+    EXPECT_EQ(cached[15].error, 24);
+}
+
 TEST_F(NtvGridShift, GridRelations)
 {
     int status = -1;
