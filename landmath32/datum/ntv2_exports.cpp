@@ -11,10 +11,24 @@
 #include "frame/state.h"
 
 #include <cstdint>
+#include <new>
 
 namespace {
 
 lm::Code code(int value) { return static_cast<lm::Code>(value); }
+
+// Grid files may be large: running out of memory on one is error 18, not the end of
+// the host program.
+template <typename Work>
+int guarded(Work work)
+{
+    try {
+        return work() ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        lm::setLibError(18);
+        return 0;
+    }
+}
 
 bool missing(const void* p, std::size_t size)
 {
@@ -32,7 +46,7 @@ extern "C" {
 int setntvbinaryfile(const char* path)
 {
     lm::ExportGuard guard;
-    return lm::openGridFile(path) ? 1 : 0;
+    return guarded([&] { return lm::openGridFile(path); });
 }
 
 int setntvbinautofile(const char* path)
@@ -45,7 +59,7 @@ int setntvbinautofile(const char* path)
 int convntvascii2bin(const char* ascii_path, const char* binary_path)
 {
     lm::ExportGuard guard;
-    return lm::convertNtvAsciiToBinary(ascii_path, binary_path) ? 1 : 0;
+    return guarded([&] { return lm::convertNtvAsciiToBinary(ascii_path, binary_path); });
 }
 
 int getntvgridcount(const char* path, int ascii, short* count)
@@ -54,27 +68,28 @@ int getntvgridcount(const char* path, int ascii, short* count)
     if (missing(count, sizeof(short)))
         return 0;
     std::int16_t n = 0;
-    const bool ok = lm::ntvGridCount(path, ascii != 0, n);
-    *count = n;
-    return ok ? 1 : 0;
+    const int rc = guarded([&] { return lm::ntvGridCount(path, ascii != 0, n); });
+    *count = rc ? n : 0;
+    return rc;
 }
 
 int getntvheader(const char* path, int ascii, char** text)
 {
     lm::ExportGuard guard;
-    lm::LibText header;
-    if (!lm::ntvHeaderText(path, ascii != 0, header))
-        return 0;
-    return lm::returnText(header, lm::Slot::NtvHeader, text) ? 1 : 0;
+    return guarded([&] {
+        lm::LibText header;
+        return lm::ntvHeaderText(path, ascii != 0, header) && lm::returnText(header, lm::Slot::NtvHeader, text);
+    });
 }
 
 int getntvgridheader(const char* path, int ascii, int grid_no, char** text)
 {
     lm::ExportGuard guard;
-    lm::LibText header;
-    if (!lm::ntvGridHeaderText(path, ascii != 0, grid_no, header))
-        return 0;
-    return lm::returnText(header, lm::Slot::NtvGridHeader, text) ? 1 : 0;
+    return guarded([&] {
+        lm::LibText header;
+        return lm::ntvGridHeaderText(path, ascii != 0, grid_no, header) &&
+               lm::returnText(header, lm::Slot::NtvGridHeader, text);
+    });
 }
 
 int getntvrefstatus(int ref, int* status)

@@ -109,18 +109,20 @@ public:
 
     bool write(const std::uint8_t* bytes, std::size_t n) { return std::fwrite(bytes, 1, n, file_) == n; }
 
-    // Closes the file and gives it its name; false (error 21) when that fails.
-    bool finish()
+    // Closes the file and gives it its name: 0, or the error (21 when the last bytes
+    // cannot be written, 28 when the name cannot be given, e.g. to a folder).
+    Code finish()
     {
         std::FILE* f = file_;
         file_ = nullptr;
         const bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
         const bool closed = std::fclose(f) == 0;
-        if (!written || !closed || std::rename(temporary_.c_str(), final_.c_str()) != 0) {
+        Code error = !written || !closed ? 21 : 0;
+        if (error == 0 && std::rename(temporary_.c_str(), final_.c_str()) != 0)
+            error = 28;
+        if (error != 0)
             ::unlink(temporary_.c_str());
-            return false;
-        }
-        return true;
+        return error;
     }
 
 private:
@@ -278,7 +280,7 @@ public:
             while (overviewLines_.size() < ntv2::kHeaderRecords && lines_->next(line))
                 overviewLines_.push_back(line);
             if (lines_->failed())
-                return fail(20);
+                return fail(lines_->outOfMemory() ? 18 : 20);
             if (overviewLines_.size() < 2 || ntv2::keywordOf(overviewLines_[1]) != "NUM_SREC")
                 return fail(20);
             return true;
@@ -351,7 +353,9 @@ private:
                 break;
             out.push_back(std::move(r));
         }
-        if (lines_->failed() || seen < last || static_cast<int>(out.size()) != last - first + 1)
+        if (lines_->failed())
+            return fail(lines_->outOfMemory() ? 18 : 20);
+        if (seen < last || static_cast<int>(out.size()) != last - first + 1)
             return fail(20);
         return true;
     }
@@ -422,8 +426,9 @@ bool convertNtvAsciiToBinary(const char* asciiPath, const char* binaryPath)
             pumpEvents();
     }
     if (lines.failed())
-        return fail(20);
-    return out.finish() || fail(21);
+        return fail(lines.outOfMemory() ? 18 : 20);
+    const Code error = out.finish();
+    return error == 0 || fail(error);
 }
 
 bool ntvGridCount(const char* path, bool ascii, std::int16_t& count)

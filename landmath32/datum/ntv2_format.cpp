@@ -52,7 +52,8 @@ bool LineReader::next(std::string& line)
         errno = 0;
         const ssize_t n = ::getline(&buffer_, &capacity_, file_);
         if (n < 0) {
-            failed_ = std::ferror(file_) != 0;
+            outOfMemory_ = errno == ENOMEM;
+            failed_ = std::ferror(file_) != 0 || outOfMemory_;
             return false;
         }
         std::size_t length = static_cast<std::size_t>(n);

@@ -37,15 +37,18 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // The next line; false at the end of the file or on a read error (failed()).
+    // The next line; false at the end of the file or on a read error (failed(); with
+    // outOfMemory() when a line did not fit into memory).
     bool next(std::string& line);
     bool failed() const { return failed_; }
+    bool outOfMemory() const { return outOfMemory_; }
 
 private:
     std::FILE* file_;
     char* buffer_ = nullptr;
     std::size_t capacity_ = 0;
     bool failed_ = false;
+    bool outOfMemory_ = false;
 };
 
 // The first eight characters of a line, blanks added to a shorter one.

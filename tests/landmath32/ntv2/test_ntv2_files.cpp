@@ -175,6 +175,10 @@ TEST_F(NtvFiles, AFailedConversionLeavesNoFile)
     EXPECT_EQ(lastError(), 28);
     EXPECT_EQ(convntvascii2bin(gsa.c_str(), nullptr), 0);
     EXPECT_EQ(lastError(), 28);
+    std::filesystem::create_directory(dir.path() / "folder.gsb");
+    EXPECT_EQ(convntvascii2bin(gsa.c_str(), (dir.dir() + "folder.gsb").c_str()), 0);
+    EXPECT_EQ(lastError(), 28);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.gsb"));
     EXPECT_EQ(convntvascii2bin(nullptr, (dir.dir() + "a.gsb").c_str()), 0);
     EXPECT_EQ(lastError(), 19);
 
