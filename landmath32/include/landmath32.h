@@ -126,6 +126,45 @@ LANDMATH32_API int setuserelltarget(int ell, double a, double b);
 LANDMATH32_API int setuserrefsys(int on, double dx, double dy, double dz, double rx, double ry, double rz,
                                  double scale_ppm);
 
+/*
+ * Angle formats of one value, in place (a failure leaves it unchanged): degrees to and
+ * from packed degrees-minutes-seconds D*10000 + M*100 + S (umfd2g, umfg2d), gon (umfd2gn,
+ * umfgn2d), packed degrees-minutes D*100 + M (umfd2n, umfn2d) and arc seconds (umfd2s,
+ * umfs2d); the sign is that of the whole number. With area checks on (setcoordarea),
+ * umfg2d and umfn2d refuse minutes or seconds of 60 and more. umfroundg and umfroundn
+ * round a packed value to `decimals` (-9 to 9) and carry 60 seconds or minutes.
+ */
+LANDMATH32_API int umfd2g(double* value);
+LANDMATH32_API int umfg2d(double* value);
+LANDMATH32_API int umfd2gn(double* value);
+LANDMATH32_API int umfgn2d(double* value);
+LANDMATH32_API int umfd2n(double* value);
+LANDMATH32_API int umfn2d(double* value);
+LANDMATH32_API int umfd2s(double* value);
+LANDMATH32_API int umfs2d(double* value);
+LANDMATH32_API int umfroundg(double* value, int decimals);
+LANDMATH32_API int umfroundn(double* value, int decimals);
+
+/*
+ * NTv2 grid files. setntvbinaryfile opens a binary .gsb file as the library's grid (on
+ * failure no grid is open); setntvbinautofile names the file opened by the first
+ * grid-based transformation while no grid is open. convntvascii2bin converts an ASCII
+ * .gsa file into a binary one (written completely or not at all). For a named file
+ * (ascii nonzero: the ASCII form): the number of sub-grids, the description of its
+ * overview header, and of sub-grid grid_no (1-based; 0 = all). The grid relations of a
+ * reference system: whether it is grid-based, its partner across the grid and its
+ * parameter-based equivalent.
+ */
+LANDMATH32_API int setntvbinaryfile(const char* path);
+LANDMATH32_API int setntvbinautofile(const char* path);
+LANDMATH32_API int convntvascii2bin(const char* ascii_path, const char* binary_path);
+LANDMATH32_API int getntvgridcount(const char* path, int ascii, short* count);
+LANDMATH32_API int getntvheader(const char* path, int ascii, char** text);
+LANDMATH32_API int getntvgridheader(const char* path, int ascii, int grid_no, char** text);
+LANDMATH32_API int getntvrefstatus(int ref, int* status);
+LANDMATH32_API int getntvrefbelong(int ref, short* partner);
+LANDMATH32_API int getntvrefequiv(int ref, short* equiv);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,6 +4,12 @@
 #include "transform/dispatch.h"
 
 #include "datum/datum_shift.h"
+#include "datum/ntv2_grid.h"
+#include "notation/angle_notations.h"
+#include "notation/georef.h"
+#include "notation/locator.h"
+#include "notation/mgrs.h"
+#include "notation/national_grid.h"
 #include "projections/transverse_mercator.h"
 #include "projections/zoned_mercator.h"
 
@@ -39,20 +45,20 @@ constexpr ProjectionRoutines kProjections[] = {
     {113, 2, nullptr, nullptr},                             // Cassini-Soldner, westward easting
     {11, 1, nullptr, nullptr},                              // framed transverse Mercator
     // Notations: mode 2 = the longitude is counted from the system's own prime meridian.
-    {101, 1, nullptr, nullptr},                             // packed degrees-minutes-seconds
-    {102, 2, nullptr, nullptr},                             // ... from a prime meridian of its own
-    {103, 1, nullptr, nullptr},                             // gon
-    {104, 2, nullptr, nullptr},                             // gon from a prime meridian of its own
-    {105, 1, nullptr, nullptr},                             // degrees from a prime meridian of its own
-    {106, 1, nullptr, nullptr},                             // packed degrees-minutes
-    {107, 1, nullptr, nullptr},                             // arc seconds
+    {101, 1, dmsToGeographic, geographicToDms},             // packed degrees-minutes-seconds
+    {102, 2, dmsToGeographic, geographicToDms},             // ... from a prime meridian of its own
+    {103, 1, gonToGeographic, geographicToGon},             // gon
+    {104, 2, gonToGeographic, geographicToGon},             // gon from a prime meridian of its own
+    {105, 1, degOffsetToGeographic, geographicToDegOffset}, // degrees from a prime meridian of its own
+    {106, 1, dmToGeographic, geographicToDm},               // packed degrees-minutes
+    {107, 1, secToGeographic, geographicToSec},             // arc seconds
     // Lettered grids (alphanumeric): the reference travels in Side::text; for the
     // national grids the mode is the number of letters.
-    {108, 1, nullptr, nullptr},                             // military grid reference (alphanumeric)
-    {109, 1, nullptr, nullptr},                             // letter/digit locator (alphanumeric)
-    {110, 2, nullptr, nullptr},                             // lettered national grid, two letters
-    {111, 1, nullptr, nullptr},                             // lettered national grid, one letter
-    {112, 1, nullptr, nullptr},                             // 15-degree quadrangle reference
+    {108, 1, mgrsToGeographic, geographicToMgrs},           // military grid reference (alphanumeric)
+    {109, 1, locatorToGeographic, geographicToLocator},     // letter/digit locator (alphanumeric)
+    {110, 2, letterGridToGeographic, geographicToLetterGrid}, // lettered national grid, two letters
+    {111, 1, letterGridToGeographic, geographicToLetterGrid}, // lettered national grid, one letter
+    {112, 1, georefToGeographic, geographicToGeoref},       // 15-degree quadrangle reference
 };
 
 // In the order in which the driver tests them (the groups are disjoint).
@@ -72,8 +78,8 @@ constexpr SisterGroup kSisters[] = {
 
 constexpr DatumRoutines kDatum = {
     datumShift,
-    nullptr,   // NTv2 grid shift
-    nullptr,   // opening of the automatic NTv2 file
+    gridShift,      // NTv2 grid shift
+    openAutoGrid,   // opening of the automatic NTv2 file
 };
 
 constexpr Code kHighestType = 119;

@@ -3,18 +3,23 @@
 // geographic coordinates on the system's reference system (no datum change), agree with PROJ's
 // definition of that CRS within 1 mm; and every reference system whose parameters come from an
 // EPSG transformation shifts points inside its area as PROJ applies that transformation, within
-// 1 cm. Entries whose projection type has no routine in the library yet (error "Invalid
-// Coordinate System") are reported as not yet verifiable. The worst case of every entry is
-// printed. The library is loaded at run time so that this test builds before the
-// transformation exports exist.
+// 1 cm; every grid-based reference system whose grid file proj-data installs shifts points
+// of the grid to its partner and back as PROJ's +proj=hgridshift does, within 1 mm. Entries
+// whose projection type has no routine in the library yet (error "Invalid Coordinate
+// System") are reported as not yet verifiable. The worst case of every entry is printed.
+// The library is loaded at run time so that this test builds before the transformation
+// exports exist.
 #include "content_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fstream>
+#include <unistd.h>
 
 using content::Block;
 
@@ -24,12 +29,14 @@ using CoordTransEx = int (*)(double, double, const char*, int, int, int, int, do
                              int);
 using SetInt = int (*)(int);
 using GetText = int (*)(char**);
+using SetPath = int (*)(const char*);
 
 struct Library {
     void* handle = nullptr;
     CoordTransEx coordtransex = nullptr;
     SetInt setlanguage = nullptr;
     GetText geterrorcode = nullptr;
+    SetPath setntvbinaryfile = nullptr;
 
     Library()
     {
@@ -39,6 +46,7 @@ struct Library {
         coordtransex = reinterpret_cast<CoordTransEx>(::dlsym(handle, "coordtransex"));
         setlanguage = reinterpret_cast<SetInt>(::dlsym(handle, "setlanguage"));
         geterrorcode = reinterpret_cast<GetText>(::dlsym(handle, "geterrorcode"));
+        setntvbinaryfile = reinterpret_cast<SetPath>(::dlsym(handle, "setntvbinaryfile"));
     }
     ~Library()
     {
@@ -61,6 +69,42 @@ std::vector<int> definingCodes(const Block& b)
 }
 
 const char* kNoRoutine = "Invalid Coordinate System";
+
+// The grid file a grid-based reference system names in its source ("... NTv2 BETA2007.gsb)"
+// or "..., installed by PROJ as CHENYX06_etrs.gsb)"), or "".
+std::string gridFileOf(const std::string& source)
+{
+    const std::string installed = "installed by PROJ as ";
+    std::size_t end = source.rfind(".gsb");
+    if (end == std::string::npos)
+        return "";
+    end += 4;
+    std::size_t begin = source.find(installed);
+    if (begin != std::string::npos) {
+        begin += installed.size();
+    } else {
+        begin = source.rfind(' ', end - 1);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+    }
+    return source.substr(begin, end - begin);
+}
+
+// The extent (west, east, south, north in degrees) of the first sub-grid of a binary NTv2
+// file, read here from its header.
+std::optional<std::array<double, 4>> gridExtent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[22 * 16];
+    if (!in.read(header, sizeof header))
+        return std::nullopt;
+    auto real = [&](int record) {
+        double v = 0;
+        std::memcpy(&v, header + record * 16 + 8, 8);
+        return v;
+    };
+    // Arc seconds, longitudes positive west.
+    return std::array<double, 4>{-real(11 + 7) / 3600, -real(11 + 6) / 3600, real(11 + 4) / 3600, real(11 + 5) / 3600};
+}
 
 class Driver : public ::testing::Test {
 protected:
@@ -211,6 +255,58 @@ TEST_F(Driver, ReferencesAgreeWithPROJ)
         EXPECT_LE(worst, 0.01) << "reference " << n << " differs from EPSG:" << codes.front() << " by " << worst << " m";
     }
     std::printf("verified %d reference systems\n", verified);
+
+    // Grid-based pairs, from the source side of the grid to its partner and back.
+    ASSERT_NE(lib.setntvbinaryfile, nullptr) << "the library has no setntvbinaryfile";
+    int gridsVerified = 0;
+    std::vector<int> notInstalled;
+    for (const auto& [n, r] : references) {
+        if (!r.has("grid.partner") || r.value("grid.side") == 0)
+            continue;
+        const int partner = static_cast<int>(r.value("grid.partner"));
+        const std::string file = gridFileOf(r.text("source"));
+        const std::string path = "/usr/share/proj/" + file;
+        if (file.empty() || ::access(path.c_str(), R_OK) != 0) {
+            notInstalled.push_back(n);
+            continue;
+        }
+        ASSERT_EQ(lib.setntvbinaryfile(path.c_str()), 1) << "reference " << n << ": " << file << ": " << lib.error();
+        const auto extent = gridExtent(path);
+        ASSERT_TRUE(extent) << file;
+        const auto& e = *extent;
+        const auto pts = content::grid(e[0], e[1], e[2], e[3], 6);
+        const auto forward = content::cct("+proj=hgridshift +grids=" + path, pts);
+        const auto inverse = content::cct("+proj=pipeline +step +inv +proj=hgridshift +grids=" + path, pts);
+        ASSERT_TRUE(forward && inverse) << "reference " << n << ": cct failed for " << file;
+        double worst = 0;
+        bool failed = false;
+        for (std::size_t i = 0; i < pts.size() && !failed; ++i) {
+            for (int direction = 0; direction < 2; ++direction) {
+                double lon = 0, lat = 0;
+                char* alnum = nullptr;
+                const int from = direction == 0 ? n : partner, to = direction == 0 ? partner : n;
+                if (!lib.coordtransex(pts[i].first, pts[i].second, nullptr, 6, from, 0, 0, &lon, &lat, &alnum, 6, to, 0,
+                                      0)) {
+                    ADD_FAILURE() << "reference " << n << " to " << partner << ": " << lib.error();
+                    failed = true;
+                    break;
+                }
+                const auto& q = (direction == 0 ? *forward : *inverse)[i];
+                worst = std::max(worst, std::hypot((lon - q.first) * 111320.0 * std::cos(q.second * M_PI / 180),
+                                                   (lat - q.second) * 111320.0));
+            }
+        }
+        if (failed)
+            continue;
+        ++gridsVerified;
+        std::printf("reference %3d and %3d (%s) worst %.4f mm over %zu points both ways\n", n, partner, file.c_str(),
+                    worst * 1000, pts.size());
+        EXPECT_LE(worst, 0.001) << "references " << n << " and " << partner << " differ from " << file;
+    }
+    std::printf("verified %d grid-based pairs; grid file not installed:", gridsVerified);
+    for (int n : notInstalled)
+        std::printf(" %d", n);
+    std::printf("\n");
 }
 
 }  // namespace

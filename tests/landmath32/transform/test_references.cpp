@@ -112,12 +112,14 @@ TEST_F(References, GridBasedPairs)
     struct OpenGrid : lm::LibraryObject {};
     lm::state().ntvGrid = std::make_unique<OpenGrid>();
     EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridD}).error, 9);
-    // Until the grid shift is built, a matching pair fails with 12.
-    EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridB}).error, 12);
+    // An object that is not an NTv2 grid shifts nothing.
+    EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridB}).error, 23);
     lm::state().ntvGrid.reset();
-    // Until the grid opening is built, a named automatic file cannot be opened.
+    // A named automatic file that cannot be opened: its error, and the name is dropped.
     lm::state().ntvAutoFile = "/nonexistent/grid.gsb";
-    EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridB}).error, 12);
+    EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridB}).error, 19);
+    EXPECT_TRUE(lm::state().ntvAutoFile.isEmpty());
+    EXPECT_EQ(ex(9.5, 50.5, {sys::degrees, ref::gridA}, {sys::degrees, ref::gridB}).error, 23);
 }
 
 }  // namespace
