@@ -5,6 +5,7 @@
 #include "projections/routine.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -91,27 +92,50 @@ bool getTransHelmert(const double* source, const double* target, std::size_t n, 
     if (n < 3)
         return notPlausible("getTransHelmert()");
 
-    // Parameter vector: m, alpha, beta, gamma, tX, tY, tZ.
-    std::array<double, 7> x{1, 0, 0, 0, 0, 0, 0};
+    // The iteration works on coordinates reduced to their centroids cs and ct, with the
+    // translation T' = T + m R cs - ct at the centroid: in earth-centred coordinates of
+    // some 6,400 km the discrepancies alone round at 1e-9 m, and the translation is
+    // tied to the rotations, so its corrections would never settle below 1e-9 m.
+    Vec3 cs{0, 0, 0}, ct{0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        pump();
+        for (int axis = 0; axis < 3; ++axis) {
+            cs[axis] += source[3 * i + axis];
+            ct[axis] += target[3 * i + axis];
+        }
+    }
+    double spread = 0;   // largest reduced coordinate
+    for (int axis = 0; axis < 3; ++axis) {
+        cs[axis] /= static_cast<double>(n);
+        ct[axis] /= static_cast<double>(n);
+    }
+    for (std::size_t i = 0; i < 3 * n; ++i)
+        spread = std::fmax(spread, std::fmax(std::fabs(source[i] - cs[i % 3]), std::fabs(target[i] - ct[i % 3])));
+    // Translation corrections at the rounding of the reduced coordinates have settled.
+    const double translationSettled = 1e-9 + 16 * std::numeric_limits<double>::epsilon() * spread;
+
+    // Parameter vector: m, alpha, beta, gamma, T'. Start: m = 1, no rotation, T = 0.
+    std::array<double, 7> x{1, 0, 0, 0, cs[0] - ct[0], cs[1] - ct[1], cs[2] - ct[2]};
     constexpr int kIterations = 20;
     bool converged = false;
+    Mat3 R{};
     for (int iteration = 0; iteration < kIterations && !converged; ++iteration) {
         const double m = x[0];
         const Mat3 Rx = rotX(x[1]), Ry = rotY(x[2]), Rz = rotZ(x[3]);
-        const Mat3 R = product(product(Rx, Ry), Rz);
+        R = product(product(Rx, Ry), Rz);
         const Mat3 dA = product(product(dRotX(x[1]), Ry), Rz);
         const Mat3 dB = product(product(Rx, dRotY(x[2])), Rz);
         const Mat3 dC = product(product(Rx, Ry), dRotZ(x[3]));
 
         // Normal equations N d = A^T l, summed point by point over the three rows of
         // the design matrix A (columns: R p, m dR/da p, m dR/db p, m dR/dc p, unit
-        // vectors) and the discrepancies l = target - (T + m R p).
+        // vectors) and the discrepancies l = target - (T' + m R p), reduced coordinates.
         std::array<std::array<double, 7>, 7> N{};
         std::array<double, 7> u{};
         for (std::size_t i = 0; i < n; ++i) {
             pump();
-            const double* p = source + 3 * i;
-            const double* t = target + 3 * i;
+            const double p[3] = {source[3 * i] - cs[0], source[3 * i + 1] - cs[1], source[3 * i + 2] - cs[2]};
+            const double t[3] = {target[3 * i] - ct[0], target[3 * i + 1] - ct[1], target[3 * i + 2] - ct[2]};
             const Vec3 Rp = rotate(R, p), ap = rotate(dA, p), bp = rotate(dB, p), cp = rotate(dC, p);
             for (int axis = 0; axis < 3; ++axis) {
                 std::array<double, 7> row{Rp[axis], m * ap[axis], m * bp[axis], m * cp[axis], 0, 0, 0};
@@ -130,10 +154,10 @@ bool getTransHelmert(const double* source, const double* target, std::size_t n, 
             double d = 0;
             for (int c = 0; c < 7; ++c)
                 d += N[r][c] * u[c];
-            if (!std::isfinite(d))
+            if (!std::isfinite(d))   // |NaN| > limit is false: it would pass as settled
                 return notPlausible("getTransHelmert()");
             x[r] += d;
-            if (std::fabs(d) > 1e-9)
+            if (std::fabs(d) > (r < 4 ? 1e-9 : translationSettled))
                 converged = false;
         }
     }
@@ -142,10 +166,12 @@ bool getTransHelmert(const double* source, const double* target, std::size_t n, 
         setLibError(105);
         return false;
     }
+    R = rotation(x[1], x[2], x[3]);
+    const Vec3 Rc = rotate(R, cs.data());
+    const double T[3] = {x[4] + ct[0] - x[0] * Rc[0], x[5] + ct[1] - x[0] * Rc[1], x[6] + ct[2] - x[0] * Rc[2]};
 
     const Code m = static_cast<Code>(mode);
     double reported[3];
-    double toRadians = 0;   // reported unit to radians, with the reported sign
     for (int k = 0; k < 3; ++k) {
         const double angle = x[1 + k];
         if (m == kModeArcSeconds)
@@ -155,8 +181,8 @@ bool getTransHelmert(const double* source, const double* target, std::size_t n, 
         else
             reported[k] = -angle * kRho * 3600;
     }
-    toRadians = m == kModeMicroRadians ? 1e-6 : 1 / kArcSecondsPerRadian;
-    params = {x[4], x[5], x[6], reported[0], reported[1], reported[2], (x[0] - 1) * 1e6};
+    const double toRadians = m == kModeMicroRadians ? 1e-6 : 1 / kArcSecondsPerRadian;   // with the reported sign
+    params = {T[0], T[1], T[2], reported[0], reported[1], reported[2], (x[0] - 1) * 1e6};
     const double a = reported[0] * toRadians, b = reported[1] * toRadians, c = reported[2] * toRadians;
     matrix = {1, -c, b, c, 1, -a, -b, a, 1};
     return true;

@@ -3,9 +3,14 @@
 // the three translations by averaging, the residuals of a parameter set with their
 // summary measures, and the points whose discrepancy stands out.
 //
-// Checked against PROJ's +proj=helmert +exact in both conventions (coordinate frame
-// and position vector): points made with a known set give that set back to 1e-6 mm,
-// 1e-9 arc seconds and 1e-9 ppm (tests/landmath32/measure).
+// The iteration runs on coordinates reduced to their centroids, so that it settles in
+// double precision also for earth-centred coordinates. Checked against PROJ's
+// +proj=helmert +exact: points made with a position-vector set give it back in mode 2
+// within 1e-6 m, 1e-9 arc seconds and 1e-9 ppm over central Europe (1e-7 arc seconds
+// and ppm over 15 km, where the coordinates' rounding limits the angles); mode 1 gives
+// coordinate-frame sets back as well, within 1e-5 arc seconds for rotations of a few
+// arc seconds (PROJ's exact coordinate-frame matrix composes the rotations in the
+// other order) (tests/landmath32/measure).
 //
 // Point arrays hold n points of X, Y, Z [m], point after point. Every routine returns
 // true on success and false after setting the library error.
