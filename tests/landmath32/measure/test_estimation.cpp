@@ -126,17 +126,24 @@ TEST_F(Estimation, HelmertSetsMadeByProjComeBack)
         {national, "position_vector", 3, 1e-9}, {national, "coordinate_frame", 1, 1e-5},
         {frames, "coordinate_frame", 1, 1e-9},  {shift, "coordinate_frame", 1, 1e-9},
     };
-    for (const auto* network : {&kEurope, &kLocal}) {
-        const std::vector<double> src = geocentric(*network);
-        const int n = static_cast<int>(src.size() / 3);
-        for (const auto& r : rows) {
-            const HelmertSet& h = r.set;
-            const auto made = ProjOracle::run(helmert(h, r.convention), triples(src));
-            ASSERT_TRUE(made) << "cct failed";
-            const std::vector<double> tgt = flat(*made);
+    // One cct run per row for both networks together.
+    const std::vector<double> europe = geocentric(kEurope), local = geocentric(kLocal);
+    std::vector<double> both = europe;
+    both.insert(both.end(), local.begin(), local.end());
+    for (const auto& r : rows) {
+        const HelmertSet& h = r.set;
+        const auto made = ProjOracle::run(helmert(h, r.convention), triples(both));
+        ASSERT_TRUE(made) << "cct failed";
+        const std::vector<double> madeFlat = flat(*made);
+        for (const auto* network : {&kEurope, &kLocal}) {
+            const bool isLocal = network == &kLocal;
+            const std::vector<double>& src = isLocal ? local : europe;
+            const int n = static_cast<int>(src.size() / 3);
+            const auto first = madeFlat.begin() + (isLocal ? static_cast<std::ptrdiff_t>(europe.size()) : 0);
+            const std::vector<double> tgt(first, first + static_cast<std::ptrdiff_t>(src.size()));
             const Estimate e = estimate(src, tgt, r.mode);
             const std::string row = std::string(r.convention) + " mode " + std::to_string(r.mode) + " network " +
-                                    (network == &kEurope ? "Europe" : "local") + " set tX " + std::to_string(h.x);
+                                    (isLocal ? "local" : "Europe") + " set tX " + std::to_string(h.x);
             ASSERT_EQ(e.rc, 1) << row << " error " << e.error;
             const double perArcSecond = r.mode == 3 ? 1e6 / (kRho * 3600) : 1;
             const double expected[7] = {h.x, h.y, h.z, h.rx * perArcSecond, h.ry * perArcSecond, h.rz * perArcSecond, h.s};
@@ -144,11 +151,11 @@ TEST_F(Estimation, HelmertSetsMadeByProjComeBack)
                 EXPECT_NEAR(e.params[k], expected[k], 1e-6) << row << " translation " << k;
             // Over 15 km the coordinates' rounding (1e-9 m) leaves the angles and the scale
             // a hundred times less determined.
-            const double local = network == &kLocal ? 100 : 1;
+            const double looser = isLocal ? 100 : 1;
             for (int k = 3; k < 6; ++k)
-                EXPECT_NEAR(e.params[k], expected[k], std::max(r.rotationTolerance, 1e-9 * local) * perArcSecond)
+                EXPECT_NEAR(e.params[k], expected[k], std::max(r.rotationTolerance, 1e-9 * looser) * perArcSecond)
                     << row << " rotation " << k;
-            EXPECT_NEAR(e.params[6], expected[6], 1e-9 * local) << row << " scale";
+            EXPECT_NEAR(e.params[6], expected[6], 1e-9 * looser) << row << " scale";
             // The residuals of the estimate are the rounding of cct's output.
             std::vector<double> residuals(src.size());
             ASSERT_EQ(gettransresiduals(src.data(), tgt.data(), residuals.data(), n, r.mode, e.params), 1);
