@@ -78,32 +78,46 @@ bool vincInverse(double lon1, double lat1, double lon2, double lat2, double& dis
     const double sinU1 = std::sin(U1), cosU1 = std::cos(U1);
     const double sinU2 = std::sin(U2), cosU2 = std::cos(U2);
 
+    // The auxiliary-sphere quantities of a longitude difference lambda on it.
+    struct Sphere {
+        double sinLambda, cosLambda, sinSigma, cosSigma, sigma, sinAlpha, cos2Alpha, cos2SigmaM;
+    };
+    auto sphere = [&](double lambda) {
+        Sphere q{};
+        q.sinLambda = std::sin(lambda);
+        q.cosLambda = std::cos(lambda);
+        const double p1 = cosU2 * q.sinLambda;
+        const double p2 = cosU1 * sinU2 - sinU1 * cosU2 * q.cosLambda;
+        q.sinSigma = std::sqrt(p1 * p1 + p2 * p2);
+        q.cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * q.cosLambda;
+        q.sigma = std::atan2(q.sinSigma, q.cosSigma);
+        q.sinAlpha = q.sinSigma != 0 ? cosU1 * cosU2 * q.sinLambda / q.sinSigma : 0;
+        q.cos2Alpha = 1 - q.sinAlpha * q.sinAlpha;
+        q.cos2SigmaM = q.cos2Alpha != 0 ? q.cosSigma - 2 * sinU1 * sinU2 / q.cos2Alpha : 0;
+        return q;
+    };
+
     double lambda = L;
-    double sinLambda = 0, cosLambda = 0, sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
     bool settled = false;
     for (int pass = 0; pass < 19 && !settled; ++pass) {
-        sinLambda = std::sin(lambda);
-        cosLambda = std::cos(lambda);
-        const double p = cosU2 * sinLambda;
-        const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
-        sinSigma = std::sqrt(p * p + q * q);
-        if (sinSigma == 0) {   // coincident points
+        const Sphere q = sphere(lambda);
+        if (q.sinSigma == 0) {   // coincident points
             dist = az1 = az2 = 0;
             return true;
         }
-        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
-        sigma = std::atan2(sinSigma, cosSigma);
-        const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
-        cos2Alpha = 1 - sinAlpha * sinAlpha;
-        cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;
-        const double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
+        const double C = f / 16 * q.cos2Alpha * (4 + f * (4 - 3 * q.cos2Alpha));
         const double previous = lambda;
-        lambda = L + angleTerm(f, C, sinAlpha, sigma, sinSigma, cosSigma, cos2SigmaM);
+        lambda = L + angleTerm(f, C, q.sinAlpha, q.sigma, q.sinSigma, q.cosSigma, q.cos2SigmaM);
         settled = std::fabs(lambda - previous) <= 1e-12;   // NaN never settles
     }
     if (!settled)
         return notPlausible("vincInverse()");
 
+    // The distance and azimuths of the settled lambda (the last pass's quantities
+    // belong to the lambda before it, up to 1e-12 rad or 6 micrometres away).
+    const Sphere q = sphere(lambda);
+    const double sinLambda = q.sinLambda, cosLambda = q.cosLambda, sinSigma = q.sinSigma, cosSigma = q.cosSigma,
+                 sigma = q.sigma, cos2Alpha = q.cos2Alpha, cos2SigmaM = q.cos2SigmaM;
     double A = 0, B = 0;
     series(cos2Alpha, a, b, A, B);
     dist = std::fabs(b * A * (sigma - deltaSigma(B, sinSigma, cosSigma, cos2SigmaM)));

@@ -2,10 +2,12 @@
 // inverse and direct problems on an ellipsoid of the catalogue by Vincenty's iteration.
 //
 // Accuracy against GeographicLib's GeodSolve (exact to the nanometre), WGS 84 and
-// Bessel: distances within 0.1 mm up to 19,900 km and azimuths within 5e-9 degrees,
-// direct end points within 0.1 mm. Vincenty's inverse does not settle for nearly
-// antipodal points (within about half a degree of the antipode on or near the
-// equator): those end with error 104 (tests/landmath32/measure).
+// Bessel, lines of 0.1 m to 19,800 km: inverse distances within 0.08 mm (1 nm below
+// 2 km), azimuths within 0.25 mm sideways at the far end (4.5 mm two degrees from the
+// antipode); direct end points within 0.05 mm. Vincenty's inverse iteration does not
+// settle within its 19 passes for end points within about 1.9 degrees of the antipode
+// of a start near the equator (1.4 degrees from 30 degrees latitude, 0.6 from 60):
+// those end with error 104 (tests/landmath32/measure).
 #pragma once
 
 #include "frame/state.h"

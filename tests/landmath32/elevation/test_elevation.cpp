@@ -480,11 +480,20 @@ void asciiTile(const fs::path& file, std::initializer_list<AsciiCell> cells)
     std::ofstream out(file, std::ios::binary);
     out << "ncols        6001\r\nnrows        6001\r\nxllcorner    4.999583333333\r\n"
            "yllcorner    44.999583333333\r\ncellsize     0.000833333333\r\nNODATA_value -9999\r\n";
-    std::string dropped = "5";
-    for (int i = 0; i < 6000; ++i)
+    std::string dropped = "5", plain = "6";
+    for (int i = 0; i < 6000; ++i) {
         dropped += " 5";
+        plain += " 0";
+    }
     out << dropped << "\r\n";
     for (int r = 0; r < 6000; ++r) {
+        bool special = false;
+        for (const AsciiCell& cell : cells)
+            special = special || cell.row == r;
+        if (!special) {
+            out << plain << "\r\n";
+            continue;
+        }
         std::string line = "6";
         for (int c = 0; c < 6000; ++c) {
             const char* text = "0";
