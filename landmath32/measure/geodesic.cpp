@@ -130,6 +130,11 @@ bool vincInverse(double lon1, double lat1, double lon2, double lat2, double& dis
     back = std::fmod(back + kPi, kTwoPi);
     az1 = forward * kRho;
     az2 = back * kRho;
+    // A value just below a whole turn may round up to it.
+    if (az1 >= 360)
+        az1 -= 360;
+    if (az2 >= 360)
+        az2 -= 360;
     return true;
 }
 
@@ -178,6 +183,8 @@ bool vincDirect(double lon, double lat, double dist, double az, double& lon2, do
     lon2 = lambda2 * kRho;
     lat2 = phi2 * kRho;
     az2 = (std::atan2(sinAlpha, -t) + kPi) * kRho;
+    if (az2 <= 0)   // atan2 of a negative zero: due north is 360
+        az2 += 360;
     return true;
 }
 

@@ -545,14 +545,20 @@ TEST_F(Elevation, AsciiTileConvertedOnFirstUse)
         EXPECT_EQ(e03(centre03(38, 3, r.row, r.column)).h, r.height) << "row " << r.row << " column " << r.column;
     }
     if (!gdalLocationInfo().empty()) {
-        // GDAL's reader of the grid: pixel (column + 1, row + 1) of the full grid.
+        // GDAL's reader of the grid: pixel (column + 1, row + 1) of the full grid. The
+        // rows near the top suffice (GDAL reads down to the last row asked for), and a
+        // given data type spares it a scan of the whole file.
         std::ostringstream input;
-        for (const auto& r : rows)
-            input << r.column + 1 << ' ' << r.row + 1 << '\n';
-        const auto values = gdal({"-valonly", ascii.string()}, input.str());
-        ASSERT_EQ(values.size(), std::size(rows)) << "gdallocationinfo failed";
+        std::vector<int> probed;
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            if (rows[i].row <= 2000) {
+                input << rows[i].column + 1 << ' ' << rows[i].row + 1 << '\n';
+                probed.push_back(rows[i].stored);
+            }
+        const auto values = gdal({"--config", "AAIGRID_DATATYPE", "Float64", "-valonly", ascii.string()}, input.str());
+        ASSERT_EQ(values.size(), probed.size()) << "gdallocationinfo failed";
         for (std::size_t i = 0; i < values.size(); ++i)
-            EXPECT_EQ(static_cast<int>(std::trunc(std::stod(values[i]))), rows[i].stored) << "row " << i;
+            EXPECT_EQ(static_cast<int>(std::trunc(std::stod(values[i]))), probed[i]) << "probe " << i;
     }
     // Later look-ups, also of a library loaded anew, open the binary file.
     fs::remove(ascii);

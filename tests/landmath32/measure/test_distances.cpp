@@ -265,6 +265,22 @@ TEST_F(Distances, DirectWithDistanceZeroTurnsTheAzimuthAround)
     }
 }
 
+TEST_F(Distances, BackAzimuthsStayInTheirRanges)
+{
+    // Over the pole heading south: the way back is due north, 360 (also from -0).
+    for (const double az : {0.0, -0.0}) {
+        double lon2 = 0, lat2 = 0, az2 = 0;
+        ASSERT_EQ(distancedirect(10, 80, 3000000, az, &lon2, &lat2, &az2, 0), 1);
+        EXPECT_NEAR(lon2, -170, 1e-9) << az;
+        EXPECT_EQ(az2, 360) << az;
+    }
+    // Inverse azimuths are below 360.
+    const Inverse r = inverse(10, 10, 10, 20, 0);
+    ASSERT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.az1 >= 0 && r.az1 < 360) << r.az1;
+    EXPECT_NEAR(r.az2, 180, 1e-9);
+}
+
 TEST_F(Distances, DirectWithInputThatIsNotANumberEnds)
 {
     // The sigma iteration of such input never settles; it must end with an error.
