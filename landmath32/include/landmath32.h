@@ -165,6 +165,70 @@ LANDMATH32_API int getntvrefstatus(int ref, int* status);
 LANDMATH32_API int getntvrefbelong(int ref, short* partner);
 LANDMATH32_API int getntvrefequiv(int ref, short* equiv);
 
+/*
+ * Parameter estimation from identical points: n points of X, Y, Z [m] in two frames,
+ * point after point (source first). Model target = T + m * R * source with the exact
+ * rotations R = Rx(a) Ry(b) Rz(c). Parameter record: tX, tY, tZ [m], rX, rY, rZ, scale
+ * (m - 1) * 1e6 [ppm]. Rotation mode: 2 = a, b, c in arc seconds, 3 = in radians * 1e6,
+ * any other (1) = -a, -b, -c in arc seconds; 4 (residuals only) = translation alone.
+ * matrix receives the linearised rotation of the reported angles, row by row.
+ * Residuals are target minus transformed source. gettransoutliers reports at most max
+ * points (deviation in percent, index 1-based unless zero_based) whose distance
+ * between a and b deviates from the robust mean by half or more.
+ */
+LANDMATH32_API int gettranshelmert(const double* src, const double* tgt, int n, int mode, double* params,
+                                   double* matrix);
+LANDMATH32_API int gettransmolodenski(const double* src, const double* tgt, int n, double* shift);
+LANDMATH32_API int gettransresiduals(const double* src, const double* tgt, double* residuals, int n, int mode,
+                                     const double* params);
+LANDMATH32_API int gettransresidualmax(const double* residuals, int n, double* out);
+LANDMATH32_API int gettransresidualaverage(const double* residuals, int n, double* out);
+LANDMATH32_API int gettransresidualrms(const double* residuals, int n, double* out);
+LANDMATH32_API int gettransoutliers(const double* a, const double* b, int n, double* deviation, unsigned* index,
+                                    int max, unsigned* found, int zero_based);
+
+/*
+ * Elevation: ground heights [m] from the 3-arc-second tiles (5 x 5 degrees, 60 S to
+ * 60 N, binary files SRTM_cc_rr or Z_c_r, or ESRI ASCII grids of that name with .ASC,
+ * converted on first use) and the 30-arc-second tiles A to P of the whole earth, in
+ * the directories set here (initially the library's own). interpolate 0 = nearest
+ * cell, otherwise bilinear. A failed look-up writes 9999. getelevation33 tries the
+ * 3-second set, then the 30-second set.
+ */
+LANDMATH32_API int getelevation03(double lon, double lat, int interpolate, short* height);
+LANDMATH32_API int getelevation30(double lon, double lat, int interpolate, short* height);
+LANDMATH32_API int getelevation33(double lon, double lat, int interpolate, short* height);
+LANDMATH32_API int setelev03datapath(const char* path);
+LANDMATH32_API int setelev30datapath(const char* path);
+/* Converts an ESRI ASCII 3-second tile into the binary tile beside it (the path
+ * without its extension). */
+LANDMATH32_API int convelev03ascii2bin(const char* path);
+
+/*
+ * Distances on the earth [m], positions in degrees (longitude first), azimuths
+ * clockwise from north. ell is a catalogue ellipsoid (0 = ellipsoid 10, 1000 = the
+ * user source ellipsoid). distanceinverse gives the azimuth at point 1 towards point 2
+ * and at point 2 back towards point 1; distancedirect the end point and the azimuth
+ * there back towards the start. distanceutm takes eastings with the UTM zone (1 to 60)
+ * as a prefix of millions. With area checks on, positions and azimuths are checked.
+ */
+LANDMATH32_API int distancesphere(double lon1, double lat1, double lon2, double lat2, double* dist);
+LANDMATH32_API int distancegeo(double lon1, double lat1, double lon2, double lat2, double* dist, int ell);
+LANDMATH32_API int distanceinverse(double lon1, double lat1, double lon2, double lat2, double* dist, double* az1,
+                                   double* az2, int ell);
+LANDMATH32_API int distancedirect(double lon, double lat, double dist, double az, double* lon2, double* lat2,
+                                  double* az2, int ell);
+LANDMATH32_API int distanceutm(double E1, double N1, double E2, double N2, double* dist, int ell);
+
+/*
+ * Sheet numbers of the 1:25000 map series (100 * row + column, 10 by 6 minutes from
+ * 5 deg 40 min E, 56 deg N): the up to four sheets holding a position, the south-west
+ * corner of a sheet, and the 1:50000, 1:100000 and 1:200000 sheets containing it.
+ */
+LANDMATH32_API int kartgeo2tk(double lon, double lat, short* sheet1, short* sheet2, short* sheet3, short* sheet4);
+LANDMATH32_API int karttk2geo(int sheet, double* lon, double* lat);
+LANDMATH32_API int karttknum(int sheet, short* sheet50, short* sheet100, short* sheet200);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,19 +13,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Constants {
-    TmSeries series;
-    double lambda1 = 0;   // central meridian of zone 1 [deg]
-    double width = 0;     // zone width [deg]
-    double perWidth = 0;  // 1 / width
-    double west = 0;      // lambda1 - width
-    double zones = 0;     // 360 / width (a real number)
-    double FE = 0, FN = 0;
-    double quarter = 0;   // k0 * A * pi / 2, the origin of the northing of type 118
-};
-
-
-using KeptConstants = Kept<CodePair, Constants>;
+using Constants = ZoneMercConstants;
+using KeptConstants = ZoneMercKept;
 
 const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
 {
@@ -166,6 +155,11 @@ bool geo2ZoneMerc(const Point& geo, Point& out, Side& side)
 bool zoneMerc2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptConstants kept;
+    return zoneMerc2Geo(in, geo, side, kept);
+}
+
+bool zoneMerc2Geo(const Point& in, Point& geo, Side& side, ZoneMercKept& kept)
+{
     const Constants* c = constantsFor(kept, side.system, side.reference);
     return c && inverse(*c, in, geo, side);
 }

@@ -9,9 +9,26 @@
 // lambda1 + (z - 1) * width. Series and accuracy: tm_series.h.
 #pragma once
 
+#include "frame/kept.h"
 #include "projections/routine.h"
+#include "projections/tm_series.h"
 
 namespace lm {
+
+// Constants of a zoned system on one ellipsoid.
+struct ZoneMercConstants {
+    TmSeries series;
+    double lambda1 = 0;   // central meridian of zone 1 [deg]
+    double width = 0;     // zone width [deg]
+    double perWidth = 0;  // 1 / width
+    double west = 0;      // lambda1 - width
+    double zones = 0;     // 360 / width (a real number)
+    double FE = 0, FN = 0;
+    double quarter = 0;   // k0 * A * pi / 2, the origin of the northing of type 118
+};
+
+// Every routine keeps its constants in an entry of its own, keyed by (system, reference).
+using ZoneMercKept = Kept<CodePair, ZoneMercConstants>;
 
 // side.zone 0: the natural zone of the position is used, written into side.zone and
 // carried as prefix. A given zone must lie within 3 zones of the natural one (also
@@ -23,6 +40,10 @@ bool geo2ZoneMerc(const Point& geo, Point& out, Side& side);
 // the easting has no prefix; without the flag the prefix must lie within 3 zones of the
 // given zone (error 8). A negative easting with a prefix expected is error 1.
 bool zoneMerc2Geo(const Point& in, Point& geo, Side& side);
+
+// The same inverse with constants kept by the caller: callers outside the
+// transformation (distanceutm) keep their own entry, so the driver's stays in place.
+bool zoneMerc2Geo(const Point& in, Point& geo, Side& side, ZoneMercKept& kept);
 
 // Both sides in the same system and reference: inverse with the source zone, source
 // area check (area checks on), forward with the target zone.
