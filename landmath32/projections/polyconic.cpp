@@ -70,7 +70,7 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         const double A = (c->M0 + y) / s.a;
         const double B = x * x / (s.a * s.a) + A * A;
         phi = A;
-        double C = 0;
+        double C = 0, previous = HUGE_VAL;
         for (int pass = 1;; ++pass) {
             if (pass == 25000)
                 return refuseIteration("polycon2Geo()");
@@ -82,11 +82,18 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
                               6 * s.A6 * std::cos(6 * phi);
             const double delta = (A * (C * Ma + 1) - Ma - (Ma * Ma + B) * C / 2) /
                                  (s.e2 * sin2 * (Ma * Ma + B - 2 * A * Ma) / (4 * C) + (A - Ma) * (C * Mp - 2 / sin2) - Mp);
+            // Near the poles the quotient is evaluated with a rounding error above 1e-13: the
+            // steps stop shrinking and swing about the root, and their middle is the answer.
+            if (std::fabs(delta) <= 1e-7 && std::fabs(delta) >= previous) {
+                phi -= delta / 2;
+                break;
+            }
             phi -= delta;
             if (!std::isfinite(phi))
                 return refuseIteration("polycon2Geo()");
             if (std::fabs(delta) <= 1e-13)
                 break;
+            previous = std::fabs(delta);
         }
         phi = phi > kHalfPi ? kHalfPi : (phi < -kHalfPi ? -kHalfPi : phi);
         if (!(std::fabs(std::fabs(phi) - kHalfPi) <= 1e-5 || phi == 0))
