@@ -198,11 +198,6 @@ TEST_F(Driver, RoadsWhoseRoutinesAreNotBuiltYetFailWith12)
         Side from, to;
         double x, y;
     } rows[] = {
-        {"Cassini-Soldner sisters", {sys::soldnerA, 0}, {sys::soldnerB, 0}, 1000, 2000},
-        {"Cassini-Soldner mirror", {sys::soldnerEast, 0}, {sys::soldnerWest, 0}, 1000, 2000},
-        {"Lambert sisters", {sys::lambertA, 0}, {sys::lambertB, 0}, 1000, 2000},
-        {"Lambert source", {sys::lambertA, ref::ed50}, {sys::degrees, ref::wgs84}, 1000, 2000},
-        {"Lambert target", {sys::degrees, ref::wgs84}, {sys::lambertA, ref::ed50}, 10, 40},
         {"notation source", {sys::dms, ref::wgs84}, {sys::degrees, ref::wgs84}, 100000, 500000},
         {"notation target", {sys::degrees, ref::wgs84}, {sys::dm, ref::wgs84}, 10, 50},
         {"lettered grid target", {sys::degrees, ref::wgs84}, {sys::mgrs, ref::wgs84}, 10, 50},
