@@ -50,7 +50,13 @@ bool cartesian2Geo(const Point& in, Point& geo, Side& side)
         return true;
     }
     const double lambda = std::atan2(Y, X);
-    double phi = std::atan2(Z, p), h = 0;
+    // The iteration runs from Bowring's estimate, within 1e-15 rad of the root on the
+    // earth's ellipsoids, instead of the geocentric latitude: one or two passes, where
+    // the geocentric start needs six, and the height of the last pass is that much closer.
+    const double a = ell->a, b = ell->b;
+    const double theta = std::atan2(Z * a, p * b);
+    const double st = std::sin(theta), ct = std::cos(theta);
+    double phi = std::atan2(Z + ell->e2 / (1 - ell->e2) * b * st * st * st, p - ell->e2 * a * ct * ct * ct), h = 0;
     for (int pass = 0;; ++pass) {
         if (pass == 30)
             return refusePoint();

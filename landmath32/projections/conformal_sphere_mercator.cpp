@@ -14,6 +14,7 @@ struct Constants {
     double Rk0 = 0, invRk0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
+    ConformalSeries series;
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -39,6 +40,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[4];
     c.FN = p[5];
+    c.series = conformalSeries(e2);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
     return true;
@@ -82,7 +84,9 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double l = std::atan(std::sin(lP) / (c->cosB0 * std::cos(lP) - c->sinB0 * sinBP / cosBP));
     const double lambda = c->lambda0 + l * c->invAlpha;
     const double C = (std::log(std::tan(kQuarterPi + b / 2)) - c->K) * c->invAlpha;
-    double phi = b;
+    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
+    // b: two passes instead of six.
+    double phi = fromConformal(c->series, 2 * std::atan(std::exp(C)) - kHalfPi);
     for (int pass = 0;; ++pass) {
         const double next = 2 * std::atan(std::exp(C + c->e * std::atanh(c->e * std::sin(phi)))) - kHalfPi;
         const bool settled = std::fabs(next - phi) <= 1e-13;

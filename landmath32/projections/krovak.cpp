@@ -18,6 +18,7 @@ struct Constants {
     double r0TanPn = 0;           // r0 * tan(pi/4 + phiP/2)^n
     double F1 = 0, F2 = 0;
     double t0InvB = 0;            // t0^(-1/B)
+    ConformalSeries series;
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -48,6 +49,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.F2 = p[5];
     c.F1 = p[6];
     c.t0InvB = std::pow(c.t0, -c.invB);
+    c.series = conformalSeries(e2);
     return true;
 }
 
@@ -96,7 +98,9 @@ bool krovak2Geo(const Point& in, Point& geo, Side& side)
     const double V = asinClamped(cosT * std::sin(D) / std::cos(U));
     const double lambda = c->lambdaO - V * c->invB;
     const double k = c->t0InvB * std::pow(std::tan(U / 2 + kQuarterPi), c->invB);
-    double phi = U;
+    // The iteration solves tan(pi/4 + chi/2) = k for the conformal latitude chi; it starts
+    // from chi's series (within 1e-11 rad of the root) rather than from U: two passes.
+    double phi = fromConformal(c->series, 2 * std::atan(k) - kHalfPi);
     for (int pass = 0;; ++pass) {
         const double es = c->e * std::sin(phi);
         const double next = 2 * (std::atan(k * std::pow((1 + es) / (1 - es), c->e / 2)) - kQuarterPi);

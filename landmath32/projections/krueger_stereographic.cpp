@@ -64,6 +64,28 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
+// xi + sign sum_j k_j sin(2j xi) cosh(2j eta) and eta + sign sum_j k_j cos(2j xi) sinh(2j eta),
+// j = 1 to 4, the multiple angles by their addition theorems from those of 2 xi and 2 eta.
+void series(const double (&k)[4], double sign, double xi, double eta, double& xiOut, double& etaOut)
+{
+    const double s2 = std::sin(2 * xi), c2 = std::cos(2 * xi);
+    const double sh2 = std::sinh(2 * eta), ch2 = std::cosh(2 * eta);
+    double s = s2, c = c2, sh = sh2, ch = ch2;
+    double dxi = 0, deta = 0;
+    for (int j = 0; j < 4; ++j) {
+        dxi += k[j] * s * ch;
+        deta += k[j] * c * sh;
+        const double sNext = s * c2 + c * s2, cNext = c * c2 - s * s2;
+        const double shNext = sh * ch2 + ch * sh2, chNext = ch * ch2 + sh * sh2;
+        s = sNext;
+        c = cNext;
+        sh = shNext;
+        ch = chNext;
+    }
+    xiOut = xi + sign * dxi;
+    etaOut = eta + sign * deta;
+}
+
 const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
@@ -81,11 +103,8 @@ bool geo2KruegerStereo(const Point& geo, Point& out, Side& side)
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     const double xiP = std::atan(std::tan(chi) / std::cos(dl));
     const double etaP = mathArtanh(std::cos(chi) * std::sin(dl));
-    double xi = xiP, eta = etaP;
-    for (int j = 1; j <= 4; ++j) {
-        xi += c->alpha[j - 1] * std::sin(2 * j * xiP) * std::cosh(2 * j * etaP);
-        eta += c->alpha[j - 1] * std::cos(2 * j * xiP) * std::sinh(2 * j * etaP);
-    }
+    double xi = 0, eta = 0;
+    series(c->alpha, 1, xiP, etaP, xi, eta);
     const double X = c->A * eta / c->R;
     const double Y = (c->A * xi - c->M0) / c->R;
     const double K = std::cos(Y) + std::cosh(X);
@@ -111,18 +130,21 @@ bool kruegerStereo2Geo(const Point& in, Point& geo, Side& side)
                      u * v4 / (16 * r4) + u * u6 / (448 * r6) - 3 * u * u4 * v2 / (64 * r6) + 5 * u * u2 * v4 / (64 * r6) -
                      u * v6 / (64 * r6);
     const double xi = Y * c->invA, eta = X * c->invA;
-    double xiP = xi, etaP = eta;
-    for (int j = 1; j <= 4; ++j) {
-        xiP -= c->beta[j - 1] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
-        etaP -= c->beta[j - 1] * std::cos(2 * j * xi) * std::sinh(2 * j * eta);
-    }
+    double xiP = 0, etaP = 0;
+    series(c->beta, -1, xi, eta, xiP, etaP);
     const double cosG = 1 / std::cosh(etaP), sinG = std::tanh(etaP);
     const double s = std::sin(xiP) * cosG;
     const double chi = std::atan(s / std::sqrt(1 - s * s));
     const double lon = (c->lambda0 + std::atan(sinG / (std::cos(xiP) * cosG))) * kRho;
-    double lat = chi;
-    for (int j = 1; j <= 4; ++j)
-        lat += c->delta[j - 1] * std::sin(2 * j * chi);
+    // chi + sum_j delta_j sin(2j chi), the multiple angles from those of 2 chi.
+    const double s2 = std::sin(2 * chi), c2 = std::cos(2 * chi);
+    double lat = chi, sj = s2, cj = c2;
+    for (int j = 0; j < 4; ++j) {
+        lat += c->delta[j] * sj;
+        const double next = sj * c2 + cj * s2;
+        cj = cj * c2 - sj * s2;
+        sj = next;
+    }
     return deliver(geo, lon, lat * kRho, in.h);
 }
 

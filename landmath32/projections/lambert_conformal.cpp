@@ -14,11 +14,11 @@ struct Constants {
     double r0 = 0;        // radius at the origin (type 3) or at the false origin (type 4)
     double lambda0 = 0;   // [rad]
     double FE = 0, FN = 0;
-    double phiStart = 0;  // latitude of origin, where the inverse iteration starts
+    ConformalSeries series;
 };
 
 bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigin, double k0, double lambda0,
-            double phiOrigin, double FE, double FN, Constants& c)
+            double FE, double FN, Constants& c)
 {
     if (!(std::fabs(n) > 1e-12) || !std::isfinite(F))
         return refuseParameters(system);
@@ -31,7 +31,7 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigi
     c.lambda0 = lambda0;
     c.FE = FE;
     c.FN = FN;
-    c.phiStart = phiOrigin;
+    c.series = conformalSeries(ell.e2);
     return true;
 }
 
@@ -45,7 +45,7 @@ bool computeOne(Code system, Code reference, Constants& c)
     const double n = std::sin(phi0);
     const double t0 = conformalT(ell.e, phi0);
     const double F = parallelRadiusFactor(ell.e2, phi0) / (n * std::pow(t0, n));
-    return finish(system, ell, n, F, t0, p[4], p[0] * kRadPerDeg, phi0, p[2], p[3], c);
+    return finish(system, ell, n, F, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
 }
 
 bool computeTwo(Code system, Code reference, Constants& c)
@@ -61,7 +61,7 @@ bool computeTwo(Code system, Code reference, Constants& c)
                                   : (std::log(m1) - std::log(parallelRadiusFactor(ell.e2, phi2))) /
                                         (std::log(t1) - std::log(conformalT(ell.e, phi2)));
     const double F = m1 / (n * std::pow(t1, n));
-    return finish(system, ell, n, F, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, phiF, p[4], p[5], c);
+    return finish(system, ell, n, F, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
 }
 
 bool forward(const Constants& c, const Point& geo, Point& out)
@@ -81,7 +81,9 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     const double theta = std::atan2(sign * x, sign * y);
     const double r = sign * std::sqrt(x * x + y * y);
     const double t = std::pow(r * c.invAF, c.invN);
-    double phi = c.phiStart;
+    // The iteration starts from the conformal latitude's series (within 1e-11 rad of the
+    // root) rather than from the latitude of origin: two passes instead of six or seven.
+    double phi = fromConformal(c.series, kHalfPi - 2 * std::atan(t));
     for (int pass = 0;; ++pass) {
         const double s = c.e * std::sin(phi);
         const double next = kHalfPi - 2 * std::atan(t * std::pow((1 - s) / (1 + s), c.e / 2));

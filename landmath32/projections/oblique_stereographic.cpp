@@ -15,6 +15,7 @@ struct Constants {
     double twoRk0 = 0;
     double lambda0 = 0, lambda0Deg = 0, phi0Deg = 0;
     double FE = 0, FN = 0;
+    ConformalSeries series;
 };
 
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
@@ -47,6 +48,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.phi0Deg = p[1];
     c.FE = p[2];
     c.FN = p[3];
+    c.series = conformalSeries(e2);
     return true;
 }
 
@@ -95,7 +97,9 @@ bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
     const double lon = (L * c->invNc + c->lambda0) * kRho;
     const double clamped = sinChi > 1 ? 1 : (sinChi < -1 ? -1 : sinChi);
     const double psi = (mathArtanh(clamped) - c->lnK) * c->invNc;
-    double phi = 2 * std::atan(std::exp(psi)) - kHalfPi;
+    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
+    // the conformal latitude itself: one or two passes instead of four.
+    double phi = fromConformal(c->series, 2 * std::atan(std::exp(psi)) - kHalfPi);
     for (int pass = 0;; ++pass) {
         const double es = c->e * std::sin(phi);
         const double next = 2 * std::atan(std::exp(psi + c->e / 2 * std::log((1 + es) / (1 - es)))) - kHalfPi;
