@@ -7,9 +7,9 @@
 // Parameters: first and second standard parallel, central meridian, latitude of origin
 // [deg], FE, FN [m].
 //
-// Accuracy against PROJ's +proj=aea (tests/landmath32/projections): forward within 1 nm;
-// inverse within 0.1 mm over a continent (the truncated authalic series), exact on a
-// sphere.
+// Accuracy against PROJ's +proj=aea (tests/landmath32/projections): forward within
+// 0.01 um; inverse within 1.7 mm over the conterminous United States and southern
+// Africa (the truncated authalic series), 0.01 um on a sphere.
 #pragma once
 
 #include "projections/routine.h"

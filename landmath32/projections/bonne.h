@@ -6,8 +6,8 @@
 // Parameters (reader of type 13): central meridian, standard parallel [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=bonne (and +axis=wsu for type 117;
-// tests/landmath32/projections): forward within 0.01 mm, inverse within 0.1 mm (the
-// truncated arc and footpoint series).
+// tests/landmath32/projections): up to 10 degrees from the central meridian forward
+// within 0.12 mm, inverse within 0.07 mm (the truncated arc and footpoint series).
 #pragma once
 
 #include "projections/routine.h"

@@ -7,7 +7,7 @@
 // of the earth counts as below the North Pole.
 //
 // Accuracy against PROJ's +proj=cart (tests/landmath32/projections): forward within
-// 1 nm, inverse within 1e-12 rad and 1 nm of height.
+// 0.003 um, inverse within 0.004 um and 0.001 mm of height up to 89 degrees.
 #pragma once
 
 #include "projections/routine.h"

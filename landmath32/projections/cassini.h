@@ -6,8 +6,8 @@
 // Parameters (reader of type 9): central meridian, latitude of origin [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=cass (tests/landmath32/projections): within 60 km of the
-// central meridian forward within 0.01 mm and inverse within 0.5 mm; inverse within
-// 5 mm at 100 km (the inverse series stops at D^5).
+// central meridian forward within 0.02 mm, inverse within 0.45 mm (the inverse series
+// stops at D^5, the footpoint series at e1^4).
 #pragma once
 
 #include "projections/routine.h"

@@ -8,7 +8,7 @@
 // [deg], two unused values, FE, FN [m], scale factor.
 //
 // Accuracy against PROJ's +proj=somerc (tests/landmath32/projections): forward and
-// inverse within 1 nm over Switzerland and Hungary.
+// inverse within 0.01 um over Switzerland and Hungary.
 #pragma once
 
 #include "projections/routine.h"

@@ -5,7 +5,7 @@
 // Parameters: central meridian, standard parallel [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=eqc with +R set to that radius
-// (tests/landmath32/projections): exact to rounding both ways.
+// (tests/landmath32/projections): within 0.003 um both ways (rounding).
 #pragma once
 
 #include "projections/routine.h"

@@ -8,9 +8,10 @@
 // Parameters (reader of type 11): longitude and latitude of two opposite corners [deg],
 // then x and y given to the first and to the second corner.
 //
-// No direct oracle: the tests check the series against PROJ's +proj=tmerc followed by the
-// same linear map (within 1 mm at 3 degrees from the middle) and forward followed by
-// inverse (within 1 mm).
+// No direct oracle: against PROJ's +proj=tmerc followed by the same linear map
+// (tests/landmath32/projections) forward within 0.003 mm and inverse within 0.32 mm for
+// frames up to 4 by 4 degrees (the footpoint series against the arc to e^6); forward
+// followed by inverse within 0.35 mm.
 #pragma once
 
 #include "projections/routine.h"

@@ -8,8 +8,10 @@
 // [m], scale factor on the initial line.
 //
 // Accuracy against PROJ's +proj=omerc (type 115 with +no_uoff;
-// tests/landmath32/projections): forward within 1 nm, inverse within 1 um, over
-// Switzerland, Hungary, Malaysia and Alaska-like oblique lines.
+// tests/landmath32/projections) over Alaska, Malaysia, Tasmania and the equator: forward
+// within 0.04 um, inverse within 0.01 mm (the truncated conformal series). With an
+// initial line at 90 degrees (Switzerland, Hungary) against +proj=somerc, its equivalent
+// there, as closely; PROJ's omerc itself loses about 0.1 m in that case.
 #pragma once
 
 #include "projections/routine.h"

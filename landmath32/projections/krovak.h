@@ -10,7 +10,8 @@
 // southing (added to the second coordinate), false westing (added to the first) [m].
 //
 // Accuracy against PROJ's +proj=krovak (PROJ's easting and northing are the negative
-// westing and southing; tests/landmath32/projections): forward and inverse within 1 nm.
+// westing and southing; tests/landmath32/projections): forward and inverse within 1 um
+// over the Czech and Slovak republics.
 #pragma once
 
 #include "projections/routine.h"

@@ -8,10 +8,11 @@
 //
 // Parameters: central meridian, latitude of origin [deg], FE, FN [m], scale factor.
 //
-// No direct oracle: the tests check it against PROJ's +proj=tmerc followed by the same
-// tangent map (within 0.01 mm up to 3 degrees from the central meridian), against the
-// spherical stereographic for n = 0, and forward followed by inverse (within 0.01 mm
-// up to 100 km from the origin, the truncated inverse tangent series beyond).
+// No direct oracle: against PROJ's +proj=tmerc followed by the same tangent map
+// (tests/landmath32/projections) forward within 0.03 um and inverse within 0.6 um over
+// the Netherlands; on a sphere against +proj=stere within 0.2 um up to 400 km; forward
+// followed by inverse within 0.4 um up to 100 km and 1.4 um at 400 km from the origin
+// (the inverse tangent series ends at w^7: millimetres from about 1000 km).
 #pragma once
 
 #include "projections/routine.h"

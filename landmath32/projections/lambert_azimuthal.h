@@ -7,8 +7,8 @@
 // Parameters: longitude and latitude of the centre [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=laea (tests/landmath32/projections): forward within
-// 1 nm; inverse within 0.1 mm up to 3000 km from the centre (the truncated authalic
-// series), exact on a sphere.
+// 0.03 um; inverse within 1.1 mm up to 3000 km from the centre and 0.35 mm within 40
+// degrees of a polar centre (the truncated authalic series), 0.01 um on a sphere.
 #pragma once
 
 #include "projections/routine.h"

@@ -9,7 +9,7 @@
 // (n = sin phi1); a cone without apex (n = 0) is refused.
 //
 // Accuracy against PROJ's +proj=lcc (tests/landmath32/projections): forward and inverse
-// within 1 nm over France, Belgium, Europe and southern-hemisphere cones.
+// within 0.02 um over France, Belgium, a tangent cone and southern-hemisphere cones.
 #pragma once
 
 #include "projections/routine.h"

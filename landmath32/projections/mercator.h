@@ -6,7 +6,8 @@
 // Parameters: central meridian, an unused value, FE, FN [m], scale factor.
 //
 // Accuracy against PROJ's +proj=merc (tests/landmath32/projections): forward within
-// 1 nm, inverse within 1 um between 85 degrees south and north.
+// 0.01 um, inverse within 0.013 mm between 85 degrees south and north (the truncated
+// conformal series), 0.01 um on a sphere.
 #pragma once
 
 #include "projections/routine.h"

@@ -8,8 +8,9 @@
 //
 // Parameters: central meridian, latitude of origin [deg], FE, FN [m], scale factor.
 //
-// Accuracy against PROJ's +proj=sterea (tests/landmath32/projections): forward and
-// inverse within 1 nm over the Netherlands, Poland and Romania.
+// Accuracy against PROJ's +proj=sterea, and +proj=stere for polar origins
+// (tests/landmath32/projections): forward and inverse within 0.02 um over the
+// Netherlands and Romania and within 30 degrees of the poles.
 #pragma once
 
 #include "projections/routine.h"

@@ -7,7 +7,11 @@
 // (error 6).
 //
 // Accuracy against PROJ's +proj=poly (tests/landmath32/projections): forward and inverse
-// within 0.1 mm over 20 degrees of longitude (the truncated meridian arc).
+// within 0.4 mm over Brazil and over 20 by 30 degrees on Clarke 1866 (the truncated
+// meridian arc); forward followed by inverse within 0.003 mm. Near the poles Newton's
+// steps stall at their rounding floor and their middle is taken. The inverse is weak far
+// out on the equator: millimetres beyond 40 degrees from the central meridian, no
+// convergence (error 104) beyond about 80.
 #pragma once
 
 #include "projections/routine.h"
