@@ -1,7 +1,8 @@
 // What the map projections beyond the transverse Mercator share: the ellipsoid of a
-// reference system, the catalogue parameters, the refusals, and the latitude functions of
-// the conformal and equal-area projections (conformal t, isometric latitude, q, and the
-// series from the conformal and the authalic latitude back to the geodetic one).
+// reference system, the refusals, the longitude difference, the latitude functions of
+// the conformal and equal-area projections (conformal t, m, q, and the series from the
+// conformal and the authalic latitude back to the geodetic one), the meridian arc of
+// Snyder's ellipsoidal formulas and the false-origin shift of sister systems.
 #pragma once
 
 #include "catalogue/catalogue.h"
