@@ -13,8 +13,9 @@ namespace lm {
 namespace {
 
 // What the driver keeps between calls: its alphanumeric text, the projection types of
-// the two sides and whether two reference systems share one ellipsoid. Each kept value
-// is recorded with the number it belongs to (frame/kept.h).
+// the two sides, whether two reference systems share one ellipsoid and whether two
+// sister systems fit their road. Each kept value is recorded with the numbers it belongs
+// to (frame/kept.h).
 // A system's projection type with the routines the dispatch table lists for it.
 struct TypeEntry {
     Code type = 0;
