@@ -5,6 +5,8 @@
 //       with the published 7-parameter set.
 // landmath32 runs with parameter caching (setstaticuse(1), as the program uses it) and
 // without (setstaticuse(0)); the cached run counts heap allocations per point.
+// Then every projection type beyond the transverse Mercator, forward (geographic degrees
+// to the system) and inverse, cached, beside PROJ's proj_trans on the equivalent pipeline.
 #include "frame/attach.h"
 #include "landmath32.h"
 
@@ -52,6 +54,7 @@ namespace {
 
 struct Point {
     double x, y;
+    double h = 0;
 };
 
 constexpr std::size_t kPoints = 1000;
@@ -71,11 +74,14 @@ std::vector<Point> spread(double x0, double x1, double y0, double y1)
 }
 
 struct Case {
-    const char* name;
-    const char* title;
+    std::string name;
+    std::string title;
     std::vector<Point> points;
     int srcSys, srcRef, tgtSys, tgtRef, tgtZone, tgtNoZone;
-    const char* pipeline;   // PROJ, geographic input in degrees
+    std::string pipeline;          // PROJ, geographic side in degrees
+    bool inverse = false;          // PROJ runs the pipeline backwards
+    bool threeD = false;           // coordtrans3dex; h carries the height or Z
+    const char* note = nullptr;    // PROJ does other work than landmath32 (no agreement)
 };
 
 const Case& caseA()
@@ -100,12 +106,21 @@ const Case& caseB()
 
 std::map<std::string, double> g_allocationsPerPoint;
 
+// One conversion of a case's point; x, y, h receive the result.
+inline int convert(const Case& c, const Point& p, double& x, double& y, double& h)
+{
+    if (c.threeD)
+        return coordtrans3dex(p.x, p.y, nullptr, p.h, c.srcSys, c.srcRef, 0, 0, &x, &y, nullptr, &h, c.tgtSys,
+                              c.tgtRef, c.tgtZone, c.tgtNoZone);
+    return coordtransex(p.x, p.y, nullptr, c.srcSys, c.srcRef, 0, 0, &x, &y, nullptr, c.tgtSys, c.tgtRef, c.tgtZone,
+                        c.tgtNoZone);
+}
+
 void runLandmath(benchmark::State& state, const Case& c, bool caching)
 {
     setstaticuse(caching ? 1 : 0);
-    double x = 0, y = 0;
-    if (!coordtransex(c.points[0].x, c.points[0].y, nullptr, c.srcSys, c.srcRef, 0, 0, &x, &y, nullptr, c.tgtSys,
-                      c.tgtRef, c.tgtZone, c.tgtNoZone)) {
+    double x = 0, y = 0, h = 0;
+    if (!convert(c, c.points[0], x, y, h)) {
         state.SkipWithError("coordtransex failed");
         return;
     }
@@ -113,10 +128,10 @@ void runLandmath(benchmark::State& state, const Case& c, bool caching)
     for (auto _ : state) {
         const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
         for (const Point& p : c.points) {
-            coordtransex(p.x, p.y, nullptr, c.srcSys, c.srcRef, 0, 0, &x, &y, nullptr, c.tgtSys, c.tgtRef,
-                         c.tgtZone, c.tgtNoZone);
+            convert(c, p, x, y, h);
             benchmark::DoNotOptimize(x);
             benchmark::DoNotOptimize(y);
+            benchmark::DoNotOptimize(h);
         }
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         points += c.points.size();
@@ -145,16 +160,17 @@ struct Proj {
 
 void BM_proj_trans(benchmark::State& state, const Case* c)
 {
-    Proj proj(c->pipeline);
+    Proj proj(c->pipeline.c_str());
     if (!proj.pipeline) {
         state.SkipWithError("proj_create failed");
         return;
     }
+    const PJ_DIRECTION direction = c->inverse ? PJ_INV : PJ_FWD;
     std::uint64_t points = 0;
     for (auto _ : state) {
         for (const Point& p : c->points) {
-            PJ_COORD in = proj_coord(p.x, p.y, 0, 0);
-            PJ_COORD out = proj_trans(proj.pipeline, PJ_FWD, in);
+            PJ_COORD in = proj_coord(p.x, p.y, p.h, 0);
+            PJ_COORD out = proj_trans(proj.pipeline, direction, in);
             benchmark::DoNotOptimize(out);
         }
         points += c->points.size();
@@ -164,7 +180,7 @@ void BM_proj_trans(benchmark::State& state, const Case* c)
 
 void BM_proj_trans_generic(benchmark::State& state, const Case* c)
 {
-    Proj proj(c->pipeline);
+    Proj proj(c->pipeline.c_str());
     if (!proj.pipeline) {
         state.SkipWithError("proj_create failed");
         return;
@@ -184,19 +200,25 @@ void BM_proj_trans_generic(benchmark::State& state, const Case* c)
     state.SetItemsProcessed(static_cast<std::int64_t>(points));
 }
 
-// Largest distance between the two libraries' results over a case's points [m].
+// Largest distance between the two libraries' results over a case's points [m]; for
+// geographic results the degrees are turned into metres on a sphere of 6371 km.
 double agreement(const Case& c)
 {
-    Proj proj(c.pipeline);
+    Proj proj(c.pipeline.c_str());
     if (!proj.pipeline)
         return -1;
     double worst = 0;
     for (const Point& p : c.points) {
-        double x = 0, y = 0;
-        coordtransex(p.x, p.y, nullptr, c.srcSys, c.srcRef, 0, 0, &x, &y, nullptr, c.tgtSys, c.tgtRef, c.tgtZone,
-                     c.tgtNoZone);
-        const PJ_COORD out = proj_trans(proj.pipeline, PJ_FWD, proj_coord(p.x, p.y, 0, 0));
-        worst = std::max(worst, std::hypot(x - out.xy.x, y - out.xy.y));
+        double x = 0, y = 0, h = 0;
+        convert(c, p, x, y, h);
+        const PJ_COORD out = proj_trans(proj.pipeline, c.inverse ? PJ_INV : PJ_FWD, proj_coord(p.x, p.y, p.h, 0));
+        double dx = x - out.xyz.x, dy = y - out.xyz.y;
+        const double dz = c.threeD ? h - out.xyz.z : 0;
+        if (c.inverse) {
+            dx = std::remainder(dx, 360.0) * 111194.9 * std::cos(out.xyz.y * M_PI / 180);
+            dy *= 111194.9;
+        }
+        worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
     return worst;
 }
@@ -258,7 +280,7 @@ void printSummary(const Summary& s, const Case& c)
     const double cached = get("landmath32_coordtransex_cached");
     const double uncached = get("landmath32_coordtransex_setstaticuse0");
     const auto allocs = g_allocationsPerPoint.find(c.name);
-    std::printf("\n%s\n", c.title);
+    std::printf("\n%s\n", c.title.c_str());
     std::printf("  landmath32 coordtransex, cached          %8.1f ns/point  (%g heap allocations per point)\n",
                 cached, allocs == g_allocationsPerPoint.end() ? -1.0 : allocs->second);
     std::printf("  landmath32 coordtransex, setstaticuse(0) %8.1f ns/point\n", uncached);
@@ -275,6 +297,185 @@ void printSummary(const Summary& s, const Case& c)
 #endif
 }
 
+// ---- the projection types, forward and inverse ----------------------------------------
+
+// The framed transverse Mercator of user system 1: 1 W to 1 E, 50 N to 51 N onto
+// 0..100000 x 0..80000, on WGS 84.
+constexpr double kFrame[8] = {-1, 50, 1, 51, 0, 0, 100000, 80000};
+
+// PROJ's equivalent of the frame: the transverse Mercator about its middle followed by
+// the linear map of the projected corners (PROJ computes the corners itself).
+std::string framePipeline()
+{
+    const std::string tmerc = "+proj=tmerc +lat_0=50.5 +lon_0=0 +k=1 +ellps=WGS84";
+#ifdef LM_BENCH_WITH_PROJ
+    Proj proj(("+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step " + tmerc).c_str());
+    if (!proj.pipeline)
+        return "";
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const auto& [lon, lat] : {std::pair{kFrame[0], kFrame[1]}, std::pair{kFrame[2], kFrame[1]},
+                                   std::pair{kFrame[2], kFrame[3]}, std::pair{kFrame[0], kFrame[3]}}) {
+        const PJ_COORD c = proj_trans(proj.pipeline, PJ_FWD, proj_coord(lon, lat, 0, 0));
+        xmin = std::min(xmin, c.xy.x);
+        xmax = std::max(xmax, c.xy.x);
+        ymin = std::min(ymin, c.xy.y);
+        ymax = std::max(ymax, c.xy.y);
+    }
+    const double sx = (kFrame[6] - kFrame[4]) / (xmax - xmin), sy = (kFrame[7] - kFrame[5]) / (ymax - ymin);
+    char affine[256];
+    std::snprintf(affine, sizeof affine, " +step +proj=affine +xoff=%.17g +yoff=%.17g +s11=%.17g +s22=%.17g",
+                  kFrame[4] - sx * xmin, kFrame[5] - sy * ymin, sx, sy);
+    return tmerc + affine;
+#else
+    return tmerc;
+#endif
+}
+
+struct ProjectionSpec {
+    const char* name;
+    const char* title;
+    int system, reference;
+    std::string proj;                    // PROJ step(s) from radians to the system's coordinates
+    double west, east, south, north;     // where the points lie
+    bool threeD = false;
+    const char* note = nullptr;
+};
+
+std::vector<ProjectionSpec> projectionSpecs()
+{
+    // PROJ's Krovak gives the negative westing and southing, its axis steps turn the sign
+    // of south-orientated and westward systems.
+    const std::string flipBoth = " +step +proj=axisswap +order=-1,-2";
+    // The Gaussian radius of WGS 84 at 30 degrees, the sphere of the equidistant cylindrical.
+    const double e2 = (2 - 1 / 298.257223563) / 298.257223563;
+    char eqcRadius[40];
+    std::snprintf(eqcRadius, sizeof eqcRadius, "%.17g", 6378137 * std::sqrt(1 - e2) / (1 - e2 * 0.25));
+    return {
+        {"lcc1", "Lambert conformal conic, one parallel (NTF Lambert zone II)", 300, 30,
+         "+proj=lcc +lat_1=46.8 +lat_0=46.8 +lon_0=2.337229166667 +k_0=0.99987742 +x_0=600000 +y_0=2200000 "
+         "+a=6378249.2 +b=6356515",
+         -5, 9.5, 41, 51.5},
+        {"lcc2", "Lambert conformal conic, two parallels (Lambert-93)", 302, 4,
+         "+proj=lcc +lat_1=49 +lat_2=44 +lat_0=46.5 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80", -5, 9.5, 41, 51.5},
+        {"krovak", "Krovak (S-JTSK)", 308, 1,
+         "+proj=krovak +lat_0=49.5 +lon_0=24.8333333333333 +alpha=30.2881397527778 +k=0.9999 +x_0=0 +y_0=0 "
+         "+ellps=bessel" + flipBoth,
+         12, 22.6, 47.7, 51.1},
+        {"laea", "Lambert azimuthal equal-area (LAEA Europe)", 310, 4,
+         "+proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +ellps=GRS80", -25, 40, 35, 70},
+        {"aea", "Albers equal-area conic (Conus, Clarke 1866)", 314, 34,
+         "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=23 +lon_0=-96 +x_0=0 +y_0=0 +ellps=clrk66", -125, -66, 24, 50},
+        {"eqc", "equidistant cylindrical (Gaussian sphere of 30 degrees)", 318, 10,
+         "+proj=eqc +lat_ts=30 +lon_0=0 +R=" + std::string(eqcRadius), -180, 180, -85, 85},
+        {"bonne", "Bonne (Portugal)", 320, 7, "+proj=bonne +lon_0=-8.131906111111 +lat_1=39.666666666667 +ellps=intl",
+         -10, -6, 36.9, 42.2},
+        {"bonne_south", "Bonne, south-orientated (Portugal)", 321, 7,
+         "+proj=bonne +lon_0=-8.131906111111 +lat_1=39.666666666667 +ellps=intl" + flipBoth, -10, -6, 36.9, 42.2},
+        {"poly", "American polyconic (Brazil)", 325, 4,
+         "+proj=poly +lat_0=0 +lon_0=-54 +x_0=5000000 +y_0=10000000 +ellps=GRS80", -74, -34, -34, 5},
+        {"cart", "geocentric cartesian coordinates (3D, WGS 84)", 500, 10, "+proj=cart +ellps=WGS84", -180, 180, -88, 88,
+         true},
+        {"cass", "Cassini-Soldner (Soldner Berlin)", 40, 1,
+         "+proj=cass +lat_0=52.418648277778 +lon_0=13.627203666667 +x_0=40000 +y_0=10000 +ellps=bessel", 12.8, 14.4, 52,
+         52.9},
+        {"cass_west", "Cassini-Soldner, westward easting (Soldner Berlin)", 618, 1,
+         "+proj=cass +lat_0=52.418648277778 +lon_0=13.627203666667 +x_0=40000 +y_0=10000 +ellps=bessel "
+         "+step +proj=axisswap +order=-1,2",
+         12.8, 14.4, 52, 52.9},
+        {"frame", "framed transverse Mercator (user system, 2 x 1 degrees)", 1000, 10, framePipeline(), -1, 1, 50, 51},
+        {"sterea", "oblique stereographic (RD New)", 329, 1,
+         "+proj=sterea +lat_0=52.156160555556 +lon_0=5.387638888889 +k=0.9999079 +x_0=155000 +y_0=463000 +ellps=bessel",
+         3.2, 7.3, 50.7, 53.6},
+        {"tm_stereo", "stereographic on the transverse Mercator (origin of RD New)", 333, 1,
+         "+proj=sterea +lat_0=52.156160555556 +lon_0=5.387638888889 +k=0.9999079 +x_0=155000 +y_0=463000 +ellps=bessel",
+         3.2, 7.3, 50.7, 53.6, false, "PROJ runs its oblique stereographic: it has no stereographic on the transverse Mercator"},
+        {"merc", "Mercator (World Mercator)", 335, 10, "+proj=merc +lon_0=0 +k=1 +ellps=WGS84", -180, 180, -85, 85},
+        {"omerc", "Hotine oblique Mercator, centre origin (Alaska zone 1)", 340, 4,
+         "+proj=omerc +lat_0=57 +lonc=-133.666666666667 +alpha=323.130102361111 +gamma=323.130102361111 +k=0.9999 "
+         "+x_0=5000000 +y_0=-5000000 +ellps=GRS80",
+         -141, -129.9, 54.6, 60.4},
+        {"omerc_natural", "Hotine oblique Mercator, natural origin (Peninsula RSO)", 341, 4,
+         "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.025796466667 +gamma=323.130102361111 +k=0.99984 "
+         "+x_0=804671 +y_0=0 +ellps=GRS80",
+         99.6, 104.6, 1.2, 6.8},
+        {"somerc", "oblique Mercator of the conformal sphere (LV03)", 345, 1,
+         "+proj=somerc +lat_0=46.952405555556 +lon_0=7.439583333333 +k_0=1 +x_0=600000 +y_0=200000 +ellps=bessel", 5.9,
+         10.5, 45.8, 47.8},
+    };
+}
+
+// A forward and an inverse case per projection type; the inverse converts the forward's
+// results back. Built after the library is attached.
+const std::vector<Case>& projectionCases()
+{
+    static const std::vector<Case> cases = [] {
+        setusercoordsys1(11, kFrame[0], kFrame[1], kFrame[2], kFrame[3], kFrame[4], kFrame[5], kFrame[6], kFrame[7]);
+        std::vector<Case> out;
+        for (const ProjectionSpec& s : projectionSpecs()) {
+            const std::string pipeline = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step " + s.proj;
+            Case forward{std::string(s.name) + "_fwd", std::string(s.title) + ", forward", spread(s.west, s.east, s.south, s.north),
+                         6, s.reference, s.system, s.reference, 0, 0, pipeline, false, s.threeD, s.note};
+            if (s.threeD)
+                for (std::size_t i = 0; i < forward.points.size(); ++i)
+                    forward.points[i].h = -400.0 + static_cast<double>(i % 50) * 200;
+            Case inverse{std::string(s.name) + "_inv", std::string(s.title) + ", inverse", {}, s.system, s.reference, 6,
+                         s.reference, 0, 0, pipeline, true, s.threeD, s.note};
+            for (const Point& p : forward.points) {
+                Point q;
+                if (!convert(forward, p, q.x, q.y, q.h)) {
+                    std::fprintf(stderr, "%s: coordtransex failed at %g %g\n", s.name, p.x, p.y);
+                    std::exit(1);
+                }
+                inverse.points.push_back(q);
+            }
+            out.push_back(std::move(forward));
+            out.push_back(std::move(inverse));
+        }
+        return out;
+    }();
+    return cases;
+}
+
+// Cached landmath32 and proj_trans, three repetitions each.
+void registerProjectionCase(const Case& c)
+{
+    auto add = [](const std::string& name, void (*fn)(benchmark::State&, const Case*), const Case* c) {
+        benchmark::RegisterBenchmark(name.c_str(), fn, c)->Repetitions(3)->ReportAggregatesOnly(true)->MinTime(0.2);
+    };
+    add("landmath32_coordtransex_cached/" + c.name, BM_landmath32_cached, &c);
+#ifdef LM_BENCH_WITH_PROJ
+    add("proj_trans/" + c.name, BM_proj_trans, &c);
+#endif
+}
+
+void printProjectionSummary(const Summary& s)
+{
+    std::printf("\nProjection types, cached coordtransex against proj_trans (ns/point, medians):\n");
+    std::printf("  %-74s %9s %9s %7s %11s\n", "case", "landmath", "PROJ", "ratio", "difference");
+    for (const Case& c : projectionCases()) {
+        const double cached = s.nsPerPoint("landmath32_coordtransex_cached/" + c.name);
+#ifdef LM_BENCH_WITH_PROJ
+        const double trans = s.nsPerPoint("proj_trans/" + c.name);
+        char difference[32] = "(other work)";
+        if (!c.note)
+            std::snprintf(difference, sizeof difference, "%.4f mm", agreement(c) * 1000);
+        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s\n", c.title.c_str(), cached, trans, cached > 0 ? trans / cached : 0,
+                    difference);
+#else
+        std::printf("  %-74s %9.1f\n", c.title.c_str(), cached);
+#endif
+    }
+    for (const ProjectionSpec& p : projectionSpecs())
+        if (p.note)
+            std::printf("  %s: %s\n", p.name, p.note);
+    const auto allocs = g_allocationsPerPoint;
+    double most = 0;
+    for (const Case& c : projectionCases())
+        if (const auto it = allocs.find(c.name); it != allocs.end())
+            most = std::max(most, it->second);
+    std::printf("  heap allocations per point on the cached path: at most %g\n", most);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -282,6 +483,8 @@ int main(int argc, char** argv)
     lm::attachLibrary(LM_BENCH_CATALOGUE);
     registerCase(caseA());
     registerCase(caseB());
+    for (const Case& c : projectionCases())
+        registerProjectionCase(c);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -289,6 +492,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&summary);
     printSummary(summary, caseA());
     printSummary(summary, caseB());
+    printProjectionSummary(summary);
     benchmark::Shutdown();
     lm::detachLibrary();
     return 0;

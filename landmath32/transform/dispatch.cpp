@@ -10,6 +10,21 @@
 #include "notation/locator.h"
 #include "notation/mgrs.h"
 #include "notation/national_grid.h"
+#include "projections/albers.h"
+#include "projections/bonne.h"
+#include "projections/cartesian.h"
+#include "projections/cassini.h"
+#include "projections/conformal_sphere_mercator.h"
+#include "projections/equidistant_cylindrical.h"
+#include "projections/frame_mercator.h"
+#include "projections/hotine.h"
+#include "projections/krovak.h"
+#include "projections/krueger_stereographic.h"
+#include "projections/lambert_azimuthal.h"
+#include "projections/lambert_conformal.h"
+#include "projections/mercator.h"
+#include "projections/oblique_stereographic.h"
+#include "projections/polyconic.h"
 #include "projections/transverse_mercator.h"
 #include "projections/zoned_mercator.h"
 
@@ -25,25 +40,25 @@ constexpr ProjectionRoutines kProjections[] = {
     {119, 2, transMerc2Geo, geo2TransMerc},                 // transverse Mercator, south-orientated
     {2, 1, zoneMerc2Geo, geo2ZoneMerc, zoneMercChange},     // zoned transverse Mercator
     {118, 2, zoneMerc2Geo, geo2ZoneMerc, zoneMercChange},   // zoned, northing from the South Pole
-    {3, 1, nullptr, nullptr},                               // Lambert conformal conic, one parallel
-    {4, 1, nullptr, nullptr},                               // Lambert conformal conic, two parallels
-    {5, 1, nullptr, nullptr},                               // Krovak
-    {10, 1, nullptr, nullptr},                              // Lambert azimuthal equal-area
-    {14, 1, nullptr, nullptr},                              // Albers equal-area conic
-    {12, 1, nullptr, nullptr},                              // equidistant cylindrical
-    {13, 1, nullptr, nullptr},                              // Bonne
-    {117, 2, nullptr, nullptr},                             // Bonne, south-orientated
-    {16, 1, nullptr, nullptr},                              // polyconic
-    {116, 1, nullptr, nullptr, nullptr, true},              // geocentric cartesian (3D only)
-    {6, 1, nullptr, nullptr},                               // Hotine oblique Mercator, centre origin
-    {115, 2, nullptr, nullptr},                             // Hotine oblique Mercator, natural origin
-    {15, 1, nullptr, nullptr},                              // Mercator
-    {114, 1, nullptr, nullptr},                             // oblique Mercator of the conformal sphere
-    {7, 1, nullptr, nullptr},                               // oblique stereographic
-    {8, 1, nullptr, nullptr},                               // stereographic on the transverse Mercator
-    {9, 1, nullptr, nullptr},                               // Cassini-Soldner
-    {113, 2, nullptr, nullptr},                             // Cassini-Soldner, westward easting
-    {11, 1, nullptr, nullptr},                              // framed transverse Mercator
+    {3, 1, lambertOne2Geo, geo2LambertOne},                 // Lambert conformal conic, one parallel
+    {4, 1, lambertTwo2Geo, geo2LambertTwo},                 // Lambert conformal conic, two parallels
+    {5, 1, krovak2Geo, geo2Krovak},                         // Krovak
+    {10, 1, lambertAzimuthal2Geo, geo2LambertAzimuthal},    // Lambert azimuthal equal-area
+    {14, 1, albers2Geo, geo2Albers},                        // Albers equal-area conic
+    {12, 1, equiCyl2Geo, geo2EquiCyl},                      // equidistant cylindrical
+    {13, 1, bonne2Geo, geo2Bonne},                          // Bonne
+    {117, 2, bonne2Geo, geo2Bonne},                         // Bonne, south-orientated
+    {16, 1, polycon2Geo, geo2Polycon},                      // polyconic
+    {116, 1, cartesian2Geo, geo2Cartesian, nullptr, true},  // geocentric cartesian (3D only)
+    {6, 1, hotine2Geo, geo2Hotine},                         // Hotine oblique Mercator, centre origin
+    {115, 2, hotine2Geo, geo2Hotine},                       // Hotine oblique Mercator, natural origin
+    {15, 1, mercator2Geo, geo2Mercator},                    // Mercator
+    {114, 1, swissMerc2Geo, geo2SwissMerc},                 // oblique Mercator of the conformal sphere
+    {7, 1, obliqStereo2Geo, geo2ObliqStereo},               // oblique stereographic
+    {8, 1, kruegerStereo2Geo, geo2KruegerStereo},           // stereographic on the transverse Mercator
+    {9, 1, cassini2Geo, geo2Cassini},                       // Cassini-Soldner
+    {113, 2, cassini2Geo, geo2Cassini},                     // Cassini-Soldner, westward easting
+    {11, 1, frameMerc2Geo, geo2FrameMerc},                  // framed transverse Mercator
     // Notations: mode 2 = the longitude is counted from the system's own prime meridian.
     {101, 1, dmsToGeographic, geographicToDms},             // packed degrees-minutes-seconds
     {102, 2, dmsToGeographic, geographicToDms},             // ... from a prime meridian of its own
@@ -63,17 +78,17 @@ constexpr ProjectionRoutines kProjections[] = {
 
 // In the order in which the driver tests them (the groups are disjoint).
 constexpr SisterGroup kSisters[] = {
-    {{14, 29, 619, 622}, transMercShift},
-    {{15, 30, 620, 623}, transMercShift},
-    {{16, 31, 621, 624}, transMercShift},
-    {{39, 40}, nullptr},                      // Cassini-Soldner sister shift
-    {{41, 42}, nullptr},                      // Cassini-Soldner sister shift
-    {{50, 618}, nullptr, SisterRule::Mirror}, // Cassini-Soldner sister shift as a mirror
-    {{58, 59}, nullptr},                      // Lambert sister shift
-    {{3, 60}, zoneMercShift, SisterRule::BothZonesZero},
-    {{101, 102}, transMercShift},
-    {{92, 503}, transMercShift},
-    {{531, 532}, nullptr},                    // Cassini-Soldner sister shift
+    {{14, 29, 619, 622}, transMercShift, SisterRule::Plain, 1, 0, kFalseOrigin},
+    {{15, 30, 620, 623}, transMercShift, SisterRule::Plain, 1, 0, kFalseOrigin},
+    {{16, 31, 621, 624}, transMercShift, SisterRule::Plain, 1, 0, kFalseOrigin},
+    {{39, 40}, cassiniShift, SisterRule::Plain, 9, 0, kFalseOrigin},
+    {{41, 42}, cassiniShift, SisterRule::Plain, 9, 0, kFalseOrigin},
+    {{50, 618}, cassiniShift, SisterRule::Mirror, 9, 113, kFalseEasting},
+    {{58, 59}, lambertShift, SisterRule::Plain, 3, 0, kFalseOrigin},
+    {{3, 60}, zoneMercShift, SisterRule::BothZonesZero, 2, 0, kFalseNorthing},   // the easting stays
+    {{101, 102}, transMercShift, SisterRule::Plain, 1, 0, kFalseOrigin},
+    {{92, 503}, transMercShift, SisterRule::Plain, 1, 0, kFalseOrigin},
+    {{531, 532}, cassiniShift, SisterRule::Plain, 9, 0, kFalseOrigin},
 };
 
 constexpr DatumRoutines kDatum = {

@@ -6,6 +6,7 @@
 #include "projections/routine.h"
 
 #include <array>
+#include <cstdint>
 
 namespace lm {
 
@@ -31,10 +32,20 @@ enum class SisterRule {
     BothZonesZero,   // only when both zones are 0 (automatic)
 };
 
+// Parameter values a sister road converts (bit i: value i + 1 in reader order).
+constexpr std::uint8_t kFalseEasting = 1 << 2, kFalseNorthing = 1 << 3, kFalseOrigin = kFalseEasting | kFalseNorthing;
+
 struct SisterGroup {
     std::array<Code, 4> members{};   // unused places are 0
     SisterShift shift = nullptr;     // null: error 12
     SisterRule rule = SisterRule::Plain;
+    // What the road assumes of two members (the driver takes it only then): both of
+    // projection type `type` (a Mirror group: one of `type` and one of `mirrored`), and
+    // the same parameter values, read with the reader of `type`, except those in `moves`:
+    // a Plain road moves them freely, a Mirror road turns their sign.
+    Code type = 0;
+    Code mirrored = 0;
+    std::uint8_t moves = 0;
 };
 
 // The group that holds both systems, tested in the driver's order, or nullptr.

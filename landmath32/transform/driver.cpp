@@ -13,8 +13,9 @@ namespace lm {
 namespace {
 
 // What the driver keeps between calls: its alphanumeric text, the projection types of
-// the two sides and whether two reference systems share one ellipsoid. Each kept value
-// is recorded with the number it belongs to (frame/kept.h).
+// the two sides, whether two reference systems share one ellipsoid and whether two
+// sister systems fit their road. Each kept value is recorded with the numbers it belongs
+// to (frame/kept.h).
 // A system's projection type with the routines the dispatch table lists for it.
 struct TypeEntry {
     Code type = 0;
@@ -25,6 +26,7 @@ struct DriverKept {
     LibText text;
     Kept<Code, TypeEntry> sourceType, targetType;
     Kept<CodePair, bool> sameEllipsoid;
+    Kept<CodePair, bool> sistersFit;
 };
 
 DriverKept& kept()
@@ -90,6 +92,44 @@ bool sameEllipsoid(Code a, Code b)
         return true;
     });
     return same && *same;
+}
+
+// Whether the sister road of `group` converts correctly between the two systems: the
+// group lists system numbers only, and a catalogue may give one of them another
+// projection. The road is taken only when both systems have the projection its routine
+// serves and the same parameters apart from those the road converts (SisterGroup); a
+// system with itself needs only the type. Null after a catalogue error.
+const bool* sistersFit(const SisterGroup& group, Code source, Code target)
+{
+    DriverKept& k = kept();
+    return k.sistersFit.get({source, target}, [&](bool& fit) {
+        const TypeEntry* s = projectionType(k.sourceType, source);
+        const TypeEntry* t = s ? projectionType(k.targetType, target) : nullptr;
+        if (!t)
+            return false;
+        const bool mirror = group.rule == SisterRule::Mirror;
+        const auto served = [&](Code type) { return type == group.type || (mirror && type == group.mirrored); };
+        if (source == target) {
+            fit = served(s->type);
+            return true;
+        }
+        fit = mirror ? served(s->type) && served(t->type) && s->type != t->type
+                     : s->type == group.type && t->type == group.type;
+        if (!fit)
+            return true;
+        ParameterValues ps, pt;
+        if (!catalogue().projectionParameters(group.type, source, ps) ||
+            !catalogue().projectionParameters(group.type, target, pt))
+            return false;
+        for (int i = 0; i < parameterCount(group.type); ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            if (!(group.moves & (1u << i)))
+                fit = fit && ps[n] == pt[n];
+            else if (mirror)
+                fit = fit && ps[n] == -pt[n];
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -236,7 +276,11 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     // Direct conversions between sister systems.
     if (!done && direct) {
         const SisterGroup* group = sisterGroup(sourceSystem, targetSystem);
-        if (group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0))) {
+        const bool zonesFit = group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0));
+        const bool* fit = zonesFit ? sistersFit(*group, sourceSystem, targetSystem) : nullptr;
+        if (zonesFit && !fit)
+            return false;
+        if (fit && *fit) {
             if (group->shift == nullptr)
                 return fail(12);
             Point p = in;

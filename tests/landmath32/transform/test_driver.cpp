@@ -191,27 +191,6 @@ TEST_F(Driver, SisterSystems)
     EXPECT_GT(std::fabs(shifted.x - bmn.x), 1);
 }
 
-TEST_F(Driver, RoadsWhoseRoutinesAreNotBuiltYetFailWith12)
-{
-    const struct {
-        const char* label;
-        Side from, to;
-        double x, y;
-    } rows[] = {
-        {"Cassini-Soldner sisters", {sys::soldnerA, 0}, {sys::soldnerB, 0}, 1000, 2000},
-        {"Cassini-Soldner mirror", {sys::soldnerEast, 0}, {sys::soldnerWest, 0}, 1000, 2000},
-        {"Lambert sisters", {sys::lambertA, 0}, {sys::lambertB, 0}, 1000, 2000},
-        {"Lambert source", {sys::lambertA, ref::ed50}, {sys::degrees, ref::wgs84}, 1000, 2000},
-        {"Lambert target", {sys::degrees, ref::wgs84}, {sys::lambertA, ref::ed50}, 10, 40},
-    };
-    for (const auto& r : rows) {
-        const Outcome o = ex(r.x, r.y, r.from, r.to, "32UMA");
-        EXPECT_EQ(o.rc, 0) << r.label;
-        EXPECT_EQ(o.error, 12) << r.label;
-        EXPECT_TRUE(o.untouched()) << r.label << " " << o;
-    }
-}
-
 TEST_F(Driver, GeocentricCoordinatesNeedA3DCall)
 {
     const Outcome source = ex(4000000, 600000, {sys::geocentric, ref::wgs84}, {sys::degrees, ref::wgs84});

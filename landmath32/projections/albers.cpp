@@ -1,0 +1,83 @@
+#include "projections/albers.h"
+
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    Ellipsoid ell;
+    double n = 0, invN = 0;
+    double C = 0;
+    double rho0 = 0;
+    double aOverN = 0;   // a / n
+    double invQP = 0;    // 1 / q(90 deg)
+    double lambda0 = 0;
+    double FE = 0, FN = 0;
+    AuthalicSeries series;
+};
+
+bool compute(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    if (!catalogue().projectionParameters(14, system, p) || !ellipsoidOf(reference, c.ell))
+        return false;
+    const double phi1 = p[0] * kRadPerDeg, phi2 = p[1] * kRadPerDeg, phi0 = p[3] * kRadPerDeg;
+    const double m1 = parallelRadiusFactor(c.ell.e2, phi1), m2 = parallelRadiusFactor(c.ell.e2, phi2);
+    const double q1 = authalicQ(c.ell, phi1), q2 = authalicQ(c.ell, phi2);
+    // Equal parallels: the quotient's limit, the cone tangent at phi1.
+    c.n = phi1 == phi2 ? std::sin(phi1) : (m1 * m1 - m2 * m2) / (q2 - q1);
+    if (!(std::fabs(c.n) > 1e-12))
+        return refuseParameters(system);
+    c.invN = 1 / c.n;
+    c.C = m1 * m1 + c.n * q1;
+    c.aOverN = c.ell.a / c.n;
+    c.rho0 = c.aOverN * std::sqrt(c.C - c.n * authalicQ(c.ell, phi0));
+    if (!std::isfinite(c.rho0))   // the origin lies beyond the pole of the cone
+        return refuseParameters(system);
+    c.invQP = 1 / authalicQ(c.ell, kHalfPi);
+    c.lambda0 = p[2] * kRadPerDeg;
+    c.FE = p[4];
+    c.FN = p[5];
+    c.series = authalicSeries(c.ell.e2);
+    return true;
+}
+
+const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2Albers(const Point& geo, Point& out, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double theta = c->n * longitudeDifference(geo.x, c->lambda0);
+    const double rho = c->aOverN * std::sqrt(c->C - c->n * authalicQ(c->ell, geo.y * kRadPerDeg));
+    return deliver(out, c->FE + rho * std::sin(theta), c->FN + c->rho0 - rho * std::cos(theta), geo.h);
+}
+
+bool albers2Geo(const Point& in, Point& geo, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double x = in.x - c->FE;
+    const double y = c->rho0 - (in.y - c->FN);
+    // atan(x / y) taken in the quadrant of the cone (the same angle wherever |theta| < 90
+    // degrees; the apex gives the central meridian).
+    const double sign = c->n < 0 ? -1 : 1;
+    const double theta = std::atan2(sign * x, sign * y);
+    const double rho2 = x * x + y * y;
+    const double q = (c->C - rho2 * c->n * c->n / (c->ell.a * c->ell.a)) * c->invN;
+    const double beta = asinClamped(q * c->invQP);
+    return deliver(geo, (theta * c->invN + c->lambda0) * kRho, fromAuthalic(c->series, beta) * kRho, in.h);
+}
+
+}  // namespace lm

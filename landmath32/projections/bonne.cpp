@@ -1,0 +1,82 @@
+#include "projections/bonne.h"
+
+#include "core/numeric.h"
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    MeridianSeries arc;
+    double sign = 1;    // of the standard parallel
+    double H = 0;       // a m1 / sin phi1
+    double HM1 = 0;     // H + M(phi1)
+    double lambda0 = 0;
+    double FE = 0, FN = 0;
+};
+
+bool compute(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double phi1 = p[1] * kRadPerDeg;
+    if (!(std::fabs(p[1]) > 1e-9))
+        return refuseParameters(system);
+    c.arc = meridianSeries(ell);
+    c.sign = mathSign(phi1);
+    c.H = ell.a * parallelRadiusFactor(ell.e2, phi1) / std::sin(phi1);
+    c.HM1 = c.H + arcM(c.arc, phi1);
+    c.lambda0 = p[0] * kRadPerDeg;
+    c.FE = p[2];
+    c.FN = p[3];
+    return true;
+}
+
+const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2Bonne(const Point& geo, Point& out, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double phi = geo.y * kRadPerDeg;
+    const double rho = c->HM1 - arcM(c->arc, phi);
+    const double Eb = c->arc.a * parallelRadiusFactor(c->arc.e2, phi) * longitudeDifference(geo.x, c->lambda0) / rho;
+    const double x = rho * std::sin(Eb);
+    const double y = c->H - rho * std::cos(Eb);
+    if (side.mode == 2)
+        return deliver(out, c->FE - x, c->FN - y, geo.h);
+    return deliver(out, c->FE + x, c->FN + y, geo.h);
+}
+
+bool bonne2Geo(const Point& in, Point& geo, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const bool south = side.mode == 2;
+    const double x = south ? c->FE - in.x : in.x - c->FE;
+    const double y = c->H - (south ? c->FN - in.y : in.y - c->FN);
+    const double rho = c->sign * std::hypot(x, y);
+    const double phi = footpoint(c->arc, c->HM1 - rho);
+    double lambda = c->lambda0;
+    const double m = parallelRadiusFactor(c->arc.e2, phi);
+    if (std::fabs(std::cos(phi)) > 1e-6) {
+        // atan(x / (H - y)) taken in the quadrant of the parallel's circle (the same angle
+        // within 90 degrees of the central meridian's image).
+        lambda += rho * std::atan2(c->sign * x, c->sign * y) / (c->arc.a * m);
+    }
+    return deliver(geo, lambda * kRho, phi * kRho, in.h);
+}
+
+}  // namespace lm

@@ -1,0 +1,102 @@
+#include "projections/conformal_sphere_mercator.h"
+
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    double e = 0;
+    double alpha = 0, invAlpha = 0;
+    double sinB0 = 0, cosB0 = 0;
+    double K = 0;
+    double Rk0 = 0, invRk0 = 0;
+    double lambda0 = 0;
+    double FE = 0, FN = 0;
+    ConformalSeries series;
+};
+
+bool compute(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(6, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double e2 = ell.e2, e = ell.e;
+    const double phi0 = p[1] * kRadPerDeg;
+    const double s = std::sin(phi0), cs = std::cos(phi0);
+    const double R = ell.a * std::sqrt(1 - e2) / (1 - e2 * s * s);
+    c.e = e;
+    c.alpha = std::sqrt(1 + e2 * cs * cs * cs * cs / (1 - e2));
+    c.invAlpha = 1 / c.alpha;
+    const double b0 = std::asin(s / c.alpha);
+    c.sinB0 = std::sin(b0);
+    c.cosB0 = std::cos(b0);
+    c.K = std::log(std::tan(kQuarterPi + b0 / 2)) - c.alpha * std::log(std::tan(kQuarterPi + phi0 / 2)) +
+          c.alpha * e / 2 * std::log((1 + e * s) / (1 - e * s));
+    c.Rk0 = R * p[6];
+    c.invRk0 = 1 / c.Rk0;
+    c.lambda0 = p[0] * kRadPerDeg;
+    c.FE = p[4];
+    c.FN = p[5];
+    c.series = conformalSeries(e2);
+    if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
+        return refuseParameters(system);
+    return true;
+}
+
+const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double phi = geo.y * kRadPerDeg;
+    const double es = c->e * std::sin(phi);
+    const double S = c->alpha * std::log(std::tan(kQuarterPi + phi / 2)) - c->alpha * c->e / 2 * std::log((1 + es) / (1 - es)) + c->K;
+    const double b = 2 * (std::atan(std::exp(S)) - kQuarterPi);
+    const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
+    const double sinB = std::sin(b), cosB = std::cos(b);
+    const double bP = asinClamped(c->cosB0 * sinB - c->sinB0 * cosB * std::cos(l));
+    const double lP = std::atan(std::sin(l) / (c->sinB0 * sinB / cosB + c->cosB0 * std::cos(l)));
+    const double sinBP = std::sin(bP);
+    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 / 2 * std::log((1 + sinBP) / (1 - sinBP)), geo.h);
+}
+
+bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double lP = (in.x - c->FE) * c->invRk0;
+    const double bP = 2 * (std::atan(std::exp((in.y - c->FN) * c->invRk0)) - kQuarterPi);
+    const double sinBP = std::sin(bP), cosBP = std::cos(bP);
+    const double b = asinClamped(c->cosB0 * sinBP + c->sinB0 * cosBP * std::cos(lP));
+    const double l = std::atan(std::sin(lP) / (c->cosB0 * std::cos(lP) - c->sinB0 * sinBP / cosBP));
+    const double lambda = c->lambda0 + l * c->invAlpha;
+    const double C = (std::log(std::tan(kQuarterPi + b / 2)) - c->K) * c->invAlpha;
+    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
+    // b: two passes instead of six.
+    double phi = fromConformal(c->series, 2 * std::atan(std::exp(C)) - kHalfPi);
+    for (int pass = 0;; ++pass) {
+        const double next = 2 * std::atan(std::exp(C + c->e * std::atanh(c->e * std::sin(phi)))) - kHalfPi;
+        const bool settled = std::fabs(next - phi) <= 1e-13;
+        phi = next;
+        if (settled)
+            break;
+        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
+            return refuseIteration("swissMerc2Geo()");
+    }
+    return deliver(geo, lambda * kRho, phi * kRho, in.h);
+}
+
+}  // namespace lm

@@ -1,0 +1,112 @@
+#include "projections/hotine.h"
+
+#include "core/numeric.h"
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    double e = 0;
+    double A = 0, B = 0, H = 0;
+    double invB = 0, AoverB = 0, BoverA = 0;
+    double sinG0 = 0, cosG0 = 0;        // gamma0
+    double sinGc = 0, cosGc = 0;        // gammac
+    double lambda0 = 0;
+    double uc = 0;                      // type 6: u of the projection centre
+    double FE = 0, FN = 0;
+    ConformalSeries series;
+};
+
+bool compute(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(6, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double e2 = ell.e2;
+    const double lambdaC = p[0] * kRadPerDeg, phiC = p[1] * kRadPerDeg, alphaC = p[2] * kRadPerDeg;
+    const double gammaC = p[3] * kRadPerDeg;
+    const double sinC = std::sin(phiC), cosC = std::cos(phiC);
+    c.e = ell.e;
+    c.B = std::sqrt(1 + e2 * cosC * cosC * cosC * cosC / (1 - e2));
+    c.A = ell.a * c.B * p[6] * std::sqrt(1 - e2) / (1 - e2 * sinC * sinC);
+    const double D = c.B * std::sqrt(1 - e2) / (cosC * std::sqrt(1 - e2 * sinC * sinC));
+    const double root = std::sqrt(mathMax(D * D, 1) - 1);
+    const double F = D + mathSign(phiC) * root;
+    c.H = F * std::pow(conformalT(ell.e, phiC), c.B);
+    const double sinAlpha = std::sin(alphaC), cosAlpha = std::cos(alphaC);
+    const double gamma0 = asinClamped(sinAlpha / D);
+    // asin(G tan gamma0) with G = (F - 1/F) / 2 = sign(phic) root, taken as the arc tangent
+    // of its sine over its cosine D |cos alphac| / sqrt(D^2 - sin^2 alphac): an initial
+    // line near 90 degrees puts the asin argument at 1, where the asin loses half the digits.
+    c.lambda0 = lambdaC - std::atan2(mathSign(phiC) * root * sinAlpha, D * std::fabs(cosAlpha)) / c.B;
+    c.invB = 1 / c.B;
+    c.AoverB = c.A / c.B;
+    c.BoverA = c.B / c.A;
+    c.uc = cosAlpha == 0 ? c.A * (lambdaC - c.lambda0) : mathSign(phiC) * c.AoverB * std::atan(root / cosAlpha);
+    c.sinG0 = std::sin(gamma0);
+    c.cosG0 = std::cos(gamma0);
+    c.sinGc = std::sin(gammaC);
+    c.cosGc = std::cos(gammaC);
+    c.FE = p[4];
+    c.FN = p[5];
+    c.series = conformalSeries(e2);
+    if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
+        return refuseParameters(system);
+    return true;
+}
+
+const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2Hotine(const Point& geo, Point& out, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double Q = c->H / std::pow(conformalT(c->e, geo.y * kRadPerDeg), c->B);
+    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
+    const double V = std::sin(Bdl);
+    const double U = (S * c->sinG0 - V * c->cosG0) / T;
+    const double v = c->A * std::log((1 - U) / (1 + U)) / (2 * c->B);
+    // In its quadrant: with an initial line near 90 degrees the projection centre lies where
+    // cos(B (lambda - lambda0)) changes its sign, and a plain arc tangent of the quotient
+    // would jump by pi there.
+    double u = c->AoverB * std::atan2(S * c->cosG0 + V * c->sinG0, std::cos(Bdl));
+    if (side.mode != 2)
+        u -= c->uc;
+    return deliver(out, v * c->cosGc + u * c->sinGc + c->FE, u * c->cosGc - v * c->sinGc + c->FN, geo.h);
+}
+
+bool hotine2Geo(const Point& in, Point& geo, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double dE = in.x - c->FE, dN = in.y - c->FN;
+    const double v = dE * c->cosGc - dN * c->sinGc;
+    double u = dE * c->sinGc + dN * c->cosGc;
+    if (side.mode != 2)
+        u += c->uc;
+    const double Q = std::exp(-c->BoverA * v);
+    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    const double Bu = c->BoverA * u;
+    const double V = std::sin(Bu);
+    const double U = (V * c->cosG0 + S * c->sinG0) / T;
+    const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
+    const double chi = kHalfPi - 2 * std::atan(t);
+    const double phi = fromConformal(c->series, chi);
+    const double lambda = c->lambda0 - std::atan2(S * c->cosG0 - V * c->sinG0, std::cos(Bu)) * c->invB;
+    return deliver(geo, lambda * kRho, phi * kRho, in.h);
+}
+
+}  // namespace lm

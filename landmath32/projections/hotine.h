@@ -1,0 +1,24 @@
+// Hotine oblique Mercator on the ellipsoid: projection type 6 (mode 1, coordinates counted
+// from the projection centre, EPSG method 9815) and type 115 (mode 2, counted from the
+// natural origin, EPSG method 9812). The inverse returns from the conformal latitude by
+// its series to e^8.
+//
+// Parameters (reader of type 6): longitude and latitude of the projection centre,
+// azimuth of the initial line, angle from the rectified to the skew grid [deg], FE, FN
+// [m], scale factor on the initial line.
+//
+// Accuracy against PROJ's +proj=omerc (type 115 with +no_uoff;
+// tests/landmath32/projections) over Alaska, Malaysia, Tasmania and the equator: forward
+// within 0.04 um, inverse within 0.01 mm (the truncated conformal series). With an
+// initial line at 90 degrees (Switzerland, Hungary) against +proj=somerc, its equivalent
+// there, as closely; PROJ's omerc itself loses about 0.1 m in that case.
+#pragma once
+
+#include "projections/routine.h"
+
+namespace lm {
+
+bool geo2Hotine(const Point& geo, Point& out, Side& side);
+bool hotine2Geo(const Point& in, Point& geo, Side& side);
+
+}  // namespace lm

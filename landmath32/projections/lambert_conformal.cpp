@@ -1,0 +1,148 @@
+#include "projections/lambert_conformal.h"
+
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    double e = 0;
+    double n = 0, invN = 0;
+    double aF = 0;        // a * F (times k0 for type 3)
+    double invAF = 0;
+    double r0 = 0;        // radius at the origin (type 3) or at the false origin (type 4)
+    double lambda0 = 0;   // [rad]
+    double FE = 0, FN = 0;
+    ConformalSeries series;
+};
+
+bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigin, double k0, double lambda0,
+            double FE, double FN, Constants& c)
+{
+    if (!(std::fabs(n) > 1e-12) || !std::isfinite(F))
+        return refuseParameters(system);
+    c.e = ell.e;
+    c.n = n;
+    c.invN = 1 / n;
+    c.aF = ell.a * F * k0;
+    c.invAF = 1 / c.aF;
+    c.r0 = c.aF * std::pow(tOrigin, n);
+    c.lambda0 = lambda0;
+    c.FE = FE;
+    c.FN = FN;
+    c.series = conformalSeries(ell.e2);
+    return true;
+}
+
+bool computeOne(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(3, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double phi0 = p[1] * kRadPerDeg;
+    const double n = std::sin(phi0);
+    const double t0 = conformalT(ell.e, phi0);
+    const double F = parallelRadiusFactor(ell.e2, phi0) / (n * std::pow(t0, n));
+    return finish(system, ell, n, F, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
+}
+
+bool computeTwo(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(4, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double phi1 = p[0] * kRadPerDeg, phi2 = p[1] * kRadPerDeg, phiF = p[3] * kRadPerDeg;
+    const double m1 = parallelRadiusFactor(ell.e2, phi1), t1 = conformalT(ell.e, phi1);
+    // Equal parallels: the quotient's limit, the cone tangent at phi1.
+    const double n = phi1 == phi2 ? std::sin(phi1)
+                                  : (std::log(m1) - std::log(parallelRadiusFactor(ell.e2, phi2))) /
+                                        (std::log(t1) - std::log(conformalT(ell.e, phi2)));
+    const double F = m1 / (n * std::pow(t1, n));
+    return finish(system, ell, n, F, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
+}
+
+bool forward(const Constants& c, const Point& geo, Point& out)
+{
+    const double r = c.aF * std::pow(conformalT(c.e, geo.y * kRadPerDeg), c.n);
+    const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
+    return deliver(out, c.FE + r * std::sin(theta), c.FN + c.r0 - r * std::cos(theta), geo.h);
+}
+
+bool inverse(const Constants& c, const Point& in, Point& geo, const char* routine)
+{
+    const double x = in.x - c.FE;
+    const double y = c.r0 - (in.y - c.FN);
+    // atan(x / y) taken in the quadrant of the cone (the same angle wherever |theta| < 90
+    // degrees; the apex gives the central meridian).
+    const double sign = c.n < 0 ? -1 : 1;
+    const double theta = std::atan2(sign * x, sign * y);
+    const double r = sign * std::sqrt(x * x + y * y);
+    const double t = std::pow(r * c.invAF, c.invN);
+    // The iteration starts from the conformal latitude's series (within 1e-11 rad of the
+    // root) rather than from the latitude of origin: two passes instead of six or seven.
+    double phi = fromConformal(c.series, kHalfPi - 2 * std::atan(t));
+    for (int pass = 0;; ++pass) {
+        const double s = c.e * std::sin(phi);
+        const double next = kHalfPi - 2 * std::atan(t * std::pow((1 - s) / (1 + s), c.e / 2));
+        const bool settled = std::fabs(next - phi) <= 1e-13;
+        phi = next;
+        if (settled)
+            break;
+        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
+            return refuseIteration(routine);
+    }
+    return deliver(geo, (theta * c.invN + c.lambda0) * kRho, phi * kRho, in.h);
+}
+
+using KeptConstants = Kept<CodePair, Constants>;
+
+const Constants* one(KeptConstants& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return computeOne(side.system, side.reference, c); });
+}
+
+const Constants* two(KeptConstants& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return computeTwo(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2LambertOne(const Point& geo, Point& out, Side& side)
+{
+    static KeptConstants kept;
+    const Constants* c = one(kept, side);
+    return c && forward(*c, geo, out);
+}
+
+bool lambertOne2Geo(const Point& in, Point& geo, Side& side)
+{
+    static KeptConstants kept;
+    const Constants* c = one(kept, side);
+    return c && inverse(*c, in, geo, "lambertOne2Geo()");
+}
+
+bool geo2LambertTwo(const Point& geo, Point& out, Side& side)
+{
+    static KeptConstants kept;
+    const Constants* c = two(kept, side);
+    return c && forward(*c, geo, out);
+}
+
+bool lambertTwo2Geo(const Point& in, Point& geo, Side& side)
+{
+    static KeptConstants kept;
+    const Constants* c = two(kept, side);
+    return c && inverse(*c, in, geo, "lambertTwo2Geo()");
+}
+
+bool lambertShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+{
+    static Kept<CodePair, Origins> kept;
+    return shiftFalseOrigin(kept, 3, lambertOne2Geo, 1, in, out, sourceSystem, targetSystem, targetReference);
+}
+
+}  // namespace lm

@@ -1,0 +1,116 @@
+#include "projections/oblique_stereographic.h"
+
+#include "core/numeric.h"
+#include "frame/kept.h"
+#include "projections/projection_support.h"
+
+namespace lm {
+namespace {
+
+struct Constants {
+    double e = 0;
+    double nc = 0, invNc = 0;
+    double lnK = 0;
+    double sinChi0 = 0, cosChi0 = 0;
+    double twoRk0 = 0;
+    double lambda0 = 0, lambda0Deg = 0, phi0Deg = 0;
+    double FE = 0, FN = 0;
+    ConformalSeries series;
+};
+
+// ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
+double isometric(double s, double c) { return std::asinh(s / c); }
+
+bool compute(Code system, Code reference, Constants& c)
+{
+    ParameterValues p;
+    Ellipsoid ell;
+    if (!catalogue().projectionParameters(7, system, p) || !ellipsoidOf(reference, ell))
+        return false;
+    const double e2 = ell.e2, e = ell.e;
+    const double phi0 = p[1] * kRadPerDeg;
+    const double s = std::sin(phi0), cs = std::cos(phi0);
+    const double w = 1 - e2 * s * s;
+    const double R = ell.a * std::sqrt(1 - e2) / w;   // sqrt(rho0 N0)
+    const double ep2cos2 = e2 / (1 - e2) * cs * cs;
+    c.e = e;
+    c.nc = std::sqrt(1 + ep2cos2 * cs * cs);
+    c.invNc = 1 / c.nc;
+    // sin chi0 = sin phi0 / nc; its cosine is cos phi0 sqrt(1 + e'^2 cos^2 phi0) / nc.
+    const double chiCos = cs * std::sqrt(1 + ep2cos2);
+    const double chi0 = std::atan2(s, chiCos);
+    c.sinChi0 = std::sin(chi0);
+    c.cosChi0 = std::cos(chi0);
+    c.lnK = isometric(s, chiCos) - c.nc * (isometric(s, cs) - e * std::atanh(e * s));
+    c.twoRk0 = 2 * R * p[4];
+    c.lambda0 = p[0] * kRadPerDeg;
+    c.lambda0Deg = p[0];
+    c.phi0Deg = p[1];
+    c.FE = p[2];
+    c.FN = p[3];
+    c.series = conformalSeries(e2);
+    return true;
+}
+
+const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+{
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+}
+
+}  // namespace
+
+bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double phi = geo.y * kRadPerDeg;
+    const double s = std::sin(phi);
+    const double w = c->nc * (isometric(s, std::cos(phi)) - c->e * std::atanh(c->e * s)) + c->lnK;
+    const double sinChi = std::tanh(w), cosChi = 1 / std::cosh(w);
+    const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
+    const double cosL = std::cos(L);
+    const double B = 1 + sinChi * c->sinChi0 + cosChi * c->cosChi0 * cosL;
+    return deliver(out, c->FE + c->twoRk0 * cosChi * std::sin(L) / B,
+                   c->FN + c->twoRk0 * (sinChi * c->cosChi0 - cosChi * c->sinChi0 * cosL) / B, geo.h);
+}
+
+bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
+{
+    static Kept<CodePair, Constants> kept;
+    const Constants* c = constantsFor(kept, side);
+    if (!c)
+        return false;
+    const double dE = in.x - c->FE, dN = in.y - c->FN;
+    if (dE == 0 && dN == 0) {
+        geo = {c->lambda0Deg, c->phi0Deg, in.h};
+        return true;
+    }
+    const double r = std::hypot(dE, dN);
+    const double gamma = 2 * std::atan(r / c->twoRk0);
+    const double sinG = std::sin(gamma), cosG = std::cos(gamma);
+    const double sinChi = cosG * c->sinChi0 + c->cosChi0 * sinG * dN / r;
+    // The spherical longitude in its quadrant: asin(sin g dE / r / cos chi) within
+    // 90 degrees, and defined at the poles of the sphere too.
+    const double L = std::atan2(dE * sinG, r * c->cosChi0 * cosG - dN * c->sinChi0 * sinG);
+    const double lon = (L * c->invNc + c->lambda0) * kRho;
+    const double clamped = sinChi > 1 ? 1 : (sinChi < -1 ? -1 : sinChi);
+    const double psi = (mathArtanh(clamped) - c->lnK) * c->invNc;
+    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
+    // the conformal latitude itself: one or two passes instead of four.
+    double phi = fromConformal(c->series, 2 * std::atan(std::exp(psi)) - kHalfPi);
+    for (int pass = 0;; ++pass) {
+        const double es = c->e * std::sin(phi);
+        const double next = 2 * std::atan(std::exp(psi + c->e / 2 * std::log((1 + es) / (1 - es)))) - kHalfPi;
+        const bool settled = std::fabs(next - phi) <= 1e-10;
+        phi = next;
+        if (settled)
+            break;
+        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
+            return refuseIteration("obliqStereo2Geo()");
+    }
+    return deliver(geo, lon, phi * kRho, in.h);
+}
+
+}  // namespace lm

@@ -1,0 +1,141 @@
+// What the map projections beyond the transverse Mercator share: the ellipsoid of a
+// reference system, the refusals, the longitude difference, the latitude functions of
+// the conformal and equal-area projections (conformal t, m, q, and the series from the
+// conformal and the authalic latitude back to the geodetic one), the meridian arc of
+// Snyder's ellipsoidal formulas and the false-origin shift of sister systems.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "frame/kept.h"
+#include "projections/routine.h"
+
+#include <cmath>
+
+namespace lm {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfPi = kPi / 2;
+constexpr double kQuarterPi = kPi / 4;
+
+struct Ellipsoid {
+    double a = 0, b = 0;
+    double e2 = 0;   // first eccentricity squared
+    double e = 0;
+};
+
+// The ellipsoid of a reference system; false after the catalogue's error.
+bool ellipsoidOf(Code reference, Ellipsoid& ellipsoid);
+
+// Parameters that define no projection (a cone without apex, Bonne on the equator, a
+// frame of no size): error 13 for a user-defined system, 12 for a catalogue system.
+// Returns false.
+bool refuseParameters(Code system);
+
+// A point the projection cannot map (its image lies at infinity or is undefined):
+// error 6. Returns false.
+bool refusePoint();
+
+// An iteration that did not settle: error 104 naming the routine. Returns false.
+bool refuseIteration(const char* routine);
+
+// out = {x, y, h} when x and y are numbers, else error 6 and out untouched.
+inline bool deliver(Point& out, double x, double y, double h)
+{
+    if (!(std::isfinite(x) && std::isfinite(y)))
+        return refusePoint();
+    out = {x, y, h};
+    return true;
+}
+
+// Longitude difference lon - lambda0 [rad] of a longitude lon [deg], taken within
+// [-pi, pi]: a position written beyond the antimeridian (-170 for a central meridian of
+// 150) lies where it is, not a whole turn away.
+inline double longitudeDifference(double lonDeg, double lambda0)
+{
+    const double d = lonDeg * kRadPerDeg - lambda0;
+    return std::fabs(d) <= kPi ? d : std::remainder(d, 2 * kPi);
+}
+
+// asin of a value that rounding may have pushed just beyond +-1.
+inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
+
+// e * artanh(e * s) / e without the division for e = 0: artanh(e s) / e.
+inline double artanhOverE(double e, double s) { return e == 0 ? s : std::atanh(e * s) / e; }
+
+// t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
+inline double conformalT(double e, double phi)
+{
+    const double s = std::sin(phi);
+    return std::tan(kQuarterPi - phi / 2) / std::pow((1 - e * s) / (1 + e * s), e / 2);
+}
+
+// m(phi) = cos phi / sqrt(1 - e^2 sin^2 phi).
+inline double parallelRadiusFactor(double e2, double phi)
+{
+    const double s = std::sin(phi);
+    return std::cos(phi) / std::sqrt(1 - e2 * s * s);
+}
+
+// q(phi) = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) + artanh(e sin phi) / e), which is the
+// logarithmic form 1/(2e) ln((1 + e sin phi) / (1 - e sin phi)) evaluated without the
+// cancellation of small e; 2 sin phi on a sphere.
+inline double authalicQ(const Ellipsoid& ell, double phi)
+{
+    const double s = std::sin(phi);
+    return (1 - ell.e2) * (s / (1 - ell.e2 * s * s) + artanhOverE(ell.e, s));
+}
+
+// Geodetic latitude of an authalic latitude beta (series to e^6).
+struct AuthalicSeries {
+    double c2 = 0, c4 = 0, c6 = 0;
+};
+AuthalicSeries authalicSeries(double e2);
+inline double fromAuthalic(const AuthalicSeries& s, double beta)
+{
+    return beta + s.c2 * std::sin(2 * beta) + s.c4 * std::sin(4 * beta) + s.c6 * std::sin(6 * beta);
+}
+
+// Geodetic latitude of a conformal latitude chi (series to e^8).
+struct ConformalSeries {
+    double c2 = 0, c4 = 0, c6 = 0, c8 = 0;
+};
+ConformalSeries conformalSeries(double e2);
+inline double fromConformal(const ConformalSeries& s, double chi)
+{
+    return chi + s.c2 * std::sin(2 * chi) + s.c4 * std::sin(4 * chi) + s.c6 * std::sin(6 * chi) +
+           s.c8 * std::sin(8 * chi);
+}
+
+// The meridian arc in powers of e (A0 ... A6, to e^6) and its footpoint series in e1,
+// shared by Bonne, the polyconic, Cassini-Soldner and the framed transverse Mercator.
+struct MeridianSeries {
+    double a = 0, e2 = 0;
+    double A0 = 0, A2 = 0, A4 = 0, A6 = 0;
+    double F2 = 0, F4 = 0, F6 = 0, F8 = 0;   // footpoint coefficients
+};
+MeridianSeries meridianSeries(const Ellipsoid& ell);
+inline double arcM(const MeridianSeries& s, double phi)
+{
+    return s.a * (s.A0 * phi - s.A2 * std::sin(2 * phi) + s.A4 * std::sin(4 * phi) - s.A6 * std::sin(6 * phi));
+}
+// Latitude whose meridian arc is M.
+inline double footpoint(const MeridianSeries& s, double M)
+{
+    const double mu = M / (s.a * s.A0);
+    return mu + s.F2 * std::sin(2 * mu) + s.F4 * std::sin(4 * mu) + s.F6 * std::sin(6 * mu) +
+           s.F8 * std::sin(8 * mu);
+}
+
+// Direct conversion between two systems of one projection that differ only in their
+// false origin (values 3 and 4 of the parameter reader `reader`): E - FE(source) +
+// FE(target), N - FN(source) + FN(target); the same system gives the input back. With
+// area checks on, the result is turned into geographic coordinates by `inverse` with the
+// target system, its reference and `targetMode`, and checked against the target area; a
+// failure there returns false with the shifted coordinates unwritten.
+struct Origins {
+    double sourceFE = 0, sourceFN = 0, targetFE = 0, targetFN = 0;
+};
+bool shiftFalseOrigin(Kept<CodePair, Origins>& kept, int reader, ToGeographic inverse, int targetMode,
+                      const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference);
+
+}  // namespace lm

@@ -1,0 +1,280 @@
+// Edge cases of the projections beyond the transverse Mercator: origins and false
+// origins, the refusals (parameters that define no projection, points the projection
+// cannot map), the degenerate cases (sphere, poles, polar axis, tangent cones), the
+// polyconic's special roads, and constants kept per system: caching gives the same bits
+// as reloading on every call, whatever order the systems come in.
+#include "lm_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace lmtest;
+
+namespace {
+
+class ProjectionEdges : public TransformTest {};
+
+constexpr double kRho = 57.29577951308232;
+const Side wgs84{sys::degrees, ref::wgs84};
+
+Side geographicOn(int reference) { return {sys::degrees, reference}; }
+
+TEST_F(ProjectionEdges, FalseOriginsGiveBackTheOrigin)
+{
+    // The inverse of (FE, FN): the latitude iteration starts at the origin latitude and
+    // stays there; Lambert azimuthal and the oblique stereographic answer without dividing.
+    // The latitude tolerance [deg] of the inverse: its series from the authalic latitude
+    // (Lambert azimuthal) and from the footpoint (Cassini-Soldner, Bonne) are truncated.
+    const struct {
+        const char* label;
+        Side system;
+        double FE, FN, lon, lat;
+        double tolerance = 1e-10;
+    } rows[] = {
+        {"Lambert one parallel", {300, 30}, 600000, 2200000, 2.337229166667, 46.8},
+        {"Lambert one parallel, southern", {301, ref::wgs84}, 500000, 5000000, 147, -37},
+        {"Lambert two parallels", {302, ref::etrs89}, 700000, 6600000, 3, 46.5},
+        {"Lambert azimuthal", {310, ref::etrs89}, 4321000, 3210000, 10, 52, 3e-9},
+        {"Albers", {316, ref::wgs84}, 1000000, 2000000, 24, 0},
+        {"oblique stereographic", {329, ref::dhdn}, 155000, 463000, 5.387638888889, 52.156160555556},
+        {"stereographic on the transverse Mercator", {333, ref::dhdn}, 155000, 463000, 5.387638888889,
+         52.156160555556},
+        {"Mercator", {336, ref::wgs84}, 0, 0, 150, 0},
+        {"oblique Mercator of the conformal sphere", {345, ref::dhdn}, 600000, 200000, 7.439583333333,
+         46.952405555556},
+        {"Hotine, centre origin (at the centre)", {338, ref::dhdn}, 2600000, 1200000, 7.439583333333,
+         46.952405555556},
+        {"Cassini-Soldner", {327, ref::wgs84}, 10000, 20000, 151, -33, 5e-10},
+        {"Bonne", {324, ref::wgs84}, 1000, 2000, 25, -30, 5e-10},
+        {"polyconic", {326, 34}, 1000, 2000, -96, 30},
+    };
+    for (const auto& r : rows) {
+        const Outcome back = ex(r.FE, r.FN, r.system, geographicOn(r.system.reference));
+        ASSERT_EQ(back.rc, 1) << r.label << " " << back;
+        EXPECT_NEAR(back.x, r.lon, 1e-10) << r.label;
+        EXPECT_NEAR(back.y, r.lat, r.tolerance) << r.label;
+        const Outcome there = ex(r.lon, r.lat, geographicOn(r.system.reference), r.system);
+        ASSERT_EQ(there.rc, 1) << r.label << " " << there;
+        EXPECT_NEAR(there.x, r.FE, 1e-6) << r.label;
+        EXPECT_NEAR(there.y, r.FN, 1e-6) << r.label;
+    }
+    // Exactly, without the iteration.
+    const Outcome stereo = ex(155000, 463000, {329, ref::dhdn}, geographicOn(ref::dhdn));
+    EXPECT_EQ(stereo.x, 5.387638888889);
+    EXPECT_EQ(stereo.y, 52.156160555556);
+    const Outcome azimuthal = ex(4321000, 3210000, {310, ref::etrs89}, geographicOn(ref::etrs89));
+    EXPECT_EQ(azimuthal.x, 10);
+}
+
+TEST_F(ProjectionEdges, ParametersThatDefineNoProjectionAreRefused)
+{
+    const struct {
+        const char* label;
+        Side system;
+    } rows[] = {
+        {"Lambert, latitude of origin on the equator", {307, ref::wgs84}},
+        {"Lambert, parallels symmetric about the equator", {306, ref::wgs84}},
+        {"Albers, parallels symmetric about the equator", {347, ref::wgs84}},
+        {"Bonne, standard parallel on the equator", {323, ref::wgs84}},
+    };
+    for (const auto& r : rows) {
+        const Outcome forward = ex(10, 20, wgs84, r.system);
+        EXPECT_EQ(forward.error, 12) << r.label;
+        EXPECT_TRUE(forward.untouched()) << r.label << " " << forward;
+        const Outcome inverse = ex(1000, 2000, r.system, wgs84);
+        EXPECT_EQ(inverse.error, 12) << r.label;
+        EXPECT_TRUE(inverse.untouched()) << r.label << " " << inverse;
+    }
+}
+
+TEST_F(ProjectionEdges, PointsTheProjectionCannotMapAreError6)
+{
+    const struct {
+        const char* label;
+        Side from, to;
+        double x, y;
+    } rows[] = {
+        {"Krovak inverse on the false southing", {309, ref::dhdn}, geographicOn(ref::dhdn), 900000, 1200000},
+        {"Lambert azimuthal at the antipode of the centre", geographicOn(ref::etrs89), {310, ref::etrs89}, -170, -52},
+        {"Mercator at the North Pole", wgs84, {335, ref::wgs84}, 10, 90},
+        {"Mercator at the South Pole", wgs84, {335, ref::wgs84}, 10, -90},
+        {"polyconic a hair beyond 90 degrees from its meridian", geographicOn(ref::etrs89), {325, ref::etrs89},
+         -54 + 90.000001, 10},
+        {"polyconic beyond 90 degrees west", geographicOn(ref::etrs89), {325, ref::etrs89}, -54 - 91, 10},
+    };
+    for (const auto& r : rows) {
+        const Outcome o = ex(r.x, r.y, r.from, r.to);
+        EXPECT_EQ(o.rc, 0) << r.label << " " << o;
+        EXPECT_EQ(o.error, 6) << r.label;
+        EXPECT_TRUE(o.untouched()) << r.label << " " << o;
+    }
+    // The polyconic accepts exactly 90 degrees.
+    EXPECT_EQ(ex(36, 10, geographicOn(ref::etrs89), {325, ref::etrs89}).rc, 1);
+    EXPECT_EQ(ex(-144, 10, geographicOn(ref::etrs89), {325, ref::etrs89}).rc, 1);
+}
+
+TEST_F(ProjectionEdges, PolyconicEquatorAndPole)
+{
+    // On the equator: (FE + x, FN - M0) gives latitude 0 and lambda0 + x / a, without the
+    // iteration; also with a latitude of origin (system 326, phi0 30 on Clarke 1866).
+    for (const Side s : {Side{325, ref::etrs89}, Side{326, 34}}) {
+        const double a = s.reference == 34 ? 6378206.4 : 6378137;
+        const double lambda0 = s.system == 325 ? -54 : -96;
+        const Outcome equator = ex(lambda0, 0, geographicOn(s.reference), s);
+        ASSERT_EQ(equator.rc, 1) << equator;
+        const Outcome back = ex(equator.x + 12345.678, equator.y, s, geographicOn(s.reference));
+        ASSERT_EQ(back.rc, 1) << back;
+        EXPECT_EQ(back.y, 0) << s.system;
+        EXPECT_NEAR(back.x, lambda0 + 12345.678 / a * kRho, 1e-12) << s.system;
+    }
+    // Within 1e-5 rad of the South Pole the longitude is the central meridian.
+    const Outcome nearPole = ex(-24, -89.9999, geographicOn(ref::etrs89), {325, ref::etrs89});
+    ASSERT_EQ(nearPole.rc, 1) << nearPole;
+    const Outcome back = ex(nearPole.x, nearPole.y, {325, ref::etrs89}, geographicOn(ref::etrs89));
+    ASSERT_EQ(back.rc, 1) << back;
+    EXPECT_EQ(back.x, -54);
+    EXPECT_NEAR(back.y, -89.9999, 2e-8);   // 2 mm: the Newton steps stall at their rounding floor there
+}
+
+TEST_F(ProjectionEdges, SouthOrientatedAndWestwardVariantsMirrorTheirPlainType)
+{
+    // Type 117 (321 without, 322 with a false origin) against type 13 (320): E and N change
+    // their sign; a false origin adds to them. Type 113 against type 9 likewise for E.
+    for (const auto& [lon, lat] : std::vector<std::pair<double, double>>{{-9.5, 37}, {-8.13, 39.67}, {-6.2, 42}}) {
+        const Outcome plain = ex(lon, lat, geographicOn(ref::ed50), {320, ref::ed50});
+        const Outcome south = ex(lon, lat, geographicOn(ref::ed50), {321, ref::ed50});
+        const Outcome shifted = ex(lon, lat, geographicOn(ref::ed50), {322, ref::ed50});
+        ASSERT_EQ(plain.rc + south.rc + shifted.rc, 3);
+        EXPECT_EQ(south.x, -plain.x);
+        EXPECT_EQ(south.y, -plain.y);
+        EXPECT_NEAR(shifted.x, 1000 - plain.x, 1e-9);
+        EXPECT_NEAR(shifted.y, 2000 - plain.y, 1e-9);
+        const Outcome back = ex(shifted.x, shifted.y, {322, ref::ed50}, geographicOn(ref::ed50));
+        ASSERT_EQ(back.rc, 1) << back;
+        EXPECT_NEAR(back.x, lon, 1e-9);
+        EXPECT_NEAR(back.y, lat, 1e-9);
+    }
+    // Cassini-Soldner at the central meridian: E = FE.
+    const Outcome meridian = ex(151, -32.5, wgs84, {327, ref::wgs84});
+    EXPECT_EQ(meridian.x, 10000);
+}
+
+TEST_F(ProjectionEdges, GeocentricCoordinates)
+{
+    // The pole limit of the forward: 89 degrees passes, a hair beyond is error 7.
+    EXPECT_EQ(ex3d(10, 89, 0, wgs84, {sys::geocentric, ref::wgs84}).rc, 1);
+    const Outcome beyond = ex3d(10, 89.000001, 0, wgs84, {sys::geocentric, ref::wgs84});
+    EXPECT_EQ(beyond.error, 7);
+    EXPECT_TRUE(beyond.untouched());
+    EXPECT_EQ(ex3d(10, -89.000001, 0, wgs84, {sys::geocentric, ref::wgs84}).error, 7);
+    // On the polar axis the inverse gives the pole, height |Z| - b.
+    const double b = 6378137 * (1 - 1 / 298.257223563);
+    const struct {
+        double Z, lat, h;
+    } axis[] = {{b + 100, 90, 100}, {-b - 2500, -90, 2500}, {b - 1000, 90, -1000}, {0, 90, -b}};
+    for (const auto& r : axis) {
+        const Outcome o = ex3d(0, 0, r.Z, {sys::geocentric, ref::wgs84}, wgs84);
+        ASSERT_EQ(o.rc, 1) << "Z " << r.Z << " " << o;
+        EXPECT_EQ(o.x, 0) << "Z " << r.Z;
+        EXPECT_EQ(o.y, r.lat) << "Z " << r.Z;
+        EXPECT_NEAR(o.h, r.h, 1e-6) << "Z " << r.Z;
+    }
+    // Forward followed by inverse: the latitude to 1e-12 rad. The height is that of the
+    // pass before the last latitude step, as the iteration is specified: within 0.1 mm at
+    // 89 degrees, 0.3 um up to 60.
+    for (double lat : {-89.0, -60.0, -0.5, 0.0, 33.3, 52.5, 75.0, 89.0})
+        for (double h : {-400.0, 0.0, 1234.5, 45000.0}) {
+            const Outcome xyz = ex3d(13.4, lat, h, wgs84, {sys::geocentric, ref::wgs84});
+            ASSERT_EQ(xyz.rc, 1) << xyz;
+            const Outcome back = ex3d(xyz.x, xyz.y, xyz.h, {sys::geocentric, ref::wgs84}, wgs84);
+            ASSERT_EQ(back.rc, 1) << back;
+            EXPECT_NEAR(back.x, 13.4, 1e-12 * kRho) << lat << " " << h;
+            EXPECT_NEAR(back.y, lat, 1e-12 * kRho) << lat << " " << h;
+            EXPECT_NEAR(back.h, h, std::fabs(lat) >= 75 ? 1e-4 : 3e-7) << lat << " " << h;
+        }
+}
+
+TEST_F(ProjectionEdges, SpheresAndPoles)
+{
+    // Lambert azimuthal on a sphere: the scale at the centre is 1 (Rq = a).
+    const double d = 0.001;   // degrees north of the centre
+    const Outcome near = ex(0, 30 + d, geographicOn(31), {312, 31});
+    ASSERT_EQ(near.rc, 1) << near;
+    EXPECT_NEAR((near.y - 2000) / (6371000 * d / kRho), 1, 1e-9);
+    EXPECT_NEAR(near.x, 1000, 1e-9);
+    // Mercator on a sphere: N = FN + a k0 ln tan(pi/4 + phi/2).
+    const Outcome merc = ex(40, 50, geographicOn(31), {337, 31});
+    ASSERT_EQ(merc.rc, 1) << merc;
+    EXPECT_NEAR(merc.x, 1000 + 6371000 * 0.99 * 30 / kRho, 1e-8);
+    EXPECT_NEAR(merc.y, 2000 + 6371000 * 0.99 * std::log(std::tan(M_PI / 4 + 25 / kRho)), 1e-8);
+    // The oblique stereographic inverse of a pole's image settles at the pole.
+    for (double pole : {90.0, -90.0}) {
+        const Outcome image = ex(5.387638888889, pole, geographicOn(ref::dhdn), {329, ref::dhdn});
+        ASSERT_EQ(image.rc, 1) << image;
+        const Outcome back = ex(image.x, image.y, {329, ref::dhdn}, geographicOn(ref::dhdn));
+        ASSERT_EQ(back.rc, 1) << back;
+        EXPECT_NEAR(back.y, pole, 1e-9);
+    }
+    // A point on the central meridian of the oblique stereographic has E = FE.
+    EXPECT_EQ(ex(5.387638888889, 50, geographicOn(ref::dhdn), {329, ref::dhdn}).x, 155000);
+}
+
+TEST_F(ProjectionEdges, HotineOriginsDifferByUcAlongTheRotatedUAxis)
+{
+    // East Malaysia BRSO with the natural origin (342) and the centre origin (343): the
+    // difference is the same vector everywhere, pointing along (sin gammac, cos gammac).
+    double dE0 = 0, dN0 = 0;
+    bool first = true;
+    for (const auto& [lon, lat] : std::vector<std::pair<double, double>>{{110, 1}, {115, 4}, {119, 7}, {112.3, 5.5}}) {
+        const Outcome natural = ex(lon, lat, geographicOn(ref::etrs89), {342, ref::etrs89});
+        const Outcome centre = ex(lon, lat, geographicOn(ref::etrs89), {343, ref::etrs89});
+        ASSERT_EQ(natural.rc + centre.rc, 2);
+        const double dE = centre.x - natural.x, dN = centre.y - natural.y;
+        if (first) {
+            dE0 = dE;
+            dN0 = dN;
+            first = false;
+        }
+        EXPECT_NEAR(dE, dE0, 1e-6);
+        EXPECT_NEAR(dN, dN0, 1e-6);
+    }
+    EXPECT_NEAR(std::atan2(-dE0, -dN0) * kRho, 53.130102361111, 1e-9) << "along the u axis, with u reduced by uc";
+    EXPECT_GT(std::hypot(dE0, dN0), 100000);
+}
+
+TEST_F(ProjectionEdges, CachedConstantsAreThoseOfTheSystemAtHand)
+{
+    // Two systems of each type (and of the paired types) one after the other, forward and
+    // inverse: with caching on, each call must give the same bits as with reloading on
+    // every call.
+    const std::vector<Side> systems = {
+        {300, 30}, {301, ref::wgs84}, {302, ref::etrs89}, {303, ref::ed50}, {308, ref::dhdn}, {309, ref::dhdn},
+        {310, ref::etrs89}, {311, ref::wgs84}, {314, 34}, {316, ref::wgs84}, {318, ref::wgs84}, {319, 31},
+        {320, ref::ed50}, {321, ref::ed50}, {325, ref::etrs89}, {326, 34}, {327, ref::wgs84}, {328, ref::dhdn},
+        {329, ref::dhdn}, {330, ref::pulkovo}, {333, ref::dhdn}, {334, 31}, {335, ref::wgs84}, {337, 31},
+        {338, ref::dhdn}, {340, ref::etrs89}, {342, ref::etrs89}, {343, ref::etrs89}, {345, ref::dhdn}, {346, 33},
+    };
+    auto runAll = [&] {
+        std::vector<Outcome> out;
+        for (int round = 0; round < 2; ++round)
+            for (const Side& s : systems) {
+                const Outcome f = ex(12.5, 47.5, geographicOn(s.reference), s);
+                out.push_back(f);
+                out.push_back(ex(f.x + 1.5, f.y - 2.5, s, geographicOn(s.reference)));
+            }
+        return out;
+    };
+    setstaticuse(1);
+    const auto cached = runAll();
+    setstaticuse(0);
+    const auto reloaded = runAll();
+    setstaticuse(1);
+    ASSERT_EQ(cached.size(), reloaded.size());
+    for (std::size_t i = 0; i < cached.size(); ++i)
+        EXPECT_EQ(cached[i], reloaded[i]) << "call " << i << " (system " << systems[(i / 2) % systems.size()].system
+                                          << ")";
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Every projection type beyond the transverse Mercator against its PROJ pipeline, through
+// coordtransex on the projection test systems (fixtures/transform/projections.tbl): a
+// grid of points over each system's area forward, the inverse of PROJ's projected points,
+// and forward followed by inverse. The worst case of every type is printed; the
+// tolerances stand a little above what was measured.
+#include "projection_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+using namespace lmtest;
+
+namespace {
+
+class ProjectionsAgainstProj : public TransformTest {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!ProjOracle::available(&why))
+            GTEST_SKIP() << why;
+        TransformTest::SetUp();
+    }
+};
+
+// "exact": both libraries evaluate closed formulas or iterate to convergence; what
+// remains is rounding (0.02 um measured at most).
+constexpr double exact = 1e-7;
+
+struct Row {
+    int type;
+    const char* label;
+    Side system;
+    std::string pipeline;
+    double west, east, south, north;
+    double forward, inverse, roundTrip;   // tolerances [m]
+    bool flip = false;
+};
+
+// Gaussian radius at the standard parallel of an equidistant cylindrical system.
+std::string gaussianRadius(double a, double invf, double phiDeg)
+{
+    const double f = 1 / invf, e2 = f * (2 - f), s = std::sin(phiDeg / 57.29577951308232);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", a * std::sqrt(1 - e2) / (1 - e2 * s * s));
+    return buf;
+}
+
+const std::string grs67 = " +a=6378160 +rf=298.247167427";
+const std::string clarkeIgn = " +a=6378249.2 +b=6356515";
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> r = {
+        {3, "NTF Lambert zone II", {300, 30},
+         "+proj=lcc +lat_1=46.8 +lat_0=46.8 +lon_0=2.337229166667 +k_0=0.99987742 +x_0=600000 +y_0=2200000" + clarkeIgn,
+         -5, 9.5, 41, 51.5, exact, exact, exact},
+        {3, "one parallel, southern", {301, 10},
+         "+proj=lcc +lat_1=-37 +lat_0=-37 +lon_0=147 +k_0=0.9996 +x_0=500000 +y_0=5000000 +ellps=WGS84", 138, 156,
+         -45, -28, exact, exact, exact},
+        {4, "Lambert-93", {302, 4}, "+proj=lcc +lat_1=49 +lat_2=44 +lat_0=46.5 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80",
+         -5, 9.5, 41, 51.5, exact, exact, exact},
+        {4, "Belgian Lambert 72", {303, 7},
+         "+proj=lcc +lat_1=51.166667233333 +lat_2=49.8333339 +lat_0=90 +lon_0=4.367486666667 +x_0=150000.013 "
+         "+y_0=5400088.438 +ellps=intl",
+         2.5, 6.5, 49.5, 51.5, exact, exact, exact},
+        {4, "two parallels, southern", {304, 10},
+         "+proj=lcc +lat_1=-18 +lat_2=-36 +lat_0=-32 +lon_0=-54 +x_0=5000000 +y_0=10000000 +ellps=WGS84", -74, -34,
+         -34, -5, exact, exact, exact},
+        {4, "equal parallels (tangent cone)", {305, 10},
+         "+proj=lcc +lat_1=45 +lat_2=45 +lat_0=45 +lon_0=10 +x_0=100000 +y_0=200000 +ellps=WGS84", 0, 20, 35, 55, exact, exact, exact},
+        {5, "S-JTSK Krovak", {308, 1},
+         "+proj=krovak +lat_0=49.5 +lon_0=24.8333333333333 +alpha=30.2881397527778 +k=0.9999 +x_0=0 +y_0=0 +ellps=bessel",
+         12, 22.6, 47.7, 51.1, 2e-6, 2e-6, exact, true},
+        {5, "Krovak with a false origin", {309, 1},
+         "+proj=krovak +lat_0=49.5 +lon_0=24.8333333333333 +alpha=30.2881397527778 +k=0.9999 +x_0=-800000 "
+         "+y_0=-1200000 +ellps=bessel",
+         12, 22.6, 47.7, 51.1, 2e-6, 2e-6, exact, true},
+        {10, "LAEA Europe", {310, 4}, "+proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +ellps=GRS80", -25, 40,
+         35, 70, exact, 1.5e-3, 1.5e-3},
+        {10, "LAEA North Pole", {311, 10}, "+proj=laea +lat_0=90 +lon_0=180 +ellps=WGS84", -180, 180, 50, 90, exact, 5e-4, 5e-4},
+        {10, "LAEA South Pole", {313, 10}, "+proj=laea +lat_0=-90 +lon_0=0 +ellps=WGS84", -180, 180, -90, -50, exact, 5e-4, 5e-4},
+        {10, "LAEA on a sphere", {312, 31}, "+proj=laea +lat_0=30 +lon_0=0 +x_0=1000 +y_0=2000 +R=6371000", -60, 60,
+         -20, 80, exact, exact, exact},
+        {14, "Albers Conus", {314, 34},
+         "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=23 +lon_0=-96 +x_0=0 +y_0=0 +ellps=clrk66", -125, -66, 24, 50, exact, 2e-3, 2e-3},
+        {14, "Albers on a sphere", {315, 31}, "+proj=aea +lat_1=20 +lat_2=50 +lat_0=35 +lon_0=10 +x_0=1000 +y_0=2000 +R=6371000",
+         -30, 50, 10, 70, exact, exact, exact},
+        {14, "Albers, southern", {316, 10},
+         "+proj=aea +lat_1=-18 +lat_2=-32 +lat_0=0 +lon_0=24 +x_0=1000000 +y_0=2000000 +ellps=WGS84", 15, 35, -35, -15,
+         exact, 2e-3, 2e-3},
+        {14, "Albers, equal parallels", {317, 10}, "+proj=aea +lat_1=40 +lat_2=40 +lat_0=40 +lon_0=10 +ellps=WGS84", 0, 20,
+         30, 50, exact, 2e-3, 2e-3},
+        {12, "equidistant cylindrical at 30 degrees", {318, 10},
+         "+proj=eqc +lat_ts=30 +lon_0=0 +R=" + gaussianRadius(6378137, 298.257223563, 30), -180, 180, -85, 85, exact, exact, exact},
+        {12, "equidistant cylindrical on a sphere", {319, 31}, "+proj=eqc +lat_ts=0 +lon_0=10 +x_0=1000 +y_0=2000 +R=6371000",
+         -170, 180, -85, 85, exact, exact, exact},
+        {13, "Bonne, Portugal", {320, 7}, "+proj=bonne +lon_0=-8.131906111111 +lat_1=39.666666666667 +ellps=intl", -10,
+         -6, 36.9, 42.2, 2e-4, 2e-4, 2e-4},
+        {13, "Bonne, southern", {324, 10}, "+proj=bonne +lon_0=25 +lat_1=-30 +x_0=1000 +y_0=2000 +ellps=WGS84", 15, 35,
+         -40, -20, 2e-4, 2e-4, 2e-4},
+        {117, "Bonne, south-orientated", {321, 7},
+         "+proj=bonne +lon_0=-8.131906111111 +lat_1=39.666666666667 +ellps=intl +axis=wsu", -10, -6, 36.9, 42.2, 2e-4, 2e-4, 2e-4},
+        {16, "Brazil polyconic", {325, 4}, "+proj=poly +lat_0=0 +lon_0=-54 +x_0=5000000 +y_0=10000000 +ellps=GRS80", -74,
+         -34, -34, 5, 5e-4, 5e-4, 1e-5},
+        {16, "polyconic with a latitude of origin", {326, 34},
+         "+proj=poly +lat_0=30 +lon_0=-96 +x_0=1000 +y_0=2000 +ellps=clrk66", -106, -86, 20, 50, 5e-4, 5e-4, 1e-5},
+        {9, "Soldner Berlin", {sys::soldnerB, ref::dhdn},
+         "+proj=cass +lat_0=52.418648 +lon_0=13.627203 +x_0=0 +y_0=0 +ellps=bessel", 12.8, 14.4, 52.0, 52.9, 3e-5, 6e-4, 6e-4},
+        {9, "Cassini-Soldner, southern", {327, 10},
+         "+proj=cass +lat_0=-33 +lon_0=151 +x_0=10000 +y_0=20000 +ellps=WGS84", 150.3, 151.7, -34, -32, 3e-5, 6e-4, 6e-4},
+        {113, "Cassini-Soldner, westward", {328, 1},
+         "+proj=cass +lat_0=52.418648277778 +lon_0=13.627203666667 +x_0=40000 +y_0=10000 +ellps=bessel +axis=wnu", 12.8,
+         14.4, 52.0, 52.9, 3e-5, 6e-4, 6e-4},
+        {7, "RD New", {329, 1},
+         "+proj=sterea +lat_0=52.156160555556 +lon_0=5.387638888889 +k=0.9999079 +x_0=155000 +y_0=463000 +ellps=bessel",
+         3.2, 7.3, 50.7, 53.6, exact, 5e-6, 5e-6},
+        {7, "Stereo70", {330, 3}, "+proj=sterea +lat_0=46 +lon_0=25 +k=0.99975 +x_0=500000 +y_0=500000 +ellps=krass", 20,
+         30, 43.5, 48.5, exact, 5e-6, 5e-6},
+        {7, "origin at the North Pole", {331, 10},
+         "+proj=stere +lat_0=90 +lon_0=0 +k_0=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", -180, 180, 60, 90, exact, 5e-6, 5e-6},
+        {7, "origin at the South Pole", {332, 10},
+         "+proj=stere +lat_0=-90 +lon_0=0 +k_0=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", -180, 180, -90, -60, exact, 5e-6, 5e-6},
+        {15, "World Mercator", {335, 10}, "+proj=merc +lon_0=0 +k=1 +ellps=WGS84", -180, 180, -85, 85, exact, 2e-5, 2e-5},
+        {15, "PDC Mercator (across the antimeridian)", {336, 10}, "+proj=merc +lon_0=150 +ellps=WGS84", 98.69, -68, -60,
+         66.67, exact, 2e-5, 2e-5},
+        {15, "Mercator on a sphere", {337, 31}, "+proj=merc +lon_0=10 +k=0.99 +x_0=1000 +y_0=2000 +R=6371000", -170, 180,
+         -85, 85, exact, exact, exact},
+        // An initial line at 90 degrees: Hotine is then the oblique Mercator of the conformal
+        // sphere (PROJ's own definitions of these EPSG systems); PROJ's omerc loses about
+        // 0.1 m there in the arc sine of its lambda0.
+        {6, "LV95 as Hotine (against somerc)", {338, 1},
+         "+proj=somerc +lat_0=46.952405555556 +lon_0=7.439583333333 +k_0=1 +x_0=2600000 +y_0=1200000 +ellps=bessel", 5.9,
+         10.5, 45.8, 47.8, exact, 2e-5, 2e-5},
+        {6, "EOV as Hotine (against somerc)", {339, 33},
+         "+proj=somerc +lat_0=47.144393722222 +lon_0=19.048571777778 +k_0=0.99993 +x_0=650000 +y_0=200000" + grs67, 16,
+         23, 45.7, 48.6, exact, 2e-5, 2e-5},
+        {6, "Alaska zone 1", {340, 4},
+         "+proj=omerc +lat_0=57 +lonc=-133.666666666667 +alpha=323.130102361111 +gamma=323.130102361111 +k=0.9999 "
+         "+x_0=5000000 +y_0=-5000000 +ellps=GRS80",
+         -141, -129.9, 54.6, 60.4, exact, 2e-5, 2e-5},
+        {6, "East Malaysia BRSO, centre origin", {343, 4},
+         "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.315820479086 +gamma=53.130102361111 +k=0.99984 +ellps=GRS80", 109.5,
+         119.3, 0.8, 7.4, exact, 2e-5, 2e-5},
+        {6, "Hotine, southern", {344, 10},
+         "+proj=omerc +lat_0=-40 +lonc=147 +alpha=30 +gamma=30 +k=0.9996 +x_0=500000 +y_0=1000000 +ellps=WGS84", 143,
+         151, -44, -36, exact, 2e-5, 2e-5},
+        {6, "Hotine, centre on the equator", {348, 10},
+         "+proj=omerc +lat_0=0 +lonc=20 +alpha=45 +gamma=45 +k=0.9996 +x_0=100000 +y_0=200000 +ellps=WGS84", 15, 25, -5,
+         5, exact, 2e-5, 2e-5},
+        {115, "Peninsula RSO", {341, 4},
+         "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.025796466667 +gamma=323.130102361111 +k=0.99984 "
+         "+x_0=804671 +y_0=0 +ellps=GRS80",
+         99.6, 104.6, 1.2, 6.8, exact, 2e-5, 2e-5},
+        {115, "East Malaysia BRSO", {342, 4},
+         "+proj=omerc +no_uoff +lat_0=4 +lonc=115 +alpha=53.315820479086 +gamma=53.130102361111 +k=0.99984 +ellps=GRS80",
+         109.5, 119.3, 0.8, 7.4, exact, 2e-5, 2e-5},
+        {114, "LV03", {345, 1},
+         "+proj=somerc +lat_0=46.952405555556 +lon_0=7.439583333333 +k_0=1 +x_0=600000 +y_0=200000 +ellps=bessel", 5.9,
+         10.5, 45.8, 47.8, exact, exact, exact},
+        {114, "EOV", {346, 33},
+         "+proj=somerc +lat_0=47.144393722222 +lon_0=19.048571777778 +k_0=0.99993 +x_0=650000 +y_0=200000" + grs67, 16, 23,
+         45.7, 48.6, exact, exact, exact},
+    };
+    return r;
+}
+
+TEST_F(ProjectionsAgainstProj, EveryTypeForwardInverseAndRoundTrip)
+{
+    std::map<int, Agreement> byType;
+    auto merge = [](Worst& into, const Worst& w, const char* label) {
+        if (!(w.metres <= into.metres)) {
+            into.metres = w.metres;
+            into.where = std::string(label) + ", " + w.where;
+        }
+    };
+    for (const Row& r : rows()) {
+        const auto points = lonLatGrid(r.west, r.east, r.south, r.north, 8);
+        const Agreement a = checkAgainstProj(r.label, r.system, r.pipeline, points, r.forward, r.inverse, r.roundTrip, r.flip);
+        std::printf("  %-44s forward %.3g mm, inverse %.3g mm, round trip %.3g mm\n", r.label, a.forward.metres * 1000,
+                    a.inverse.metres * 1000, a.roundTrip.metres * 1000);
+        Agreement& t = byType[r.type];
+        merge(t.forward, a.forward, r.label);
+        merge(t.inverse, a.inverse, r.label);
+        merge(t.roundTrip, a.roundTrip, r.label);
+    }
+    for (const auto& [type, a] : byType)
+        std::printf("type %3d: forward %.3g mm (%s); inverse %.3g mm (%s); round trip %.3g mm\n", type,
+                    a.forward.metres * 1000, a.forward.where.c_str(), a.inverse.metres * 1000, a.inverse.where.c_str(),
+                    a.roundTrip.metres * 1000);
+}
+
+}  // namespace
