@@ -59,6 +59,18 @@ const TypeEntry* projectionType(Kept<Code, TypeEntry>& keptType, Code system)
         if (!catalogue().projectionType(system, e.type))
             return false;
         e.routines = projectionRoutines(e.type);
+        // A catalogue projection without any area of use is an entry whose parameters were
+        // never filled in: converting with them would give coordinates that look right and
+        // are not, even while area checks are off.
+        if (e.routines && system < 1000) {
+            Area area;
+            if (!catalogue().systemArea(system, area))
+                return false;
+            if (area.west == 0 && area.east == 0 && area.south == 0 && area.north == 0) {
+                setLibError(12);
+                return false;
+            }
+        }
         return true;
     });
 }

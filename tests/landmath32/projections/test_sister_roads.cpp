@@ -92,8 +92,8 @@ TEST_F(SisterRoads, CassiniMirrorAndUtmNorthSouth)
 
 TEST_F(SisterRoads, AreaChecksOfTheRoadsLookAtTheTargetArea)
 {
-    // The Lambert sisters of the test catalogue have no area: with area checks on the road
-    // converts, then refuses the target position.
+    // Lambert B of the test catalogue has an area far from the point: with area checks on
+    // the road converts, then refuses the target position.
     setcoordarea(1);
     const Outcome lambert = ex(1000, 2000, {sys::lambertA, ref::ed50}, {sys::lambertB, ref::ed50});
     EXPECT_EQ(lambert.error, 101);

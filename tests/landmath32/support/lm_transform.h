@@ -25,6 +25,7 @@ constexpr int austriaGk = 14, austriaBmn = 29, austriaM28 = 619;
 constexpr int lo29 = 201, utmPole = 200, zonedNoStatus = 51;
 constexpr int soldnerA = 39, soldnerB = 40, soldnerEast = 50, soldnerWest = 618;
 constexpr int lambertA = 58, lambertB = 59, geocentric = 500, mgrs = 90, textPass = 91;
+constexpr int incomplete = 95;
 }  // namespace sys
 namespace ref {
 constexpr int wgs84 = 10, etrs89 = 4, dhdn = 1, pulkovo = 3, mgi = 5, ed50 = 7, osgb36 = 13, local = 99;

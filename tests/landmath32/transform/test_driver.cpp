@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace lmtest;
 
@@ -274,6 +275,21 @@ TEST_F(Driver, AreaChecksOnTheGeneralRoad)
     EXPECT_EQ(ex(3500000, 6700000, {sys::gk3, ref::dhdn}, {sys::degrees, ref::dhdn}).error, 102);
     setcoordarea(0);
     EXPECT_EQ(ex(5.4999, 50, {sys::degrees, ref::dhdn}, {sys::gk3, ref::dhdn}).rc, 1);
+}
+
+TEST_F(Driver, AProjectionWithoutAnyAreaIsRefusedWhateverTheAreaChecks)
+{
+    // With area checks on, the empty area refuses the position (101); with them off, the
+    // entry itself is refused instead of converting around an origin of 0/0.
+    for (const auto& [checks, error] : {std::pair{1, 101}, std::pair{0, 12}}) {
+        setcoordarea(checks);
+        const Outcome forward = ex(13.5, 52.5, {sys::degrees, ref::dhdn}, {sys::incomplete, ref::dhdn});
+        EXPECT_EQ(forward.error, error) << "area checks " << checks;
+        EXPECT_TRUE(forward.untouched());
+        EXPECT_EQ(ex(1000, 2000, {sys::incomplete, ref::dhdn}, {sys::degrees, ref::dhdn}).error, 12)
+            << "area checks " << checks;
+    }
+    setcoordarea(0);
 }
 
 TEST_F(Driver, FailureLeavesOutputsAndClearsTheCacheKey)
