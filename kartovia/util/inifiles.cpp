@@ -73,11 +73,15 @@ IniPairs GETSPRACHFILELIST(std::string_view className, std::optional<std::string
     const std::string current = currentLanguageCode();
     const std::string currentFile = GETSPRACHPFAD(current);
     const std::string englishFile = GETSPRACHPFAD("eng");
-    const std::uint16_t codePage = GETSPRACHCODEPAGE(current);
+    std::uint16_t codePage = GETSPRACHCODEPAGE(current);
     const std::string section =
         upperAscii(className) + "_" + std::string(listName.value_or("LIST"));
     auto list = GETINISECTION(section, currentFile, 2000);
-    if (!list) list = GETINISECTION(section, englishFile, 2000);
+    if (!list) {
+        // A list from the English file is in the English file's code page.
+        list = GETINISECTION(section, englishFile, 2000);
+        codePage = GETSPRACHCODEPAGE("eng");
+    }
     if (!list) return {{"-", "-"}};
     if (codePage != 0) {
         for (auto& pair : *list) {

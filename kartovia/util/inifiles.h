@@ -33,8 +33,8 @@ std::optional<IniPairs> GETINISECTION(std::string_view section, std::string_view
                                       std::optional<int> bufferSize = std::nullopt);
 
 // The list `listName` (default "LIST") of the class `className` from the current language's
-// file, or else from the English file, its values converted from the language's code page to the
-// program's; {"-", "-"} when neither file has it. Never empty.
+// file, or else from the English file, its values converted from the code page of the file they
+// were read from to the program's; {"-", "-"} when neither file has it. Never empty.
 IniPairs GETSPRACHFILELIST(std::string_view className,
                            std::optional<std::string_view> listName = std::nullopt);
 

@@ -109,11 +109,13 @@ class FakeLanguages : public kv::LocalisationServices {
 public:
     std::string current, currentFile, englishFile;
     std::uint16_t codePage = 0;
+    std::uint16_t englishCodePage = 0;
     std::string GETSPRACHPFAD(std::string_view code) const override {
         if (code == "eng") return englishFile;
         return code == current ? currentFile : std::string();
     }
     std::uint16_t GETSPRACHCODEPAGE(std::string_view code) const override {
+        if (code == "eng") return englishCodePage;
         return code == current ? codePage : 0;
     }
     std::string currentLanguage() const override { return current; }
@@ -126,17 +128,21 @@ TEST(IniFiles, LanguageFileLists) {
     langs.currentFile = dir / "kvx_ger.lng";
     langs.englishFile = dir / "kvx_eng.lng";
     langs.codePage = 1252;
+    langs.englishCodePage = 1252;
     writeFile(langs.currentFile, "[DLGDATEI_DATFORMQ]\r\n1=Textdatei f\xFCr Koordinaten\r\n2=dBase\r\n");
     writeFile(langs.englishFile, "[DLGDATEI_DATFORMQ]\r\n1=Text file\r\n[DLGDATEI_DATFORMZ]\r\n1=Caf\xE9\r\n"
                                  "[DLGDATEI_LIST]\r\nx=y\r\n");
     auto* old = kv::setLocalisationServices(&langs);
     EXPECT_EQ(kv::GETSPRACHFILELIST("DlgDatei", "DATFORMQ"),
               (kv::IniPairs{{"Textdatei f\xC3\xBCr Koordinaten", "1"}, {"dBase", "2"}}));
-    // Missing in the current file: read from the English one, converted with the current page.
+    // Missing in the current file: read from the English one, converted with the English page.
     EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI", "DATFORMZ"), (kv::IniPairs{{"Caf\xC3\xA9", "1"}}));
     EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI"), (kv::IniPairs{{"y", "x"}}));
     EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI", "NONE"), (kv::IniPairs{{"-", "-"}}));
+    langs.codePage = 1253;  // a Greek current language does not garble the English list
+    EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI", "DATFORMZ"), (kv::IniPairs{{"Caf\xC3\xA9", "1"}}));
     langs.codePage = 0;  // no conversion
+    langs.englishCodePage = 0;
     EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI", "DATFORMZ"), (kv::IniPairs{{"Caf\xE9", "1"}}));
     kv::setLocalisationServices(old);
     EXPECT_EQ(kv::GETSPRACHFILELIST("DLGDATEI", "DATFORMQ"), (kv::IniPairs{{"-", "-"}}));

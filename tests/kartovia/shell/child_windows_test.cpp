@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/pending_events.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using namespace kv::shell;
+using Log = std::vector<std::string>;
+
+// A tool window that logs what reaches it; closing removes it from the registry.
+struct Tool : ToolWindow {
+    Tool(std::string name, Log& log, ChildWindowRegistry& registry) : name(std::move(name)), log(log), registry(registry) {}
+    void BUTBEENDEN() override {
+        log.push_back("close " + name);
+        registry.REMOVECHILD(this);
+    }
+    bool isMinimised() const override { return minimised; }
+    void SHOW(int state) override {
+        minimised = state == kShowMinimised;
+        log.push_back("show " + name + " " + std::to_string(state));
+    }
+    void TOTOP() override { log.push_back("top " + name); }
+    std::string name;
+    Log& log;
+    ChildWindowRegistry& registry;
+    bool minimised = false;
+};
+
+// The parameter dialogs: every message but the settings take-over, or all of them.
+struct Dialog : Tool, SpracheReceiver, FarbenneuReceiver, TooltipneuReceiver, StatusdescReceiver {
+    using Tool::Tool;
+    void SPRACHE() override { log.push_back("SPRACHE " + name); }
+    void FARBENNEU() override { log.push_back("FARBENNEU " + name); }
+    void TOOLTIPNEU() override { log.push_back("TOOLTIPNEU " + name); }
+    void STATUSDESC() override {}
+};
+struct SettingsDialog : Dialog, UebernehmenReceiver {
+    using Dialog::Dialog;
+    void UEBERNEHMEN() override { log.push_back("UEBERNEHMEN " + name); }
+};
+// The fractal window: no colours.
+struct Fractal : Tool, SpracheReceiver, TooltipneuReceiver {
+    using Tool::Tool;
+    void SPRACHE() override { log.push_back("SPRACHE " + name); }
+    void TOOLTIPNEU() override { log.push_back("TOOLTIPNEU " + name); }
+};
+// A window of the protocol that answers nothing but closing.
+struct Bare : Tool {
+    using Tool::Tool;
+};
+// The shell and the main window.
+struct Shell : SpracheReceiver {
+    explicit Shell(Log& log) : log(log) {}
+    void SPRACHE() override { log.push_back("SPRACHE shell"); }
+    Log& log;
+};
+struct MainWindow : SpracheReceiver, FarbenneuReceiver, TooltipneuReceiver {
+    explicit MainWindow(Log& log) : log(log) {}
+    void SPRACHE() override { log.push_back("SPRACHE main"); }
+    void FARBENNEU() override { log.push_back("FARBENNEU main"); }
+    void TOOLTIPNEU() override { log.push_back("TOOLTIPNEU main"); }
+    Log& log;
+};
+
+struct Windows {
+    Log log;
+    ChildWindowRegistry registry;
+    SettingsDialog coord{"KOORDSYS", log, registry};
+    Dialog gps{"GPS", log, registry};
+    Dialog shape{"SHAPEQUELL", log, registry};
+    Fractal fractal{"FRAKTALE", log, registry};
+    Bare bare{"BARE", log, registry};
+    Windows() {
+        registry.WININIT();
+        registry.REGISTERCHILD(&coord, "KOORDSYS", kKindDialog)
+            .REGISTERCHILD(&gps, "GPS", kKindDialog)
+            .REGISTERCHILD(&shape, "SHAPEQUELL", kKindGraphics)
+            .REGISTERCHILD(&fractal, "FRAKTALE", kKindFractal)
+            .REGISTERCHILD(&bare, "BARE", kKindDialog);
+    }
+};
+
+TEST(ChildWindows, BroadcastsReachTheWindowsThatImplementThem) {
+    struct Row {
+        const char* name;
+        std::function<void(Windows&, Shell&, MainWindow&)> send;
+        Log expected;
+    } rows[] = {
+        {"SPRACHE", [](Windows& w, Shell& s, MainWindow& m) { w.registry.broadcastSPRACHE(&s, &m); },
+         {"SPRACHE shell", "SPRACHE main", "SPRACHE KOORDSYS", "SPRACHE GPS", "SPRACHE SHAPEQUELL",
+          "SPRACHE FRAKTALE"}},
+        {"FARBENNEU: the fractal window never", [](Windows& w, Shell&, MainWindow& m) { w.registry.broadcastFARBENNEU(&m); },
+         {"FARBENNEU main", "FARBENNEU KOORDSYS", "FARBENNEU GPS", "FARBENNEU SHAPEQUELL"}},
+        {"TOOLTIPNEU", [](Windows& w, Shell&, MainWindow& m) { w.registry.broadcastTOOLTIPNEU(&m); },
+         {"TOOLTIPNEU main", "TOOLTIPNEU KOORDSYS", "TOOLTIPNEU GPS", "TOOLTIPNEU SHAPEQUELL",
+          "TOOLTIPNEU FRAKTALE"}},
+        {"UEBERNEHMEN: dialogs that take settings over", [](Windows& w, Shell&, MainWindow&) { w.registry.broadcastUEBERNEHMEN(); },
+         {"UEBERNEHMEN KOORDSYS"}},
+        {"no main window", [](Windows& w, Shell&, MainWindow&) { w.registry.broadcastTOOLTIPNEU(nullptr); },
+         {"TOOLTIPNEU KOORDSYS", "TOOLTIPNEU GPS", "TOOLTIPNEU SHAPEQUELL", "TOOLTIPNEU FRAKTALE"}},
+    };
+    for (const auto& r : rows) {
+        Windows w;
+        Shell shell(w.log);
+        MainWindow main(w.log);
+        r.send(w, shell, main);
+        EXPECT_EQ(w.log, r.expected) << r.name;
+    }
+
+    // A graphics window registered as such gets colours; a fractal-kind entry never, even when
+    // its window could take them.
+    Windows w;
+    Dialog odd{"ODD", w.log, w.registry};
+    w.registry.REGISTERCHILD(&odd, "ODD", kKindFractal);
+    w.log.clear();
+    w.registry.broadcastFARBENNEU(nullptr);
+    EXPECT_EQ(w.log, (Log{"FARBENNEU KOORDSYS", "FARBENNEU GPS", "FARBENNEU SHAPEQUELL"}));
+}
+
+TEST(ChildWindows, LastRegisteredClosesFirst) {
+    Windows w;
+    w.registry.closeAll();
+    EXPECT_EQ(w.log, (Log{"close BARE", "top FRAKTALE", "close FRAKTALE", "top SHAPEQUELL",
+                          "close SHAPEQUELL", "top GPS", "close GPS", "top KOORDSYS", "close KOORDSYS"}));
+    EXPECT_EQ(w.registry.size(), 0u);
+    EXPECT_TRUE(w.registry.exists());
+}
+
+TEST(ChildWindows, ClosingAWindowThatClosesOthers) {
+    // A window that takes two others with it while closing: the walk goes on below them and
+    // closes every window once.
+    struct Leader : Bare {
+        using Bare::Bare;
+        std::vector<ToolWindow*> followers;
+        void BUTBEENDEN() override {
+            Bare::BUTBEENDEN();
+            for (auto* f : followers) f->BUTBEENDEN();
+        }
+    };
+    Windows w;
+    Leader leader{"LEADER", w.log, w.registry};
+    leader.followers = {&w.fractal, &w.bare};
+    w.registry.REGISTERCHILD(&leader, "LEADER", kKindDialog);
+    w.log.clear();
+    w.registry.closeAll();
+    Log closes;
+    for (const auto& l : w.log)
+        if (l.rfind("close", 0) == 0) closes.push_back(l);
+    EXPECT_EQ(closes, (Log{"close LEADER", "close FRAKTALE", "close BARE", "close SHAPEQUELL",
+                           "close GPS", "close KOORDSYS"}));
+    EXPECT_EQ(w.registry.size(), 0u);
+}
+
+TEST(ChildWindows, RemoveWinGetAndExit) {
+    Log log;
+    ChildWindowRegistry registry;
+    Bare gps{"GPS", log, registry}, ntv2{"NTV2", log, registry}, plot{"GPSPOS", log, registry};
+    registry.WININIT();
+    registry.REGISTERCHILD(&gps, "GPS", kKindDialog).REGISTERCHILD(&ntv2, "NTV2", kKindDialog);
+
+    registry.REMOVECHILD(&ntv2);
+    EXPECT_EQ(log, (Log{"top GPS"}));  // the window opened before comes to the top
+    registry.REMOVECHILD(&ntv2);       // not registered: changes nothing, the last still rises
+    EXPECT_EQ(log, (Log{"top GPS", "top GPS"}));
+    registry.REMOVECHILD(&gps);        // the last one: nothing comes to the top
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(registry.size(), 0u);
+
+    ToolWindow* found = &gps;
+    registry.REGISTERCHILD(&plot, "GPSPOS", kKindGraphics);
+    EXPECT_FALSE(registry.WINGET("GPS", found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_FALSE(registry.WINGET("gpspos", found));  // keys compare exactly
+    registry.REGISTERCHILD(&gps, "GPSPOS", kKindDialog);  // two entries, one key: the first wins
+    ASSERT_TRUE(registry.WINGET("GPSPOS", found));
+    EXPECT_EQ(found, &plot);
+    EXPECT_EQ(registry.entry(1).kind, kKindDialog);
+
+    registry.WINEXIT();
+    EXPECT_FALSE(registry.exists());
+    registry.REGISTERCHILD(&gps, "GPS", kKindDialog);
+    EXPECT_FALSE(registry.WINGET("GPS", found));
+    EXPECT_EQ(registry.size(), 0u);
+}
+
+TEST(ChildWindows, MinimiseAndRestoreWithTheShell) {
+    int events = 0;
+    auto previous = setPendingEventsProcessor([&] { ++events; });
+    Windows w;
+    w.shape.minimised = true;
+    w.registry.followShell(true);
+    EXPECT_EQ(w.log, (Log{"show KOORDSYS 2", "show GPS 2", "show FRAKTALE 2", "show BARE 2"}));
+    EXPECT_EQ(events, 4);
+    w.log.clear();
+    w.registry.followShell(true);  // twice in a row: nothing
+    EXPECT_TRUE(w.log.empty());
+    w.gps.minimised = false;  // the user restored one meanwhile
+    w.registry.followShell(false);
+    EXPECT_EQ(w.log, (Log{"show KOORDSYS 0", "show SHAPEQUELL 0", "show FRAKTALE 0", "show BARE 0"}));
+    EXPECT_FALSE(w.registry.shellMinimised());
+    setPendingEventsProcessor(previous);
+}
+
+TEST(ChildWindows, OpenKeysAndReopenCommands) {
+    Windows w;
+    w.gps.minimised = true;
+    EXPECT_EQ(w.registry.openDialogKeys(), "KOORDSYS BARE ");
+
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "X ";
+    struct Row {
+        std::string value;
+        std::vector<std::string> commands;
+    } rows[] = {
+        {"GPS  NTV2", {"PROGPS", "PRONTV2"}},
+        {"  DATEIKONF BEZSYS KOORDSYS ELLIPSOID AKTPAR GPS NTV2 ",
+         {"PRODATEIPARAMETER", "PROUSERBEZUGSSYSTEM", "PROUSERKOORDSYSTEM", "PROUSERELLIPSOID",
+          "PROAKTUELLEPARAMETER", "PROGPS", "PRONTV2"}},
+        {"SHAPEQUELL FRAKTALE gps GPSPOS", {}},
+        {"", {}},
+        {many + "GPS", {}},                  // only the first 30 tokens count
+        {"GPS " + many.substr(2), {"PROGPS"}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(reopenCommands(r.value), r.commands) << "[" << r.value << "]";
+}
+
+TEST(ChildWindows, PositionSections) {
+    shelltest::TempDir dir;
+    const std::string ini = dir / "kartovia.ini";
+    EXPECT_EQ(readToolWindowPlacement(ini, "GpsFenster"), (ToolWindowPlacement{50, 50, {}, {}}));
+    writeToolWindowPlacement(ini, "GpsFenster", {12, 345, {}, {}}, false);
+    writeToolWindowPlacement(ini, "ShapeQuellFenster", {1, 2, 300, 200}, false);
+    writeToolWindowPlacement(ini, "GpsFenster", {99, 99, {}, {}}, true);  // minimised: kept
+    EXPECT_EQ(shelltest::readFile(ini),
+              "[GpsFenster]\r\nAnsicht=0001200345\r\n\r\n[ShapeQuellFenster]\r\nAnsicht=00001000020030000200\r\n");
+    EXPECT_EQ(readToolWindowPlacement(ini, "GpsFenster"), (ToolWindowPlacement{12, 345, {}, {}}));
+    EXPECT_EQ(readToolWindowPlacement(ini, "ShapeQuellFenster"), (ToolWindowPlacement{1, 2, 300, 200}));
+}
+
+}  // namespace
