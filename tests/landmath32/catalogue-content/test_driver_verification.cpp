@@ -219,6 +219,28 @@ TEST_F(Driver, ReferencesAgreeWithPROJ)
         for (const std::string& code : content::definingIds(r))
             wanted.emplace_back(code, "operation");
     content::prefetch(wanted);
+    // PROJ applying every transformation, computed in parallel before the library runs.
+    std::map<std::string, std::optional<std::vector<std::pair<double, double>>>> expectedOf;
+    std::vector<std::string> ids;
+    for (const auto& [code, kind] : wanted)
+        if (expectedOf.emplace(code, std::nullopt).second)
+            ids.push_back(code);
+    const auto latLonOf = [](const content::ProjDefinition& op, bool& latFirst) {
+        const auto& box = op.bbox;
+        const auto swap = op.proj.find("+proj=axisswap +order=2,1");
+        latFirst = swap != std::string::npos && swap < op.proj.find("+proj=cart");
+        std::vector<std::pair<double, double>> latLon;
+        for (const auto& [x, y] : content::grid(box[0], box[2], box[1], box[3], 4))
+            latLon.emplace_back(latFirst ? y : x, latFirst ? x : y);
+        return latLon;
+    };
+    content::parallelFor(ids.size(), [&](std::size_t k) {
+        const auto op = content::projDefinition(ids[k], "operation");
+        if (!op || !op->hasBox || op->proj.find("+proj=pipeline") == std::string::npos)
+            return;
+        bool latFirst = false;
+        expectedOf.at(ids[k]) = content::cct(op->proj, latLonOf(*op, latFirst));
+    });
     int verified = 0;
     for (const auto& [n, r] : references) {
         const auto codes = content::definingIds(r);
@@ -234,12 +256,9 @@ TEST_F(Driver, ReferencesAgreeWithPROJ)
         const int target = pipe.find("+ellps=GRS80", last) != std::string::npos ? 4 : 10;
         const auto& box = op->bbox;
         const auto pts = content::grid(box[0], box[2], box[1], box[3], 4);
-        const auto swap = pipe.find("+proj=axisswap +order=2,1");
-        const bool latFirst = swap != std::string::npos && swap < pipe.find("+proj=cart");
-        std::vector<std::pair<double, double>> latLon;
-        for (const auto& [x, y] : pts)
-            latLon.emplace_back(latFirst ? y : x, latFirst ? x : y);
-        const auto expected = content::cct(pipe, latLon);
+        bool latFirst = false;
+        latLonOf(*op, latFirst);
+        const auto& expected = expectedOf.at(codes.front());
         ASSERT_TRUE(expected) << "reference " << n << ": cct failed";
         double worst = 0;
         bool failed = false;

@@ -173,27 +173,48 @@ TEST_F(ProjContent, ReferencesReproduceTheirEpsgTransformation)
             wanted.emplace_back(code, "operation");
     content::prefetch(wanted);
 
-    int compared = 0;
-    for (const auto& [n, r] : references) {
-        const auto codes = content::definingIds(r);
-        if (codes.empty() || r.has("grid.partner"))
-            continue;
-        const auto op = content::projDefinition(codes.front(), "operation");
+    // Each reference is compared on its own thread; the results are reported in table order.
+    struct Result {
+        int n = 0;
+        std::string code, failure, where;
+        bool compared = false, null = false;
+        std::vector<std::string> shiftedFields;
+        double worst = 0;
+        std::size_t points = 0;
+    };
+    std::vector<const Block*> entries;
+    for (const auto& [n, r] : references)
+        if (!content::definingIds(r).empty() && !r.has("grid.partner"))
+            entries.push_back(&r);
+    std::vector<Result> results(entries.size());
+    content::parallelFor(entries.size(), [&](std::size_t k) {
+        const Block& r = *entries[k];
+        Result& res = results[k];
+        res.n = r.number;
+        res.where = r.where;
+        res.code = content::definingIds(r).front();
+        const auto op = content::projDefinition(res.code, "operation");
         if (!op || (op->proj.find("+proj=pipeline") == std::string::npos && op->proj != "+proj=noop"))
-            continue;   // the source names a CRS: a zero shift, nothing to compare
-        ASSERT_TRUE(op->hasBox) << "reference " << n << ": no area for " << codes.front();
+            return;   // the source names a CRS: a zero shift, nothing to compare
+        if (!op->hasBox) {
+            res.failure = "no area for " + res.code;
+            return;
+        }
         const std::string& pipe = op->proj;
         if (pipe == "+proj=noop") {
             // A null transformation: the table must carry no shift either.
-            for (const char* k : {"dx", "dy", "dz", "rx", "ry", "rz", "ppm"})
-                EXPECT_EQ(r.value(k), 0.0) << "reference " << n << " field " << k;
-            ++compared;
-            std::printf("reference %3d %-11s null transformation, table without shift\n", n, codes.front().c_str());
-            continue;
+            for (const char* f : {"dx", "dy", "dz", "rx", "ry", "rz", "ppm"})
+                if (r.value(f) != 0.0)
+                    res.shiftedFields.push_back(f);
+            res.compared = res.null = true;
+            return;
         }
         // The target ellipsoid of the EPSG operation decides our target reference: WGS 84 or ETRS89.
         const auto last = pipe.rfind("+inv +proj=cart");
-        ASSERT_NE(last, std::string::npos) << "reference " << n << ": unexpected pipeline " << pipe;
+        if (last == std::string::npos) {
+            res.failure = "unexpected pipeline " + pipe;
+            return;
+        }
         const bool toGrs80 = pipe.find("+ellps=GRS80", last) != std::string::npos;
         const Axes src = axesOf(r), tgt = axesOf(references.at(toGrs80 ? 4 : 10));
         char helmert[512];
@@ -215,20 +236,40 @@ TEST_F(ProjContent, ReferencesReproduceTheirEpsgTransformation)
             swapped.emplace_back(latFirst ? y : x, latFirst ? x : y);
         const auto a = content::cct(ours, pts);
         const auto b = content::cct(pipe, swapped);
-        ASSERT_TRUE(a && b) << "reference " << n << ": cct failed\n ours: " << ours << "\n EPSG: " << pipe;
-        double worst = 0;
+        if (!a || !b) {
+            res.failure = "cct failed\n ours: " + ours + "\n EPSG: " + pipe;
+            return;
+        }
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const double lon = latFirst ? (*b)[i].second : (*b)[i].first;
             const double lat = latFirst ? (*b)[i].first : (*b)[i].second;
             const double dn = ((*a)[i].second - lat) * 111320.0;
             const double de = ((*a)[i].first - lon) * 111320.0 * std::cos(lat * M_PI / 180);
-            worst = std::max(worst, std::hypot(de, dn));
+            res.worst = std::max(res.worst, std::hypot(de, dn));
         }
+        res.points = pts.size();
+        res.compared = true;
+    });
+
+    int compared = 0;
+    for (const Result& res : results) {
+        if (!res.failure.empty()) {
+            ADD_FAILURE() << "reference " << res.n << " (" << res.where << "): " << res.failure;
+            continue;
+        }
+        if (!res.compared)
+            continue;
         ++compared;
-        std::printf("reference %3d %-11s worst %.4f mm over %zu points\n", n, codes.front().c_str(), worst * 1000,
-                    pts.size());
-        EXPECT_LE(worst, 0.01) << "reference " << n << " (" << r.where << ") differs from " << codes.front()
-                               << " by " << worst << " m";
+        if (res.null) {
+            for (const auto& f : res.shiftedFields)
+                ADD_FAILURE() << "reference " << res.n << " field " << f << ": a null transformation carries no shift";
+            std::printf("reference %3d %-11s null transformation, table without shift\n", res.n, res.code.c_str());
+            continue;
+        }
+        std::printf("reference %3d %-11s worst %.4f mm over %zu points\n", res.n, res.code.c_str(), res.worst * 1000,
+                    res.points);
+        EXPECT_LE(res.worst, 0.01) << "reference " << res.n << " (" << res.where << ") differs from " << res.code
+                                   << " by " << res.worst << " m";
     }
     EXPECT_GT(compared, 200) << "too few reference systems compared";
 }
