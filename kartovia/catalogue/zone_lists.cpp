@@ -66,7 +66,8 @@ constexpr ZoneRule kRules[] = {
     {{579},                               1, 7,      7,    {-3, 75, 'W'},    kNone,            Form::Standard},
     {{584, 585},                          1, 9,      9,    {5, 111, 'E'},    kNone,            Form::Standard},
     {{587, 588},                          47, 58,    58,   {6, -183, 'E'},   kNone,            Form::Standard},
-    {{591},                               1, 7,      7,    {2, 141, 'E'},    kNone,            Form::Sheet},
+    // The sheets are the 2-degree zones of the Integrated Survey Grid: 54/2 lies on 141 degrees.
+    {{591},                               1, 7,      7,    {2, 139, 'E'},    kNone,            Form::Sheet},
     {{655},                               25, 45,    45,   {3, 0, 'E'},      kNone,            Form::MeridianLabel},
     {{656},                               13, 23,    23,   {6, -3, 'E'},     kNone,            Form::MeridianLabel},
 };

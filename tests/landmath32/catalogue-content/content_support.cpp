@@ -164,6 +164,19 @@ std::vector<int> epsgCodes(const std::string& text)
     return out;
 }
 
+std::vector<std::string> definingIds(const Block& entry)
+{
+    const std::string src = entry.text("source");
+    if (src.rfind("EPSG:", 0) != 0 && src.rfind("ESRI:", 0) != 0)
+        return {};
+    const std::string head = src.substr(0, src.find('('));
+    std::vector<std::string> out;
+    static const std::regex re("(EPSG|ESRI):[0-9]+");
+    for (auto it = std::sregex_iterator(head.begin(), head.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
 std::optional<std::string> run(const std::vector<std::string>& argv, const std::string& input)
 {
     char inName[] = "/tmp/lmcontent-in-XXXXXX";
@@ -213,16 +226,16 @@ bool projAvailable()
 namespace {
 
 std::mutex cacheMutex;
-std::map<std::pair<int, std::string>, std::optional<ProjDefinition>> cache;
+std::map<std::pair<std::string, std::string>, std::optional<ProjDefinition>> cache;
 
-std::optional<ProjDefinition> fetch(int code, const std::string& kind)
+std::optional<ProjDefinition> fetch(const std::string& id, const std::string& kind)
 {
     std::vector<std::string> argv = {"projinfo", "-o", "PROJ,WKT2_2019", "--single-line"};
     if (kind == "operation") {
         argv.push_back("-k");
         argv.push_back("operation");
     }
-    argv.push_back("EPSG:" + std::to_string(code));
+    argv.push_back(id);
     const auto out = run(argv);
     if (!out)
         return std::nullopt;
@@ -272,32 +285,37 @@ std::optional<ProjDefinition> fetch(int code, const std::string& kind)
 
 }  // namespace
 
-std::optional<ProjDefinition> projDefinition(int code, const std::string& kind)
+std::optional<ProjDefinition> projDefinition(const std::string& id, const std::string& kind)
 {
-    const auto key = std::make_pair(code, kind);
+    const auto key = std::make_pair(id, kind);
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
         if (const auto it = cache.find(key); it != cache.end())
             return it->second;
     }
-    auto d = fetch(code, kind);
+    auto d = fetch(id, kind);
     std::lock_guard<std::mutex> lock(cacheMutex);
     cache[key] = d;
     return d;
 }
 
-void prefetch(const std::vector<std::pair<int, std::string>>& objects)
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& fn)
 {
     std::atomic<std::size_t> next{0};
     const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency() * 2));
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < workers; ++i)
         pool.emplace_back([&] {
-            for (std::size_t k = next++; k < objects.size(); k = next++)
-                projDefinition(objects[k].first, objects[k].second);
+            for (std::size_t k = next++; k < count; k = next++)
+                fn(k);
         });
     for (auto& t : pool)
         t.join();
+}
+
+void prefetch(const std::vector<std::pair<std::string, std::string>>& objects)
+{
+    parallelFor(objects.size(), [&](std::size_t k) { projDefinition(objects[k].first, objects[k].second); });
 }
 
 std::optional<ZoneOfCrs> zoneOfCrs(const std::string& proj, double firstMeridian, double width, double falseEasting)
@@ -338,8 +356,19 @@ std::string forCct(const std::string& crs, std::string* axis)
         axis->clear();
     for (; in >> tok;) {
         if (tok.rfind("+towgs84=", 0) == 0 || tok.rfind("+nadgrids=", 0) == 0 || tok == "+type=crs" ||
-            tok == "+no_defs" || tok == "+units=m" || tok == "+wktext" || tok.rfind("+geoidgrids=", 0) == 0)
+            tok == "+no_defs" || tok.rfind("+units=", 0) == 0 || tok.rfind("+to_meter=", 0) == 0 || tok == "+wktext" ||
+            tok.rfind("+geoidgrids=", 0) == 0)
             continue;
+        // A datum makes cct pass through geocentric coordinates, which costs PROJ about 0.1 mm:
+        // the comparison needs the ellipsoid only.
+        if (tok.rfind("+datum=", 0) == 0) {
+            static const std::map<std::string, std::string> ellipsoids = {
+                {"WGS84", "WGS84"},     {"GGRS87", "GRS80"},   {"NAD83", "GRS80"},         {"NAD27", "clrk66"},
+                {"potsdam", "bessel"},  {"carthage", "clrk80ign"}, {"hermannskogel", "bessel"},
+                {"ire65", "mod_airy"},  {"nzgd49", "intl"},    {"OSGB36", "airy"}};
+            if (const auto it = ellipsoids.find(tok.substr(7)); it != ellipsoids.end())
+                tok = "+ellps=" + it->second;
+        }
         if (tok.rfind("+axis=", 0) == 0) {
             if (axis)
                 *axis = tok.substr(6);
@@ -406,12 +435,14 @@ std::optional<std::string> projOfSystem(int type, const std::vector<double>& pv,
     auto n = [](double v) { return num(v); };
     switch (type) {
     case 1:
+    case 119:   // south-orientated: the same figures, counted the other way (PROJ's +axis=wsu)
         return "+proj=tmerc +lon_0=" + n(p[0]) + " +lat_0=" + n(p[1]) + " +x_0=" + n(p[2]) + " +y_0=" + n(p[3]) +
                " +k=" + n(p[4]) + e;
-    case 2: {
+    case 2:
+    case 118: {   // 118: the northing counted from the South Pole
         const double lon0 = p[0] + (zone - 1) * p[1];
         const double x0 = p[2] + (prefix ? zone * 1e6 : 0.0);
-        return "+proj=tmerc +lon_0=" + n(lon0) + " +lat_0=0 +x_0=" + n(x0) + " +y_0=" + n(p[3]) + " +k=" + n(p[4]) + e;
+        return "+proj=tmerc +lon_0=" + n(lon0) + (type == 118 ? " +lat_0=-90" : " +lat_0=0") + " +x_0=" + n(x0) + " +y_0=" + n(p[3]) + " +k=" + n(p[4]) + e;
     }
     case 3:
         return "+proj=lcc +lat_1=" + n(p[1]) + " +lat_0=" + n(p[1]) + " +lon_0=" + n(p[0]) + " +k_0=" + n(p[4]) +

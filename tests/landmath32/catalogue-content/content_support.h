@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,11 @@ RegionTable readRegionTable(const std::string& path);
 // EPSG codes written as "EPSG:<digits>" in a text, in order.
 std::vector<int> epsgCodes(const std::string& text);
 
+// The PROJ objects that an entry's source names as its definition: the "EPSG:<digits>" and
+// "ESRI:<digits>" written before the first parenthesis when the source begins with one of
+// them; empty for any other source.
+std::vector<std::string> definingIds(const Block& entry);
+
 // Runs a program (no shell) with `input` on its standard input; nullopt when it cannot be
 // started or does not exit with status 0.
 std::optional<std::string> run(const std::vector<std::string>& argv, const std::string& input = {});
@@ -52,14 +58,19 @@ struct ProjDefinition {
     std::array<double, 4> bbox{};
     bool hasBox = false;
 };
-// kind: "crs" or "operation". Results are cached per process.
-std::optional<ProjDefinition> projDefinition(int code, const std::string& kind);
+// id: "EPSG:<code>" or "ESRI:<code>"; kind: "crs" or "operation". Results are cached per process.
+std::optional<ProjDefinition> projDefinition(const std::string& id, const std::string& kind);
+// Runs fn(0) ... fn(count - 1) on several threads (the PROJ tools run as processes, so the
+// comparisons wait mostly for them).
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& fn);
 // Fetches many definitions at once, several projinfo processes in parallel.
-void prefetch(const std::vector<std::pair<int, std::string>>& objects);
+void prefetch(const std::vector<std::pair<std::string, std::string>>& objects);
 
-// A CRS string made fit for cct: +towgs84, +nadgrids, +type=crs, +no_defs and +units=m
-// removed; the +axis value is taken out (so the output is PROJ's plain east/north order) and
-// returned through `axis` (empty when none).
+// A CRS string made fit for cct: +towgs84, +nadgrids, +type=crs, +no_defs and the unit
+// (+units, +to_meter) removed, so that the output is in metres as in the catalogue (PROJ's
+// false origins are in metres whatever the unit); a +datum replaced by its ellipsoid; the
+// +axis value taken out (so the output is PROJ's plain east/north order) and returned
+// through `axis` (empty when none).
 std::string forCct(const std::string& crs, std::string* axis = nullptr);
 // The value of "+key=" in a PROJ string, or nullopt.
 std::optional<std::string> projValue(const std::string& proj, const std::string& key);

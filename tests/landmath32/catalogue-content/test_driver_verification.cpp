@@ -1,5 +1,5 @@
 // The library's own conversions with the real catalogue against PROJ: points spread over the
-// area of every coordinate system with an EPSG equivalent, converted by liblandmath32.so from
+// area of every coordinate system with an EPSG (or ESRI) equivalent, converted by liblandmath32.so from
 // geographic coordinates on the system's reference system (no datum change), agree with PROJ's
 // definition of that CRS within 1 mm; and every reference system whose parameters come from an
 // EPSG transformation shifts points inside its area as PROJ applies that transformation, within
@@ -59,14 +59,6 @@ struct Library {
         return geterrorcode && geterrorcode(&text) && text ? std::string(text) : std::string();
     }
 };
-
-std::vector<int> definingCodes(const Block& b)
-{
-    const std::string src = b.text("source");
-    if (src.rfind("EPSG:", 0) != 0)
-        return {};
-    return content::epsgCodes(src.substr(0, src.find('(')));
-}
 
 const char* kNoRoutine = "Invalid Coordinate System";
 
@@ -130,15 +122,34 @@ Library Driver::lib;
 
 TEST_F(Driver, SystemsAgreeWithPROJ)
 {
-    std::vector<std::pair<int, std::string>> wanted;
+    std::vector<std::pair<std::string, std::string>> wanted;
     for (const auto& [n, s] : systems)
-        for (int code : definingCodes(s))
+        for (const std::string& code : content::definingIds(s))
             wanted.emplace_back(code, "crs");
     content::prefetch(wanted);
+    // PROJ's coordinates for every defining CRS, computed in parallel before the library runs.
+    struct Expected {
+        std::vector<std::pair<double, double>> pts;
+        std::optional<std::vector<std::pair<double, double>>> xy;
+    };
+    std::map<std::string, Expected> expectedOf;
+    std::vector<std::string> ids;
+    for (const auto& [code, kind] : wanted)
+        if (expectedOf.emplace(code, Expected{}).second)
+            ids.push_back(code);
+    content::parallelFor(ids.size(), [&](std::size_t k) {
+        const auto def = content::projDefinition(ids[k], "crs");
+        if (!def || !def->hasBox)
+            return;
+        Expected& e = expectedOf.at(ids[k]);
+        const auto& box = def->bbox;
+        e.pts = content::grid(box[0], box[2], box[1], box[3], 5);
+        e.xy = content::cct(content::forCct(def->proj), e.pts);
+    });
     std::vector<int> notYet;
     int verified = 0;
     for (const auto& [n, s] : systems) {
-        const auto codes = definingCodes(s);
+        const auto codes = content::definingIds(s);
         if (codes.empty())
             continue;
         const int type = static_cast<int>(s.value("type"));
@@ -146,23 +157,22 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
         double worst = 0;
         int points = 0;
         bool noRoutine = false;
-        for (int code : codes) {
+        for (const std::string& code : codes) {
             const auto def = content::projDefinition(code, "crs");
             if (!def || !def->hasBox)
                 continue;
             std::string axis;
             const std::string epsg = content::forCct(def->proj, &axis);
             int zone = 1000, nozone = 0;
-            if (type == 2) {
+            if (type == 2 || type == 118) {
                 const auto z = content::zoneOfCrs(epsg, s.value("p1"), s.value("p2"), s.value("p3"));
-                ASSERT_TRUE(z) << "system " << n << ": EPSG:" << code << " is not one of its zones";
+                ASSERT_TRUE(z) << "system " << n << ": " << code << " is not one of its zones";
                 zone = z->zone;
                 nozone = z->prefix ? 0 : 1;
             }
-            const auto& box = def->bbox;
-            const auto pts = content::grid(box[0], box[2], box[1], box[3], 5);
-            const auto expected = content::cct(epsg, pts);
-            ASSERT_TRUE(expected) << "system " << n << ": cct failed for EPSG:" << code;
+            const auto& pts = expectedOf.at(code).pts;
+            const auto& expected = expectedOf.at(code).xy;
+            ASSERT_TRUE(expected) << "system " << n << ": cct failed for " << code;
             for (std::size_t i = 0; i < pts.size() && !noRoutine; ++i) {
                 double x = 0, y = 0;
                 char* alnum = nullptr;
@@ -177,8 +187,8 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
                     continue;
                 }
                 auto q = (*expected)[i];   // PROJ's east/north, the +axis taken out
-                if (type == 5)
-                    q = {-q.first, -q.second};   // Krovak: westing and southing
+                if (type == 5 || type == 119)
+                    q = {-q.first, -q.second};   // Krovak, south-orientated TM: westing and southing
                 worst = std::max(worst, std::hypot(x - q.first, y - q.second));
                 ++points;
             }
@@ -190,11 +200,11 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
         if (points == 0)
             continue;
         ++verified;
-        std::printf("system %3d EPSG:%-6d worst %.4f mm over %d points\n", n, codes.front(), worst * 1000, points);
+        std::printf("system %3d %-11s worst %.4f mm over %d points\n", n, codes.front().c_str(), worst * 1000, points);
         // SWEREF99 TM spans Sweden from one central meridian, up to 9 degrees away from it, where
         // the transverse Mercator series of the library reach 1.6 mm.
         const double limit = n == 93 ? 0.002 : 0.001;
-        EXPECT_LE(worst, limit) << "system " << n << " differs from EPSG:" << codes.front() << " by " << worst << " m";
+        EXPECT_LE(worst, limit) << "system " << n << " differs from " << codes.front() << " by " << worst << " m";
     }
     std::printf("verified %d systems; not yet verifiable (no routine for their projection type):", verified);
     for (int n : notYet)
@@ -204,14 +214,36 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
 
 TEST_F(Driver, ReferencesAgreeWithPROJ)
 {
-    std::vector<std::pair<int, std::string>> wanted;
+    std::vector<std::pair<std::string, std::string>> wanted;
     for (const auto& [n, r] : references)
-        for (int code : definingCodes(r))
+        for (const std::string& code : content::definingIds(r))
             wanted.emplace_back(code, "operation");
     content::prefetch(wanted);
+    // PROJ applying every transformation, computed in parallel before the library runs.
+    std::map<std::string, std::optional<std::vector<std::pair<double, double>>>> expectedOf;
+    std::vector<std::string> ids;
+    for (const auto& [code, kind] : wanted)
+        if (expectedOf.emplace(code, std::nullopt).second)
+            ids.push_back(code);
+    const auto latLonOf = [](const content::ProjDefinition& op, bool& latFirst) {
+        const auto& box = op.bbox;
+        const auto swap = op.proj.find("+proj=axisswap +order=2,1");
+        latFirst = swap != std::string::npos && swap < op.proj.find("+proj=cart");
+        std::vector<std::pair<double, double>> latLon;
+        for (const auto& [x, y] : content::grid(box[0], box[2], box[1], box[3], 4))
+            latLon.emplace_back(latFirst ? y : x, latFirst ? x : y);
+        return latLon;
+    };
+    content::parallelFor(ids.size(), [&](std::size_t k) {
+        const auto op = content::projDefinition(ids[k], "operation");
+        if (!op || !op->hasBox || op->proj.find("+proj=pipeline") == std::string::npos)
+            return;
+        bool latFirst = false;
+        expectedOf.at(ids[k]) = content::cct(op->proj, latLonOf(*op, latFirst));
+    });
     int verified = 0;
     for (const auto& [n, r] : references) {
-        const auto codes = definingCodes(r);
+        const auto codes = content::definingIds(r);
         if (codes.empty() || r.has("grid.partner"))
             continue;
         const auto op = content::projDefinition(codes.front(), "operation");
@@ -224,12 +256,9 @@ TEST_F(Driver, ReferencesAgreeWithPROJ)
         const int target = pipe.find("+ellps=GRS80", last) != std::string::npos ? 4 : 10;
         const auto& box = op->bbox;
         const auto pts = content::grid(box[0], box[2], box[1], box[3], 4);
-        const auto swap = pipe.find("+proj=axisswap +order=2,1");
-        const bool latFirst = swap != std::string::npos && swap < pipe.find("+proj=cart");
-        std::vector<std::pair<double, double>> latLon;
-        for (const auto& [x, y] : pts)
-            latLon.emplace_back(latFirst ? y : x, latFirst ? x : y);
-        const auto expected = content::cct(pipe, latLon);
+        bool latFirst = false;
+        latLonOf(*op, latFirst);
+        const auto& expected = expectedOf.at(codes.front());
         ASSERT_TRUE(expected) << "reference " << n << ": cct failed";
         double worst = 0;
         bool failed = false;
@@ -250,9 +279,9 @@ TEST_F(Driver, ReferencesAgreeWithPROJ)
         if (failed)
             continue;
         ++verified;
-        std::printf("reference %3d EPSG:%-6d worst %.4f mm over %zu points\n", n, codes.front(), worst * 1000,
+        std::printf("reference %3d %-11s worst %.4f mm over %zu points\n", n, codes.front().c_str(), worst * 1000,
                     pts.size());
-        EXPECT_LE(worst, 0.01) << "reference " << n << " differs from EPSG:" << codes.front() << " by " << worst << " m";
+        EXPECT_LE(worst, 0.01) << "reference " << n << " differs from " << codes.front() << " by " << worst << " m";
     }
     std::printf("verified %d reference systems\n", verified);
 

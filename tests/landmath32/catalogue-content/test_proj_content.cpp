@@ -1,5 +1,5 @@
 // The catalogue content against PROJ, independent of the library's own projections: for every
-// coordinate system whose source names its EPSG CRS, a PROJ string built from the table's
+// coordinate system whose source names its EPSG (or ESRI) CRS, a PROJ string built from the table's
 // type and parameters gives the same coordinates as PROJ's definition of that CRS (within
 // 1 mm at points spread over its area of use); for every reference system whose source names
 // an EPSG transformation, the table's seven parameters (coordinate-frame convention) move
@@ -20,16 +20,6 @@ using content::Block;
 namespace {
 
 const std::string kTables = LM_REAL_TABLES;
-
-// Codes that an entry's source names as its definition: the EPSG codes written before the
-// first parenthesis when the source begins with "EPSG:".
-std::vector<int> definingCodes(const Block& b)
-{
-    const std::string src = b.text("source");
-    if (src.rfind("EPSG:", 0) != 0)
-        return {};
-    return content::epsgCodes(src.substr(0, src.find('(')));
-}
 
 struct Axes {
     double a = 0, b = 0;
@@ -67,69 +57,100 @@ protected:
 
 TEST_F(ProjContent, SystemsReproduceTheirEpsgDefinition)
 {
-    std::vector<std::pair<int, std::string>> wanted;
+    std::vector<std::pair<std::string, std::string>> wanted;
     for (const auto& [n, s] : systems)
-        for (int code : definingCodes(s))
+        for (const std::string& code : content::definingIds(s))
             wanted.emplace_back(code, "crs");
     content::prefetch(wanted);
 
-    int compared = 0;
-    std::vector<std::string> notComparable;
-    for (const auto& [n, s] : systems) {
-        const auto codes = definingCodes(s);
-        if (codes.empty())
-            continue;
-        const int type = static_cast<int>(s.value("type"));
-        const int refNo = static_cast<int>(s.value("reference"));
-        ASSERT_TRUE(references.count(refNo)) << "system " << n << ": default reference " << refNo << " missing";
-        const Axes ell = axesOf(references.at(refNo));
-        const auto p = parametersOf(s);
+    // Each system is compared on its own thread; the results are reported in table order.
+    struct Result {
+        int n = 0;
+        std::string code, failure, where;
+        std::vector<std::string> notComparable;
         double worst = 0;
         int points = 0;
-        for (int code : codes) {
+    };
+    std::vector<const Block*> entries;
+    for (const auto& [n, s] : systems)
+        if (!content::definingIds(s).empty())
+            entries.push_back(&s);
+    std::vector<Result> results(entries.size());
+    content::parallelFor(entries.size(), [&](std::size_t k) {
+        const Block& s = *entries[k];
+        const int n = s.number;
+        Result& r = results[k];
+        r.n = n;
+        r.where = s.where;
+        const auto codes = content::definingIds(s);
+        r.code = codes.front();
+        const int type = static_cast<int>(s.value("type"));
+        const int refNo = static_cast<int>(s.value("reference"));
+        if (!references.count(refNo)) {
+            r.failure = "default reference " + std::to_string(refNo) + " missing";
+            return;
+        }
+        const Axes ell = axesOf(references.at(refNo));
+        const auto p = parametersOf(s);
+        for (const std::string& code : codes) {
             const auto def = content::projDefinition(code, "crs");
             if (!def || !def->hasBox) {
-                notComparable.push_back("system " + std::to_string(n) + " (EPSG:" + std::to_string(code) +
-                                        "): PROJ cannot export the definition");
+                r.notComparable.push_back("system " + std::to_string(n) + " (" + code +
+                                          "): PROJ cannot export the definition");
                 continue;
             }
             std::string axis;
             const std::string epsg = content::forCct(def->proj, &axis);
             int zone = 0;
             bool prefix = false;
-            if (type == 2) {
+            if (type == 2 || type == 118) {
                 const auto z = content::zoneOfCrs(epsg, p[0], p[1], p[2]);
-                ASSERT_TRUE(z) << "system " << n << ": EPSG:" << code << " is not one of its zones: " << epsg;
+                if (!z) {
+                    r.failure = code + " is not one of its zones: " + epsg;
+                    return;
+                }
                 zone = z->zone;
                 prefix = z->prefix;
             }
             const auto ours = content::projOfSystem(type, p, ell.a, ell.b, zone, prefix);
             if (!ours) {
-                notComparable.push_back("system " + std::to_string(n) + ": projection type " + std::to_string(type) +
-                                        " has no PROJ equivalent");
+                r.notComparable.push_back("system " + std::to_string(n) + ": projection type " +
+                                          std::to_string(type) + " has no PROJ equivalent");
                 continue;
             }
             const auto& box = def->bbox;
             const auto pts = content::grid(box[0], box[2], box[1], box[3], 5);
             const auto a = content::cct(*ours, pts);
             const auto b = content::cct(epsg, pts);
-            ASSERT_TRUE(a && b) << "system " << n << " (EPSG:" << code << "): cct failed\n ours: " << *ours
-                                << "\n EPSG: " << epsg;
+            if (!a || !b) {
+                r.failure = code + ": cct failed\n ours: " + *ours + "\n EPSG: " + epsg;
+                return;
+            }
             for (std::size_t i = 0; i < pts.size(); ++i) {
-                worst = std::max(worst, std::hypot((*a)[i].first - (*b)[i].first, (*a)[i].second - (*b)[i].second));
-                ++points;
+                r.worst = std::max(r.worst, std::hypot((*a)[i].first - (*b)[i].first, (*a)[i].second - (*b)[i].second));
+                ++r.points;
             }
         }
-        if (points == 0)
+    });
+
+    int compared = 0;
+    std::vector<std::string> notComparable;
+    for (const Result& r : results) {
+        notComparable.insert(notComparable.end(), r.notComparable.begin(), r.notComparable.end());
+        if (!r.failure.empty()) {
+            ADD_FAILURE() << "system " << r.n << " (" << r.where << "): " << r.failure;
+            continue;
+        }
+        if (r.points == 0)
             continue;
         ++compared;
-        std::printf("system %3d EPSG:%-6d worst %.4f mm over %d points\n", n, codes.front(), worst * 1000, points);
-        EXPECT_LE(worst, 0.001) << "system " << n << " (" << s.where << ") differs from its EPSG definition by "
-                                << worst << " m";
+        std::printf("system %3d %-11s worst %.4f mm over %d points\n", r.n, r.code.c_str(), r.worst * 1000, r.points);
+        EXPECT_LE(r.worst, 0.001) << "system " << r.n << " (" << r.where << ") differs from its definition by "
+                                  << r.worst << " m";
     }
     for (const auto& line : notComparable)
         std::printf("not comparable with PROJ: %s\n", line.c_str());
-    EXPECT_GT(compared, 150) << "too few systems compared";
+    EXPECT_GT(compared, 580) << "too few systems compared";
 }
 
 // Reads the axes of an NTv2 file's overview header (MAJOR_F, MINOR_F, MAJOR_T, MINOR_T).
@@ -146,33 +167,54 @@ bool gridAxes(const std::string& path, double out[4])
 
 TEST_F(ProjContent, ReferencesReproduceTheirEpsgTransformation)
 {
-    std::vector<std::pair<int, std::string>> wanted;
+    std::vector<std::pair<std::string, std::string>> wanted;
     for (const auto& [n, r] : references)
-        for (int code : definingCodes(r))
+        for (const std::string& code : content::definingIds(r))
             wanted.emplace_back(code, "operation");
     content::prefetch(wanted);
 
-    int compared = 0;
-    for (const auto& [n, r] : references) {
-        const auto codes = definingCodes(r);
-        if (codes.empty() || r.has("grid.partner"))
-            continue;
-        const auto op = content::projDefinition(codes.front(), "operation");
+    // Each reference is compared on its own thread; the results are reported in table order.
+    struct Result {
+        int n = 0;
+        std::string code, failure, where;
+        bool compared = false, null = false;
+        std::vector<std::string> shiftedFields;
+        double worst = 0;
+        std::size_t points = 0;
+    };
+    std::vector<const Block*> entries;
+    for (const auto& [n, r] : references)
+        if (!content::definingIds(r).empty() && !r.has("grid.partner"))
+            entries.push_back(&r);
+    std::vector<Result> results(entries.size());
+    content::parallelFor(entries.size(), [&](std::size_t k) {
+        const Block& r = *entries[k];
+        Result& res = results[k];
+        res.n = r.number;
+        res.where = r.where;
+        res.code = content::definingIds(r).front();
+        const auto op = content::projDefinition(res.code, "operation");
         if (!op || (op->proj.find("+proj=pipeline") == std::string::npos && op->proj != "+proj=noop"))
-            continue;   // the source names a CRS: a zero shift, nothing to compare
-        ASSERT_TRUE(op->hasBox) << "reference " << n << ": no area for EPSG:" << codes.front();
+            return;   // the source names a CRS: a zero shift, nothing to compare
+        if (!op->hasBox) {
+            res.failure = "no area for " + res.code;
+            return;
+        }
         const std::string& pipe = op->proj;
         if (pipe == "+proj=noop") {
             // A null transformation: the table must carry no shift either.
-            for (const char* k : {"dx", "dy", "dz", "rx", "ry", "rz", "ppm"})
-                EXPECT_EQ(r.value(k), 0.0) << "reference " << n << " field " << k;
-            ++compared;
-            std::printf("reference %3d EPSG:%-6d null transformation, table without shift\n", n, codes.front());
-            continue;
+            for (const char* f : {"dx", "dy", "dz", "rx", "ry", "rz", "ppm"})
+                if (r.value(f) != 0.0)
+                    res.shiftedFields.push_back(f);
+            res.compared = res.null = true;
+            return;
         }
         // The target ellipsoid of the EPSG operation decides our target reference: WGS 84 or ETRS89.
         const auto last = pipe.rfind("+inv +proj=cart");
-        ASSERT_NE(last, std::string::npos) << "reference " << n << ": unexpected pipeline " << pipe;
+        if (last == std::string::npos) {
+            res.failure = "unexpected pipeline " + pipe;
+            return;
+        }
         const bool toGrs80 = pipe.find("+ellps=GRS80", last) != std::string::npos;
         const Axes src = axesOf(r), tgt = axesOf(references.at(toGrs80 ? 4 : 10));
         char helmert[512];
@@ -194,20 +236,40 @@ TEST_F(ProjContent, ReferencesReproduceTheirEpsgTransformation)
             swapped.emplace_back(latFirst ? y : x, latFirst ? x : y);
         const auto a = content::cct(ours, pts);
         const auto b = content::cct(pipe, swapped);
-        ASSERT_TRUE(a && b) << "reference " << n << ": cct failed\n ours: " << ours << "\n EPSG: " << pipe;
-        double worst = 0;
+        if (!a || !b) {
+            res.failure = "cct failed\n ours: " + ours + "\n EPSG: " + pipe;
+            return;
+        }
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const double lon = latFirst ? (*b)[i].second : (*b)[i].first;
             const double lat = latFirst ? (*b)[i].first : (*b)[i].second;
             const double dn = ((*a)[i].second - lat) * 111320.0;
             const double de = ((*a)[i].first - lon) * 111320.0 * std::cos(lat * M_PI / 180);
-            worst = std::max(worst, std::hypot(de, dn));
+            res.worst = std::max(res.worst, std::hypot(de, dn));
         }
+        res.points = pts.size();
+        res.compared = true;
+    });
+
+    int compared = 0;
+    for (const Result& res : results) {
+        if (!res.failure.empty()) {
+            ADD_FAILURE() << "reference " << res.n << " (" << res.where << "): " << res.failure;
+            continue;
+        }
+        if (!res.compared)
+            continue;
         ++compared;
-        std::printf("reference %3d EPSG:%-6d worst %.4f mm over %zu points\n", n, codes.front(), worst * 1000,
-                    pts.size());
-        EXPECT_LE(worst, 0.01) << "reference " << n << " (" << r.where << ") differs from EPSG:" << codes.front()
-                               << " by " << worst << " m";
+        if (res.null) {
+            for (const auto& f : res.shiftedFields)
+                ADD_FAILURE() << "reference " << res.n << " field " << f << ": a null transformation carries no shift";
+            std::printf("reference %3d %-11s null transformation, table without shift\n", res.n, res.code.c_str());
+            continue;
+        }
+        std::printf("reference %3d %-11s worst %.4f mm over %zu points\n", res.n, res.code.c_str(), res.worst * 1000,
+                    res.points);
+        EXPECT_LE(res.worst, 0.01) << "reference " << res.n << " (" << res.where << ") differs from " << res.code
+                                   << " by " << res.worst << " m";
     }
     EXPECT_GT(compared, 200) << "too few reference systems compared";
 }

@@ -1,7 +1,7 @@
 // The compiled real catalogue (build/lib/LandmathBn.bin, read through the catalogue reader)
 // against what the region tables, the zone lists and the position-status list rely on: names
-// in both languages for every system of the European and world-wide lists, every reference
-// system 1 to 348 with its ellipsoid, the zoned systems and their central meridians, the
+// in both languages for every system and every reference system of the eight continent
+// tables, every reference system 1 to 348 with its ellipsoid, the zoned systems and their central meridians, the
 // position-status systems and their fixed references, the sister groups of the driver, the
 // code lists, the default references and the user-definable types.
 #include "catalogue/catalogue.h"
@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -24,8 +26,18 @@ protected:
     void SetUp() override
     {
         lm::attachLibrary(LM_REAL_CATALOGUE_DIR);
-        europe = content::readRegionTable(kRegions + "/europe.tbl");
-        world = content::readRegionTable(kRegions + "/world-wide.tbl");
+        // The continent list names the table file of every continent in its last column.
+        std::ifstream list(kRegions + "/continents.tbl");
+        for (std::string line; std::getline(list, line);) {
+            if (line.empty() || line[0] == '#' || line[0] == '[')
+                continue;
+            std::string file = line.substr(line.rfind('|') + 1);
+            file.erase(0, file.find_first_not_of(' '));
+            file.erase(file.find_last_not_of(" \r") + 1);
+            continents[file] = content::readRegionTable(kRegions + "/" + file);
+        }
+        europe = continents.at("europe.tbl");
+        world = continents.at("world-wide.tbl");
     }
     void TearDown() override
     {
@@ -34,16 +46,33 @@ protected:
     }
     lm::Catalogue& cat() { return lm::catalogue(); }
 
-    // The systems of the European and world-wide pair lists with the four universal systems
-    // that the completion adds (user-defined numbers left out).
+    // The systems of the pair lists of all continents with the four universal systems that
+    // the completion adds (user-defined numbers left out).
     std::set<int> tableSystems() const
     {
         std::set<int> out = {6, 32, 1, 500};
-        for (const auto* t : {&europe, &world})
-            for (const auto& [g, pairs] : t->pairs)
+        for (const auto& [file, t] : continents)
+            for (const auto& [g, pairs] : t.pairs)
                 for (const auto& [s, r] : pairs)
                     if (s < 1000)
                         out.insert(s);
+        return out;
+    }
+    // The reference systems of the pair lists and reference lists of all continents with the
+    // ones the completion adds (the special numbers 1000 and above left out).
+    std::set<int> tableReferences() const
+    {
+        std::set<int> out = {10, 208, 209};
+        for (const auto& [file, t] : continents) {
+            for (const auto& [g, pairs] : t.pairs)
+                for (const auto& [s, r] : pairs)
+                    if (r < 1000)
+                        out.insert(r);
+            for (const auto& [g, refs] : t.references)
+                for (int r : refs)
+                    if (r < 1000)
+                        out.insert(r);
+        }
         return out;
     }
     std::string name(lm::Code system)
@@ -68,17 +97,20 @@ protected:
         cat().projectionParameters(k == 16 ? 13 : k, system, v);
         return v;
     }
+    std::map<std::string, content::RegionTable> continents;   // by table file
     content::RegionTable europe, world;
 };
 
 TEST_F(Structure, EverySystemOfTheListsHasNamesInBothLanguages)
 {
+    ASSERT_EQ(continents.size(), 8u) << "continents.tbl names eight continent tables";
     const auto systems = tableSystems();
-    EXPECT_EQ(systems.size(), 257u);
+    EXPECT_EQ(systems.size(), 664u);
     for (lm::Code language : {1, 2}) {
         ASSERT_EQ(setlanguage(language), 1);
         for (int s : systems) {
             EXPECT_FALSE(name(static_cast<lm::Code>(s)).empty()) << "system " << s << " language " << language;
+            EXPECT_NE(kind(static_cast<lm::Code>(s)), 0) << "system " << s << " has no projection kind";
             lm::LibText a1, a2, m1, m2;
             ASSERT_TRUE(cat().axisNames(static_cast<lm::Code>(s), a1, a2)) << s;
             ASSERT_TRUE(cat().inputMasks(static_cast<lm::Code>(s), m1, m2)) << s;
@@ -93,19 +125,34 @@ TEST_F(Structure, EverySystemOfTheListsHasNamesInBothLanguages)
     }
 }
 
+TEST_F(Structure, EveryReferenceSystemOfTheListsHasNamesInBothLanguages)
+{
+    const auto references = tableReferences();
+    for (lm::Code language : {1, 2}) {
+        ASSERT_EQ(setlanguage(language), 1);
+        for (int r : references) {
+            lm::LibText n, e;
+            ASSERT_TRUE(cat().referenceName(static_cast<lm::Code>(r), n)) << r;
+            ASSERT_TRUE(cat().ellipsoidName(static_cast<lm::Code>(r), e)) << r;
+            EXPECT_FALSE(n.isEmpty()) << "reference " << r << " language " << language;
+            EXPECT_FALSE(e.isEmpty()) << "ellipsoid " << r << " language " << language;
+        }
+    }
+}
+
 TEST_F(Structure, FirstPairOfEveryGroupIsARealSystem)
 {
-    for (const auto* t : {&europe, &world})
-        for (const auto& [g, pairs] : t->pairs) {
+    for (const auto& [file, t] : continents)
+        for (const auto& [g, pairs] : t.pairs) {
             if (pairs.empty())
                 continue;
             const auto [s, r] = pairs.front();
-            EXPECT_FALSE(name(static_cast<lm::Code>(s)).empty()) << "group " << g << " first system " << s;
-            EXPECT_TRUE(kind(static_cast<lm::Code>(s)) != 0) << "group " << g << " first system " << s;
+            EXPECT_FALSE(name(static_cast<lm::Code>(s)).empty()) << file << " group " << g << " first system " << s;
+            EXPECT_TRUE(kind(static_cast<lm::Code>(s)) != 0) << file << " group " << g << " first system " << s;
             if (r < 1000) {
                 lm::LibText n;
                 EXPECT_TRUE(cat().referenceName(static_cast<lm::Code>(r), n) && !n.isEmpty())
-                    << "group " << g << " first reference " << r;
+                    << file << " group " << g << " first reference " << r;
             }
         }
 }
@@ -161,7 +208,7 @@ const std::vector<ZoneRule>& zoneRules()
         {{579}, 1, 7, [](int z) { return -(75.0 - 3 * z); }},
         {{584, 585}, 1, 9, [](int z) { return 5.0 * z + 111; }},
         {{587, 588}, 47, 58, [](int z) { return 6.0 * z - 183; }},
-        {{591}, 1, 7, [](int z) { return 141.0 + 2 * z; }},
+        {{591}, 1, 7, [](int z) { return 139.0 + 2 * z; }},   // the sheets 54/2 (141 E) to 56/2
         {{655}, 25, 45, [](int z) { return 3.0 * z; }},
         {{656}, 13, 23, [](int z) { return 6.0 * z - 3; }},
     };
@@ -180,14 +227,11 @@ double normalised(double lon)
 TEST_F(Structure, ZonedSystemsFollowTheZoneLists)
 {
     std::set<int> zoned;
-    int checked = 0;
     for (const auto& rule : zoneRules())
         for (int s : rule.systems) {
             zoned.insert(s);
             const auto sys = static_cast<lm::Code>(s);
-            if (name(sys).empty())
-                continue;   // a system of another continent's table, not in this catalogue yet
-            ++checked;
+            ASSERT_FALSE(name(sys).empty()) << "system " << s << " has a zone list but no entry";
             EXPECT_EQ(kind(sys), 2) << "system " << s << " has a zone list, so it must report zones";
             EXPECT_TRUE(type(sys) == 2 || type(sys) == 118) << "system " << s << " type " << type(sys);
             const auto p = parameters(sys);
@@ -197,7 +241,6 @@ TEST_F(Structure, ZonedSystemsFollowTheZoneLists)
             // The zone of the zone list must be reachable from its own central meridian.
             EXPECT_LE(rule.last, static_cast<int>(std::lround(360 / p[1]))) << "system " << s;
         }
-    EXPECT_GE(checked, 23);
     // Every other system of the lists must not report zones, or its zone box would be empty.
     for (int s : tableSystems()) {
         if (zoned.count(s))
@@ -230,8 +273,10 @@ TEST_F(Structure, PositionStatusSystemsCarryTheirReference)
 
 TEST_F(Structure, SisterGroupsDifferOnlyInTheirFalseOrigin)
 {
+    // {92, 503} is left out: the region tables place 92 in Finland and 503 in Reunion, whose
+    // projections differ; the driver's fit check takes the general road between them.
     const std::vector<std::vector<int>> groups = {{14, 29, 619, 622}, {15, 30, 620, 623}, {16, 31, 621, 624},
-                                                  {101, 102}, {92, 503}, {39, 40}, {41, 42}, {531, 532}, {58, 59}};
+                                                  {101, 102}, {39, 40}, {41, 42}, {531, 532}, {58, 59}};
     for (const auto& g : groups) {
         std::vector<int> present;
         for (int s : g)
