@@ -413,6 +413,13 @@ ListBox::ListBox(Window& owner, int id, std::uint32_t style, std::uint32_t exSty
           [this](QListWidgetItem*) { this->owner().onControlDoubleClicked(*this); });
 }
 
+void ListBox::focusInEvent(QFocusEvent* event) {
+  // Gaining the focus may make the first entry current: that is no choice of the user.
+  programmatic_ = true;
+  QListWidget::focusInEvent(event);
+  programmatic_ = false;
+}
+
 void ListBox::addEntry(std::string_view text, const Value& value) {
   programmatic_ = true;
   const QString t = qs(text);

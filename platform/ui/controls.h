@@ -248,6 +248,7 @@ class ListBox : public QListWidget, public Control {
  protected:
   void applyStyles() override;
   bool hasCaption() const override { return false; }
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   bool programmatic_ = false;

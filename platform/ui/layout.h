@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -34,6 +35,9 @@ struct PixelRect {
 // A font by face name (a Windows face; fontFamilyFor() of platform/gdi picks the installed
 // substitute), size in points and style.
 struct FontSpec {
+  FontSpec(std::string fontFace = "MS Shell Dlg", int fontPoints = 8, bool isBold = false, bool isItalic = false,
+           bool isUnderlined = false)
+      : face(std::move(fontFace)), points(fontPoints), bold(isBold), italic(isItalic), underline(isUnderlined) {}
   std::string face = "MS Shell Dlg";
   int points = 8;
   bool bold = false;
@@ -68,7 +72,23 @@ enum class ControlKind {
   Custom,         // made by the form's control factory from className
 };
 
+// One row of a table. The constructor takes the fields in order, so a row names only those it
+// needs: {id, kind, name, text, rect, style, exStyle, font, description, textLimit, className}.
 struct ControlSpec {
+  ControlSpec(int rowId, ControlKind rowKind, std::string rowName, std::string rowText, DialogUnitRect rowRect,
+              std::uint32_t rowStyle = 0, std::uint32_t rowExStyle = 0, int rowFont = 0, std::string rowDescription = {},
+              int rowTextLimit = 0, std::string rowClassName = {})
+      : id(rowId),
+        kind(rowKind),
+        name(std::move(rowName)),
+        text(std::move(rowText)),
+        rect(rowRect),
+        style(rowStyle),
+        exStyle(rowExStyle),
+        font(rowFont),
+        description(std::move(rowDescription)),
+        textLimit(rowTextLimit),
+        className(std::move(rowClassName)) {}
   int id = 0;
   ControlKind kind = ControlKind::Label;
   std::string name;  // the hyperlabel's name: the control's identity for the program

@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -16,33 +17,43 @@ namespace platform::ui {
 class Window;
 
 // Buttons (the low four bits of a box type).
-enum : unsigned {
-  MB_OK = 0x0,
-  MB_OKCANCEL = 0x1,
-  MB_ABORTRETRYIGNORE = 0x2,
-  MB_YESNOCANCEL = 0x3,
-  MB_YESNO = 0x4,
-  MB_RETRYCANCEL = 0x5,
-  MB_BUTTONMASK = 0xF,
-};
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+inline constexpr unsigned MB_YESNOCANCEL = 0x3;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_RETRYCANCEL = 0x5;
+inline constexpr unsigned MB_BUTTONMASK = 0xF;
 // Icons and the default button.
-enum : unsigned {
-  MB_ICONHAND = 0x10,  // the stop sign (MB_ICONSTOP, MB_ICONERROR)
-  MB_ICONQUESTION = 0x20,
-  MB_ICONEXCLAMATION = 0x30,  // MB_ICONWARNING
-  MB_ICONASTERISK = 0x40,     // MB_ICONINFORMATION
-  MB_ICONMASK = 0xF0,
-  MB_DEFBUTTON1 = 0x000,
-  MB_DEFBUTTON2 = 0x100,
-  MB_DEFBUTTON3 = 0x200,
-  MB_DEFMASK = 0xF00,
-};
+inline constexpr unsigned MB_ICONHAND = 0x10;  // the stop sign (MB_ICONSTOP, MB_ICONERROR)
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;  // MB_ICONWARNING
+inline constexpr unsigned MB_ICONASTERISK = 0x40;  // MB_ICONINFORMATION
+inline constexpr unsigned MB_ICONMASK = 0xF0;
+inline constexpr unsigned MB_DEFBUTTON1 = 0x000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+inline constexpr unsigned MB_DEFBUTTON3 = 0x200;
+inline constexpr unsigned MB_DEFMASK = 0xF00;
 // Replies.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 struct MessageBoxRequest {
+  MessageBoxRequest() = default;
+  MessageBoxRequest(const Window* ownerWindow, std::string boxCaption, std::string boxText, unsigned boxType = MB_OK,
+                    std::optional<std::string> cancel = std::nullopt)
+      : owner(ownerWindow),
+        caption(std::move(boxCaption)),
+        text(std::move(boxText)),
+        type(boxType),
+        cancelCaption(std::move(cancel)) {}
   const Window* owner = nullptr;  // centred over it and modal to it; null: the whole program
-  std::string caption;            // UTF-8, as every text here
+  std::string caption;  // UTF-8, as every text here
   std::string text;
   unsigned type = MB_OK;
   // A caption for the button whose reply is IDCANCEL (the third button of MB_YESNOCANCEL).
@@ -50,7 +61,7 @@ struct MessageBoxRequest {
 };
 
 struct FileFilter {
-  std::string description;            // "Settings files (*.kna)"
+  std::string description;  // "Settings files (*.kna)"
   std::vector<std::string> patterns;  // {"*.kna"}; compared without regard to case
 };
 
@@ -59,14 +70,14 @@ struct FileDialogRequest {
   bool open = true;  // open: the file must exist; save: its folder must exist
   std::string caption;
   std::string initialDirectory;  // "" for the current one
-  std::string initialName;       // a file name or a mask such as "*.kna"
+  std::string initialName;  // a file name or a mask such as "*.kna"
   std::vector<FileFilter> filters;
-  int filterIndex = 1;               // 1-based filter chosen at the start
-  bool confirmOverwrite = false;     // save: ask before an existing file is replaced
+  int filterIndex = 1;  // 1-based filter chosen at the start
+  bool confirmOverwrite = false;  // save: ask before an existing file is replaced
 };
 
 struct FileChoice {
-  std::string path;     // full path of the chosen file
+  std::string path;  // full path of the chosen file
   int filterIndex = 1;  // the filter in force when the user chose
   friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };

@@ -114,7 +114,11 @@ Window::Window(Window* owner, WindowKind kind)
   sizeMoveTimer_ = new QTimer(this);
   sizeMoveTimer_->setSingleShot(true);
   connect(sizeMoveTimer_, &QTimer::timeout, this, [this] { finishSizeMoveLoop(); });
-  if (kind_ == WindowKind::Embedded) hide();
+  if (kind_ == WindowKind::Embedded) {
+    hide();
+  } else {
+    resize(320, 240);  // a window shown before it was sized still shows something
+  }
 }
 
 Window::~Window() {

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QMenuBar;
@@ -56,6 +57,13 @@ struct Extent {
 // language file keys its texts by it, a push button's click calls the owner's command of that
 // name), its caption, and a description shown as tooltip and in the status bar.
 struct HyperLabel {
+  HyperLabel() = default;
+  HyperLabel(std::string labelName, std::string labelCaption = {}, std::string labelDescription = {},
+             std::string labelHelpContext = {})
+      : name(std::move(labelName)),
+        caption(std::move(labelCaption)),
+        description(std::move(labelDescription)),
+        helpContext(std::move(labelHelpContext)) {}
   std::string name;
   std::string caption;
   std::string description;
