@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QValidator>
 
@@ -255,6 +256,28 @@ GroupBox::GroupBox(Window& owner, int id, std::uint32_t style, std::uint32_t exS
 std::string GroupBox::text() const { return us(title()); }
 
 void GroupBox::setText(std::string_view text) { setTitle(qs(text)); }
+
+void GroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics m(font());
+  const QString title = QString::fromStdString(withoutMnemonics(text()));
+  const int top = m.height() / 2;
+  QRect titleBox;
+  if (!title.isEmpty()) titleBox = QRect(8, 0, m.horizontalAdvance(title) + 4, m.height());
+  QRegion frame(rect());
+  if (!titleBox.isNull()) frame -= QRegion(titleBox);
+  painter.setClipRegion(frame);
+  const QRect box(0, top, width() - 2, height() - top - 2);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(box);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(box.translated(1, 1));
+  painter.setClipping(false);
+  if (!titleBox.isNull()) {
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(titleBox.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+  }
+}
 
 // ---- Edit ----
 

@@ -148,11 +148,16 @@ class Label : public QLabel, public Control {
   std::string caption_;
 };
 
+// A group box: an etched frame with its title at the upper left; nothing else is painted, so a
+// window's picture shows through.
 class GroupBox : public QGroupBox, public Control {
  public:
   GroupBox(Window& owner, int id, std::uint32_t style = WS_VISIBLE | WS_CHILD | BS_GROUPBOX, std::uint32_t exStyle = 0);
   std::string text() const override;
   void setText(std::string_view text) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class Edit : public QLineEdit, public Control {

@@ -267,6 +267,13 @@ void ShapedPushButton::drawCaption(gdi::DeviceContext& dc, const gdi::FontHandle
   dc.selectClipRegion(nullptr);
 }
 
+void ShapedPushButton::applyStyles() {
+  ui::PushButton::applyStyles();
+  // Enter is the button's own business (on its release, while focused), never a click of Qt's.
+  setAutoDefault(false);
+  setDefault(false);
+}
+
 void ShapedPushButton::paintEvent(QPaintEvent*) {
   const int w = width(), h = height();
   if (w < 1 || h < 1) return;

@@ -119,6 +119,7 @@ class ShapedPushButton : public platform::ui::PushButton, public SelfRepaintingC
   bool ownerIsGraphicsWindow() const;
   bool hasStyle(std::uint32_t bits) const { return (styleBits() & bits) == bits; }
 
+  void applyStyles() override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
