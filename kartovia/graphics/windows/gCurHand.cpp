@@ -1,5 +1,6 @@
 #include "kartovia/graphics/windows/gCurHand.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace kv {
@@ -9,8 +10,9 @@ namespace {
 }
 
 GCURHAND::GCURHAND() {
-  static const QPixmap picture(curhand_xpm);
-  cursor_ = QCursor(picture, kHotSpotX, kHotSpotY);
+  // An image, not a pixmap, may outlive the application object.
+  static const QImage picture(curhand_xpm);
+  cursor_ = QCursor(QPixmap::fromImage(picture), kHotSpotX, kHotSpotY);
 }
 
 }  // namespace kv

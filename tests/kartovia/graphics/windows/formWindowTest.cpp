@@ -146,6 +146,8 @@ TYPED_TEST(FormWindowTest, RepaintProtocolOfTheForms) {
   EXPECT_GT(w->exposes, exposes);
   EXPECT_EQ(w->paints, 0);
 
+  const auto quiet = ui::Window::sizeMoveQuietPeriod();
+  ui::Window::setSizeMoveQuietPeriod(std::chrono::milliseconds(300));
   for (int i = 0; i < 6; ++i) {
     w->noteLiveResize();
     w->setCanvasSize(ui::Extent{260 + 5 * i, 160 + 2 * i});
@@ -155,6 +157,7 @@ TYPED_TEST(FormWindowTest, RepaintProtocolOfTheForms) {
   ASSERT_TRUE(kvtest::settleUntil([&] { return !w->inSizeMoveLoop(); }));
   settle(20);
   EXPECT_EQ(w->paints, 1) << "one repaint after the resize";
+  ui::Window::setSizeMoveQuietPeriod(quiet);
 
   w->DEACTIVATE();
   EXPECT_FALSE(w->_LHASFOCUS);

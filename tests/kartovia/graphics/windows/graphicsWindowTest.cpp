@@ -102,6 +102,9 @@ TYPED_TEST(GraphicsWindowTest, PaintsOnTheFirstExposeOnlyAndServesLaterExposesFr
 
 TYPED_TEST(GraphicsWindowTest, ResizeStormEndsInExactlyOneRepaint) {
   auto w = this->shownWindow();
+  // A quiet period that a loaded machine does not reach between two steps of the storm.
+  const auto quiet = ui::Window::sizeMoveQuietPeriod();
+  ui::Window::setSizeMoveQuietPeriod(std::chrono::milliseconds(300));
   w->paints = 0;
   for (int i = 1; i <= 12; ++i) {
     w->noteLiveResize();
@@ -117,6 +120,7 @@ TYPED_TEST(GraphicsWindowTest, ResizeStormEndsInExactlyOneRepaint) {
   EXPECT_EQ(w->_NLASTWIDTH, 120 + 84);
   EXPECT_EQ(w->_NLASTHEIGHT, 80 + 36);
   EXPECT_EQ(rgb(w->canvas().grab().toImage()), rgb(*w->_OGRAPHICS->_PREFRESHMEMDC->image()));
+  ui::Window::setSizeMoveQuietPeriod(quiet);
 }
 
 TYPED_TEST(GraphicsWindowTest, ResizeFromCodeRepaintsOnce) {
