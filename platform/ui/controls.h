@@ -162,8 +162,8 @@ class GroupBox : public QGroupBox, public Control {
 
 class Edit : public QLineEdit, public Control {
  public:
-  Edit(Window& owner, int id, std::uint32_t style = WS_VISIBLE | WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL,
-       std::uint32_t exStyle = 0);
+  Edit(Window& owner, int id,
+       std::uint32_t style = WS_VISIBLE | WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, std::uint32_t exStyle = 0);
   std::string text() const override;
   void setText(std::string_view text) override;
   // At most `limit` characters; 0 removes the limit.
@@ -190,7 +190,8 @@ class Edit : public QLineEdit, public Control {
 
 class MultiLineEdit : public QPlainTextEdit, public Control {
  public:
-  MultiLineEdit(Window& owner, int id, std::uint32_t style = WS_VISIBLE | WS_CHILD | WS_TABSTOP | ES_MULTILINE,
+  MultiLineEdit(Window& owner, int id,
+                std::uint32_t style = WS_VISIBLE | WS_CHILD | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
                 std::uint32_t exStyle = 0);
   std::string text() const override;
   // Line ends "\r\n" and "\n" both break lines.

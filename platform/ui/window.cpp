@@ -122,7 +122,6 @@ Window::Window(Window* owner, WindowKind kind)
 }
 
 Window::~Window() {
-  closing_ = true;
   timers_.clear();
   if (modalLoop_ != nullptr) modalLoop_->exit(0);
   // The controls tell their window when they go; they must go while it is still whole.
@@ -252,21 +251,21 @@ bool Window::requestClose() { return close(); }
 
 int Window::showModal() {
   if (modalLoop_ != nullptr) return 0;
-  modalResult_ = 0;
   if (isWindow()) setWindowModality(Qt::ApplicationModal);
   showWindow();
   QEventLoop loop;
   modalLoop_ = &loop;
-  loop.exec();
+  const QPointer<Window> alive(this);
+  // The exit code is the result: endModal's, 0 after a close or when the window goes.
+  const int result = loop.exec();
+  if (!alive) return result;
   modalLoop_ = nullptr;
-  if (closing_) return modalResult_;
   hide();
   if (isWindow()) setWindowModality(Qt::NonModal);
-  return modalResult_;
+  return result;
 }
 
 void Window::endModal(int result) {
-  modalResult_ = result;
   if (modalLoop_ != nullptr) modalLoop_->exit(result);
 }
 
@@ -426,7 +425,7 @@ void Window::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   onClose();
-  if (modalLoop_ != nullptr) modalLoop_->exit(modalResult_);
+  if (modalLoop_ != nullptr) modalLoop_->exit(0);
 }
 
 bool Window::event(QEvent* event) {

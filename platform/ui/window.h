@@ -275,9 +275,7 @@ class Window : public QWidget {
   std::map<int, std::unique_ptr<QTimer>> timers_;
   QTimer* sizeMoveTimer_ = nullptr;
   bool inSizeMoveLoop_ = false;
-  bool closing_ = false;
   QEventLoop* modalLoop_ = nullptr;
-  int modalResult_ = 0;
   Qt::WindowStates lastState_ = Qt::WindowNoState;
 };
 
