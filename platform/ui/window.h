@@ -14,7 +14,13 @@
 // sizing to the main window). Live resizes: Linux has no size/move loop, so a run of resize
 // (or move) events that the window system reports is one loop, which ends after a short quiet
 // period (setSizeMoveQuietPeriod); tests drive it with noteLiveResize(), noteLiveMove() and
-// finishSizeMoveLoop().
+// finishSizeMoveLoop(). Only top-level windows see such loops; a window that hosts an embedded
+// one passes its own on (onSizing, onExitSizeMove of the child).
+//
+// Lifetime: an embedded window belongs to its owner's canvas and an owned top-level window to its
+// owner (Qt deletes them with it); a window without owner belongs to whoever made it. Closing a
+// window hides it; it is deleted by its owner (delete, or deleteLater from inside its events).
+// The program calls installQtServices() (qtServices.h) once its QApplication exists.
 #pragma once
 
 #include "platform/ui/layout.h"
