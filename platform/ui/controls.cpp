@@ -200,8 +200,8 @@ void Control::setExStyleBits(std::uint32_t bits, bool on) {
   applyStyles();
 }
 
-void Control::setFontSpec(const FontSpec& font) {
-  fontSpec_ = font;
+void Control::setFontDef(const FontDef& font) {
+  fontDef_ = font;
   widget_->setFont(qfontFor(font));
   fontChanged();
 }

@@ -99,9 +99,9 @@ class Control {
   void setStyleBits(std::uint32_t bits, bool on);
   void setExStyleBits(std::uint32_t bits, bool on);
 
-  // The font the control was given by face and points (none until setFontSpec).
-  const std::optional<FontSpec>& fontSpec() const { return fontSpec_; }
-  void setFontSpec(const FontSpec& font);
+  // The font the control was given by face and points (none until setFontDef).
+  const std::optional<FontDef>& fontDef() const { return fontDef_; }
+  void setFontDef(const FontDef& font);
   // The text colour (a COLORREF); none: the style's.
   const std::optional<std::uint32_t>& textColor() const { return textColor_; }
   void setTextColor(std::uint32_t colorref);
@@ -127,7 +127,7 @@ class Control {
   bool hasLabel_ = false;
   std::uint32_t style_;
   std::uint32_t exStyle_;
-  std::optional<FontSpec> fontSpec_;
+  std::optional<FontDef> fontDef_;
   std::optional<std::uint32_t> textColor_;
   EventHook* hook_ = nullptr;
 };

@@ -14,7 +14,7 @@ int screenDpi() {
   return 96;
 }
 
-QFont qfontFor(const FontSpec& font) {
+QFont qfontFor(const FontDef& font) {
   QFont f(QString::fromStdString(gdi::fontFamilyFor(font.face, gdi::DEFAULT_PITCH)));
   f.setPixelSize(std::max(1, mulDiv(font.points, screenDpi(), 72)));
   f.setBold(font.bold);
@@ -24,7 +24,7 @@ QFont qfontFor(const FontSpec& font) {
   return f;
 }
 
-gdi::LogFont logFontFor(const FontSpec& font, int quality) {
+gdi::LogFont logFontFor(const FontDef& font, int quality) {
   gdi::LogFont lf;
   lf.height = -std::max(1, mulDiv(font.points, screenDpi(), 72));
   lf.weight = font.bold ? gdi::FW_BOLD : gdi::FW_NORMAL;
@@ -35,7 +35,7 @@ gdi::LogFont logFontFor(const FontSpec& font, int quality) {
   return lf;
 }
 
-DialogBaseUnits baseUnitsOf(const FontSpec& font) {
+DialogBaseUnits baseUnitsOf(const FontDef& font) {
   if (QGuiApplication::instance() == nullptr) return {};
   const QFontMetrics m(qfontFor(font));
   const int letters = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));

@@ -33,7 +33,7 @@ Control* Form::byName(std::string_view name) const {
   return nullptr;
 }
 
-Control* createControl(Window& window, const ControlSpec& row, const ControlFactory& factory) {
+Control* createControl(Window& window, const ControlRow& row, const ControlFactory& factory) {
   const std::uint32_t style = row.style | WS_CHILD;
   switch (row.kind) {
     case ControlKind::Label: return new Label(window, row.id, style, row.exStyle);
@@ -57,11 +57,11 @@ Control* createControl(Window& window, const ControlSpec& row, const ControlFact
   return nullptr;
 }
 
-Form buildForm(Window& window, const FormSpec& spec, const ControlFactory& factory) {
+Form buildForm(Window& window, const FormLayout& table, const ControlFactory& factory) {
   Form form;
-  form.units_ = baseUnitsOf(spec.dialogFont);
+  form.units_ = baseUnitsOf(table.dialogFont);
   window.setDialogBaseUnits(form.units_);
-  const PixelRect area = toPixels(spec.rect, form.units_);
+  const PixelRect area = toPixels(table.rect, form.units_);
   window.setCanvasSize(Extent{area.width, area.height});
   if (window.kind() == WindowKind::Embedded) {
     window.move(area.x, area.y);
@@ -72,25 +72,25 @@ Form buildForm(Window& window, const FormSpec& spec, const ControlFactory& facto
     const ScreenMetrics m = screenMetrics();
     window.moveOnScreen(m.primaryX + area.x, m.primaryY + area.y, window.width(), window.height());
   }
-  if (!spec.caption.empty()) window.setCaption(spec.caption);
-  window.setHyperLabel(HyperLabel{spec.name, spec.caption, {}, {}});
-  const QFont dialogFont = qfontFor(spec.dialogFont);
+  if (!table.caption.empty()) window.setCaption(table.caption);
+  window.setHyperLabel(HyperLabel{table.name, table.caption, {}, {}});
+  const QFont dialogFont = qfontFor(table.dialogFont);
   window.setFont(dialogFont);
-  for (const FontSpec& f : spec.fonts) form.fonts_.push_back(qfontFor(f));
+  for (const FontDef& f : table.fonts) form.fonts_.push_back(qfontFor(f));
 
-  std::vector<const ControlSpec*> rows;
-  for (const ControlSpec& row : spec.controls) rows.push_back(&row);
-  std::stable_sort(rows.begin(), rows.end(), [](const ControlSpec* a, const ControlSpec* b) { return a->id < b->id; });
+  std::vector<const ControlRow*> rows;
+  for (const ControlRow& row : table.controls) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) { return a->id < b->id; });
 
   QButtonGroup* group = nullptr;
-  for (const ControlSpec* row : rows) {
+  for (const ControlRow* row : rows) {
     Control* c = createControl(window, *row, factory);
     if (c == nullptr) continue;
     form.controls_.push_back(c);
-    if (row->font >= 1 && row->font <= static_cast<int>(spec.fonts.size())) {
-      c->setFontSpec(spec.fonts[static_cast<std::size_t>(row->font - 1)]);
+    if (row->font >= 1 && row->font <= static_cast<int>(table.fonts.size())) {
+      c->setFontDef(table.fonts[static_cast<std::size_t>(row->font - 1)]);
     } else {
-      c->setFontSpec(spec.dialogFont);
+      c->setFontDef(table.dialogFont);
     }
     PixelRect r = toPixels(row->rect, form.units_);
     if (auto* combo = dynamic_cast<ComboBox*>(c)) {

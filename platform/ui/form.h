@@ -26,7 +26,7 @@ namespace platform::ui {
 
 // Makes the control of a Custom row on the window (as a child of its canvas) and returns it, or
 // null for a class it does not know. Geometry, hyperlabel, font and text are set by buildForm.
-using ControlFactory = std::function<Control*(Window& owner, const ControlSpec& row)>;
+using ControlFactory = std::function<Control*(Window& owner, const ControlRow& row)>;
 
 class Form {
  public:
@@ -38,7 +38,7 @@ class Form {
   const DialogBaseUnits& baseUnits() const { return units_; }
 
  private:
-  friend Form buildForm(Window&, const FormSpec&, const ControlFactory&);
+  friend Form buildForm(Window&, const FormLayout&, const ControlFactory&);
   std::vector<Control*> controls_;
   std::vector<QFont> fonts_;
   DialogBaseUnits units_;
@@ -47,9 +47,9 @@ class Form {
 // Builds the form on the window. The window's canvas gets the table's size; an embedded window
 // is placed at the table's position in its owner's canvas, other windows relative to the owner's
 // canvas (or the primary screen).
-Form buildForm(Window& window, const FormSpec& spec, const ControlFactory& factory = {});
+Form buildForm(Window& window, const FormLayout& table, const ControlFactory& factory = {});
 
 // One control of a table row, at its converted geometry (no hyperlabel, font or text yet).
-Control* createControl(Window& window, const ControlSpec& row, const ControlFactory& factory = {});
+Control* createControl(Window& window, const ControlRow& row, const ControlFactory& factory = {});
 
 }  // namespace platform::ui

@@ -1,6 +1,6 @@
 // Declarative layout tables: a window or dialog and its controls in dialog units.
 //
-// A FormSpec is the layout of one form (one row per control, data rather than code); buildForm()
+// A FormLayout is the layout of one form (one row per control, data rather than code); buildForm()
 // (form.h) creates the controls on a window. Dialog units are converted with the dialog font's
 // base units: x pixels = x * averageCharWidth / 4, y pixels = y * height / 8, each corner of a
 // rectangle rounded to the nearest pixel on its own (so neighbouring controls stay adjacent).
@@ -34,8 +34,8 @@ struct PixelRect {
 
 // A font by face name (a Windows face; fontFamilyFor() of platform/gdi picks the installed
 // substitute), size in points and style.
-struct FontSpec {
-  FontSpec(std::string fontFace = "MS Shell Dlg", int fontPoints = 8, bool isBold = false, bool isItalic = false,
+struct FontDef {
+  FontDef(std::string fontFace = "MS Shell Dlg", int fontPoints = 8, bool isBold = false, bool isItalic = false,
            bool isUnderlined = false)
       : face(std::move(fontFace)), points(fontPoints), bold(isBold), italic(isItalic), underline(isUnderlined) {}
   std::string face = "MS Shell Dlg";
@@ -43,7 +43,7 @@ struct FontSpec {
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontDef&, const FontDef&) = default;
 };
 
 // The dialog base units of a font: its average character width and its height in pixels.
@@ -74,8 +74,8 @@ enum class ControlKind {
 
 // One row of a table. The constructor takes the fields in order, so a row names only those it
 // needs: {id, kind, name, text, rect, style, exStyle, font, description, textLimit, className}.
-struct ControlSpec {
-  ControlSpec(int rowId, ControlKind rowKind, std::string rowName, std::string rowText, DialogUnitRect rowRect,
+struct ControlRow {
+  ControlRow(int rowId, ControlKind rowKind, std::string rowName, std::string rowText, DialogUnitRect rowRect,
               std::uint32_t rowStyle = 0, std::uint32_t rowExStyle = 0, int rowFont = 0, std::string rowDescription = {},
               int rowTextLimit = 0, std::string rowClassName = {})
       : id(rowId),
@@ -96,20 +96,20 @@ struct ControlSpec {
   DialogUnitRect rect;
   std::uint32_t style = 0;    // WS_, ES_, BS_, SS_, CBS_, LBS_, TBS_ bits (styles.h)
   std::uint32_t exStyle = 0;  // WS_EX_ bits
-  int font = 0;               // 1-based index into FormSpec::fonts; 0: the dialog font
+  int font = 0;               // 1-based index into FormLayout::fonts; 0: the dialog font
   std::string description;    // the hyperlabel's description (tooltip, status bar)
   int textLimit = 0;          // edits: at most this many characters; 0: no limit
   std::string className;      // Custom: the class the factory makes ("GFORMPUSHBUTTON")
 };
 
-struct FormSpec {
-  std::string name;        // the resource name, also the window's hyperlabel name
-  DialogUnitRect rect;     // position (relative to the owner's canvas) and canvas size
-  FontSpec dialogFont;     // the font the dialog units are measured with
+struct FormLayout {
+  std::string name;     // the resource name, also the window's hyperlabel name
+  DialogUnitRect rect;  // position (relative to the owner's canvas) and canvas size
+  FontDef dialogFont;   // the font the dialog units are measured with
   std::string caption;
   std::uint32_t style = 0;
-  std::vector<FontSpec> fonts;  // fonts the controls refer to by number
-  std::vector<ControlSpec> controls;
+  std::vector<FontDef> fonts;  // fonts the controls refer to by number
+  std::vector<ControlRow> controls;
 };
 
 }  // namespace platform::ui

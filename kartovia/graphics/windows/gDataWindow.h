@@ -10,7 +10,7 @@ namespace kv {
 class GDATAWINDOW : public GFormWindowBase {
  public:
   // The window of the layout table (none: a window without controls).
-  explicit GDATAWINDOW(platform::ui::Window* owner, const platform::ui::FormSpec* resource = nullptr);
+  explicit GDATAWINDOW(platform::ui::Window* owner, const platform::ui::FormLayout* resource = nullptr);
   // The form never scrolls: its canvas is the window's.
   GDATAWINDOW& DISABLESCROLLBARS() { return *this; }
 

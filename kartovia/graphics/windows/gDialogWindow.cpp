@@ -2,7 +2,7 @@
 
 namespace kv {
 
-GDIALOGWINDOW::GDIALOGWINDOW(platform::ui::Window* owner, const platform::ui::FormSpec* resource, bool modal)
+GDIALOGWINDOW::GDIALOGWINDOW(platform::ui::Window* owner, const platform::ui::FormLayout* resource, bool modal)
     : GFormWindowBase(owner, platform::ui::WindowKind::Dialog, resource, 15), modal_(modal) {}
 
 int GDIALOGWINDOW::SHOW() {

@@ -9,7 +9,7 @@ namespace kv {
 
 class GDIALOGWINDOW : public GFormWindowBase {
  public:
-  GDIALOGWINDOW(platform::ui::Window* owner, const platform::ui::FormSpec* resource = nullptr, bool modal = false);
+  GDIALOGWINDOW(platform::ui::Window* owner, const platform::ui::FormLayout* resource = nullptr, bool modal = false);
   bool isModal() const { return modal_; }
   // Shows the dialog; a modal one returns when it is closed (with the result given to endModal).
   int SHOW();

@@ -16,7 +16,7 @@ GFORMPUSHBUTTON::GFORMPUSHBUTTON(ui::Window& owner, int id, std::optional<POINT>
   finishInit(std::move(caption), std::move(methodSymbol), formCode);
 }
 
-GFORMPUSHBUTTON::GFORMPUSHBUTTON(ui::Window& owner, const ui::ControlSpec& row)
+GFORMPUSHBUTTON::GFORMPUSHBUTTON(ui::Window& owner, const ui::ControlRow& row)
     : ShapedPushButton(owner, row.id, row.style | ui::WS_CHILD, row.exStyle, std::nullopt, std::nullopt) {
   init();
   finishInit(std::nullopt, std::nullopt, std::nullopt);
@@ -119,7 +119,7 @@ GFORMPUSHBUTTON& GFORMPUSHBUTTON::PAINTNEW() {
   }
 
   // The button's own font; without one the DC's.
-  const gdi::FontHandle font = fontSpec() ? gdi::createFont(ui::logFontFor(*fontSpec())) : nullptr;
+  const gdi::FontHandle font = fontDef() ? gdi::createFont(ui::logFontFor(*fontDef())) : nullptr;
   const bool enabled = isEnabled();
   const COLORREF colour = enabled && TEXTCOLOR() ? GRAPHICS::CHANGECOLOR2RGB(*TEXTCOLOR())
                                                  : ui::systemColor(ui::COLOR_GRAYTEXT);

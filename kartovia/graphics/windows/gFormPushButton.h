@@ -26,7 +26,7 @@ class GFORMPUSHBUTTON : public ShapedPushButton {
   GFORMPUSHBUTTON(platform::ui::Window& owner, int id, std::optional<POINT> origin = std::nullopt,
                   std::optional<DIMENSION> size = std::nullopt, std::optional<std::string> caption = std::nullopt,
                   std::optional<std::string> methodSymbol = std::nullopt, std::optional<double> formCode = std::nullopt);
-  GFORMPUSHBUTTON(platform::ui::Window& owner, const platform::ui::ControlSpec& row);
+  GFORMPUSHBUTTON(platform::ui::Window& owner, const platform::ui::ControlRow& row);
 
   std::shared_ptr<BRUSH> _OBACKBRUSH;
 

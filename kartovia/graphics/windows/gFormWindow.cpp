@@ -11,7 +11,7 @@ namespace gdi = platform::gdi;
 namespace ui = platform::ui;
 
 ui::ControlFactory graphicsControlFactory() {
-  return [](ui::Window& owner, const ui::ControlSpec& row) -> ui::Control* {
+  return [](ui::Window& owner, const ui::ControlRow& row) -> ui::Control* {
     if (row.className == "GFORMPUSHBUTTON") return new GFORMPUSHBUTTON(owner, row);
     if (row.className == "GTRANSPUSHBUTTON") return new GTRANSPUSHBUTTON(owner, row);
     return nullptr;
@@ -26,7 +26,7 @@ bool CONTROLSHARESAREA(const ui::Control& control, const BOUNDINGBOX& area) {
   return left < right && bottom < top;
 }
 
-GFormWindowBase::GFormWindowBase(ui::Window* owner, ui::WindowKind kind, const ui::FormSpec* resource,
+GFormWindowBase::GFormWindowBase(ui::Window* owner, ui::WindowKind kind, const ui::FormLayout* resource,
                                  double backgroundColourNumber)
     : GraphicsWindowBase(owner, kind) {
   if (resource != nullptr) form_ = ui::buildForm(*this, *resource, graphicsControlFactory());

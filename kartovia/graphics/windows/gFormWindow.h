@@ -66,7 +66,7 @@ class GFormWindowBase : public GraphicsWindowBase {
  protected:
   // The window, the controls of the table (when given), the context with the background colour
   // number, and both transparency modes on.
-  GFormWindowBase(platform::ui::Window* owner, platform::ui::WindowKind kind, const platform::ui::FormSpec* resource,
+  GFormWindowBase(platform::ui::Window* owner, platform::ui::WindowKind kind, const platform::ui::FormLayout* resource,
                   double backgroundColourNumber);
   // The first step of PAINTNEW (GDATAWINDOW keeps its form free of scroll bars).
   virtual void beforePaintNew() {}

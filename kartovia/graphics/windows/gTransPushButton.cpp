@@ -12,7 +12,7 @@ namespace {
 
 // The dialog font that stands for DEFAULT_GUI_FONT.
 const gdi::FontHandle& defaultGuiFont() {
-  static const gdi::FontHandle font = gdi::createFont(ui::logFontFor(ui::FontSpec{}));
+  static const gdi::FontHandle font = gdi::createFont(ui::logFontFor(ui::FontDef{}));
   return font;
 }
 
@@ -29,7 +29,7 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-gdi::LogFont GETLOGFONTSTRUCT(const ui::FontSpec& font) {
+gdi::LogFont GETLOGFONTSTRUCT(const ui::FontDef& font) {
   gdi::LogFont lf = ui::logFontFor(font);
   lf.faceName = firstCharacters(font.face, 31);
   return lf;
@@ -43,7 +43,7 @@ GTRANSPUSHBUTTON::GTRANSPUSHBUTTON(ui::Window& owner, int id, std::optional<POIN
   finishInit(std::move(caption), std::move(methodSymbol), formCode);
 }
 
-GTRANSPUSHBUTTON::GTRANSPUSHBUTTON(ui::Window& owner, const ui::ControlSpec& row)
+GTRANSPUSHBUTTON::GTRANSPUSHBUTTON(ui::Window& owner, const ui::ControlRow& row)
     : ShapedPushButton(owner, row.id, row.style | ui::WS_CHILD, row.exStyle, std::nullopt, std::nullopt) {
   init();
   finishInit(std::nullopt, std::nullopt, std::nullopt);
@@ -69,8 +69,8 @@ GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::SETSHADOW(std::optional<bool> shadow) {
 }
 
 void GTRANSPUSHBUTTON::fontChanged() {
-  if (!fontSpec()) return;
-  gdi::LogFont lf = GETLOGFONTSTRUCT(*fontSpec());
+  if (!fontDef()) return;
+  gdi::LogFont lf = GETLOGFONTSTRUCT(*fontDef());
   lf.quality = gdi::NONANTIALIASED_QUALITY;
   // The new font first: the one in use stays until its successor exists.
   gdi::FontHandle made = gdi::createFont(lf);

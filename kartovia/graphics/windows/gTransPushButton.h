@@ -25,7 +25,7 @@ namespace kv {
 // The font's description as a Windows LOGFONT (the LOGFONT addition to the font class): its
 // height in pixels (negative: the character height), weight, style and face name of at most 31
 // characters.
-platform::gdi::LogFont GETLOGFONTSTRUCT(const platform::ui::FontSpec& font);
+platform::gdi::LogFont GETLOGFONTSTRUCT(const platform::ui::FontDef& font);
 
 class GTRANSPUSHBUTTON : public ShapedPushButton {
  public:
@@ -35,7 +35,7 @@ class GTRANSPUSHBUTTON : public ShapedPushButton {
                    std::optional<DIMENSION> size = std::nullopt, std::optional<std::string> caption = std::nullopt,
                    std::optional<std::string> methodSymbol = std::nullopt, std::optional<double> formCode = std::nullopt);
   // A button of a layout table's row.
-  GTRANSPUSHBUTTON(platform::ui::Window& owner, const platform::ui::ControlSpec& row);
+  GTRANSPUSHBUTTON(platform::ui::Window& owner, const platform::ui::ControlRow& row);
 
   bool _LGRAPHOWNER = false;
   bool _LSHADOW = false;

@@ -41,13 +41,13 @@ TEST(DialogUnits, CornersAreConvertedOneByOneAndRounded) {
 }
 
 TEST(DialogUnits, BaseUnitsOfTheDialogFont) {
-  const ui::DialogBaseUnits u = ui::baseUnitsOf(ui::FontSpec{"MS Shell Dlg", 8});
+  const ui::DialogBaseUnits u = ui::baseUnitsOf(ui::FontDef{"MS Shell Dlg", 8});
   // An 8-point dialog font at 96 dpi: a character height near 11 pixels.
   EXPECT_GE(u.averageCharWidth, 5);
   EXPECT_LE(u.averageCharWidth, 8);
   EXPECT_GE(u.height, 11);
   EXPECT_LE(u.height, 16);
-  const ui::DialogBaseUnits bigger = ui::baseUnitsOf(ui::FontSpec{"MS Shell Dlg", 16});
+  const ui::DialogBaseUnits bigger = ui::baseUnitsOf(ui::FontDef{"MS Shell Dlg", 16});
   EXPECT_GT(bigger.averageCharWidth, u.averageCharWidth);
   EXPECT_GT(bigger.height, u.height);
 }
@@ -62,13 +62,13 @@ class Recording : public ui::Window {
 };
 
 // A table whose rows are not in id order.
-ui::FormSpec sampleForm() {
+ui::FormLayout sampleForm() {
   using ui::ControlKind;
-  ui::FormSpec f;
+  ui::FormLayout f;
   f.name = "SAMPLE_FRM";
   f.rect = {10, 20, 200, 120};
   f.caption = "Beispiel";
-  f.fonts = {ui::FontSpec{"Arial", 8, true}, ui::FontSpec{"Courier New", 12, true}};
+  f.fonts = {ui::FontDef{"Arial", 8, true}, ui::FontDef{"Courier New", 12, true}};
   f.controls = {
       {104, ControlKind::PushButton, "BUTOK", "&OK", {140, 100, 50, 14}, ui::WS_VISIBLE | ui::WS_TABSTOP, 0, 0, "Closes"},
       {100, ControlKind::Edit, "KOORDQX", "", {5, 5, 100, 12},
@@ -91,11 +91,11 @@ ui::FormSpec sampleForm() {
 
 TEST(Form, ControlsStandAtTheirConvertedGeometryInIdOrder) {
   Recording w;
-  const ui::FormSpec spec = sampleForm();
-  const ui::Form form = ui::buildForm(w, spec);
-  const ui::DialogBaseUnits units = ui::baseUnitsOf(spec.dialogFont);
+  const ui::FormLayout table = sampleForm();
+  const ui::Form form = ui::buildForm(w, table);
+  const ui::DialogBaseUnits units = ui::baseUnitsOf(table.dialogFont);
   EXPECT_EQ(w.dialogBaseUnits(), units);
-  const ui::PixelRect area = ui::toPixels(spec.rect, units);
+  const ui::PixelRect area = ui::toPixels(table.rect, units);
   EXPECT_EQ(w.canvasSize(), (ui::Extent{area.width, area.height}));
   EXPECT_EQ(w.caption(), "Beispiel");
   EXPECT_EQ(w.hyperLabel().name, "SAMPLE_FRM");
@@ -109,7 +109,7 @@ TEST(Form, ControlsStandAtTheirConvertedGeometryInIdOrder) {
     if (auto* c = dynamic_cast<ui::Control*>(child)) stacking.push_back(c->id());
   EXPECT_EQ(stacking, ids) << "the stacking order is the id order";
 
-  for (const ui::ControlSpec& row : spec.controls) {
+  for (const ui::ControlRow& row : table.controls) {
     ui::Control* c = form.byId(row.id);
     if (c == nullptr) continue;
     ui::PixelRect expected = ui::toPixels(row.rect, units);
@@ -141,12 +141,12 @@ TEST(Form, RowsCarryTheirTextsFontsAndStyles) {
   EXPECT_EQ(label->text(), "L&änge");
   EXPECT_EQ(label->QLabel::text().toStdString(), "Länge") << "the mnemonic marker is not shown";
   EXPECT_TRUE(label->alignment() & Qt::AlignRight);
-  EXPECT_EQ(label->fontSpec(), (ui::FontSpec{"Arial", 8, true}));
+  EXPECT_EQ(label->fontDef(), (ui::FontDef{"Arial", 8, true}));
   EXPECT_TRUE(label->font().bold());
 
   auto* edit = dynamic_cast<ui::Edit*>(form.byId(100));
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->fontSpec(), (ui::FontSpec{"Courier New", 12, true}));
+  EXPECT_EQ(edit->fontDef(), (ui::FontDef{"Courier New", 12, true}));
   EXPECT_EQ(edit->font().family().toStdString(), "Liberation Mono");
   EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
   EXPECT_EQ(edit->hyperLabel().description, "The east value");

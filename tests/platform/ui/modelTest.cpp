@@ -31,7 +31,7 @@ TEST(Model, UnansweredDialogsGiveTheCancelReplies) {
 }
 
 TEST(Model, LayoutRowsNameOnlyTheFieldsTheyNeed) {
-  const ui::ControlSpec row{100, ui::ControlKind::Edit, "KOORDQX", "", {69, 17, 128, 17}, ui::WS_TABSTOP | ui::ES_UPPERCASE};
+  const ui::ControlRow row{100, ui::ControlKind::Edit, "KOORDQX", "", {69, 17, 128, 17}, ui::WS_TABSTOP | ui::ES_UPPERCASE};
   EXPECT_EQ(row.exStyle, 0u);
   EXPECT_EQ(row.font, 0);
   EXPECT_TRUE(row.className.empty());

@@ -23,9 +23,9 @@ using kvtest::settle;
 
 namespace {
 
-ui::FormSpec toolForm() {
+ui::FormLayout toolForm() {
   using ui::ControlKind;
-  ui::FormSpec f;
+  ui::FormLayout f;
   f.name = "DLGTEST_FRM";
   f.rect = {0, 0, 160, 100};
   f.controls = {
@@ -65,22 +65,22 @@ class Picture : public Base {
 };
 
 template <class W>
-std::unique_ptr<Picture<W>> makeForm(const ui::FormSpec& spec);
+std::unique_ptr<Picture<W>> makeForm(const ui::FormLayout& table);
 
 template <>
-std::unique_ptr<Picture<GDIALOGWINDOW>> makeForm<GDIALOGWINDOW>(const ui::FormSpec& spec) {
-  return std::make_unique<Picture<GDIALOGWINDOW>>(nullptr, &spec, false);
+std::unique_ptr<Picture<GDIALOGWINDOW>> makeForm<GDIALOGWINDOW>(const ui::FormLayout& table) {
+  return std::make_unique<Picture<GDIALOGWINDOW>>(nullptr, &table, false);
 }
 template <>
-std::unique_ptr<Picture<GDATAWINDOW>> makeForm<GDATAWINDOW>(const ui::FormSpec& spec) {
-  return std::make_unique<Picture<GDATAWINDOW>>(nullptr, &spec);
+std::unique_ptr<Picture<GDATAWINDOW>> makeForm<GDATAWINDOW>(const ui::FormLayout& table) {
+  return std::make_unique<Picture<GDATAWINDOW>>(nullptr, &table);
 }
 
 template <class W>
 class FormWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { SETCOLORARRAY(); }
-  ui::FormSpec spec = toolForm();
+  ui::FormLayout table = toolForm();
 };
 
 using FormClasses = ::testing::Types<GDIALOGWINDOW, GDATAWINDOW>;
@@ -89,7 +89,7 @@ TYPED_TEST_SUITE(FormWindowTest, FormClasses);
 QRgb at(const QImage& image, QPoint p) { return image.pixel(p) & 0xFFFFFFu; }
 
 TYPED_TEST(FormWindowTest, TableMakesTheControlsAndTheBackgroundColourIsTheClasssOwn) {
-  auto w = makeForm<TypeParam>(this->spec);
+  auto w = makeForm<TypeParam>(this->table);
   ASSERT_EQ(w->form().controls().size(), 6u);
   EXPECT_NE(dynamic_cast<GFORMPUSHBUTTON*>(w->form().byId(105)), nullptr) << "custom rows: the graphics library's buttons";
   const double number = std::is_same_v<TypeParam, GDATAWINDOW> ? 7 : 15;
@@ -103,7 +103,7 @@ TYPED_TEST(FormWindowTest, TableMakesTheControlsAndTheBackgroundColourIsTheClass
 }
 
 TYPED_TEST(FormWindowTest, LabelsCheckBoxesRadioButtonsAndGroupBoxesShowThePictureBehindThem) {
-  auto w = makeForm<TypeParam>(this->spec);
+  auto w = makeForm<TypeParam>(this->table);
   ASSERT_TRUE(kvtest::showAndExpose(*w));
   EXPECT_EQ(w->paints, 1);
   const QImage shown = w->canvas().grab().toImage();
@@ -132,7 +132,7 @@ TYPED_TEST(FormWindowTest, LabelsCheckBoxesRadioButtonsAndGroupBoxesShowThePictu
 }
 
 TYPED_TEST(FormWindowTest, RepaintProtocolOfTheForms) {
-  auto w = makeForm<TypeParam>(this->spec);
+  auto w = makeForm<TypeParam>(this->table);
   ASSERT_TRUE(kvtest::showAndExpose(*w));
   w->paints = 0;
   w->canvas().repaint();
@@ -177,7 +177,7 @@ TYPED_TEST(FormWindowTest, RepaintProtocolOfTheForms) {
 }
 
 TYPED_TEST(FormWindowTest, EnablingATransparentControlRestoresThePictureBehindIt) {
-  auto w = makeForm<TypeParam>(this->spec);
+  auto w = makeForm<TypeParam>(this->table);
   ASSERT_TRUE(kvtest::showAndExpose(*w));
   ui::Control& label = *w->form().byId(100);
   label.disable();

@@ -295,7 +295,7 @@ TEST_F(PushButtonTest, StretchShadowAndTheInitialColours) {
 
 TEST_F(PushButtonTest, CaptionColoursShadowAndPressedOffset) {
   auto* b = new GTRANSPUSHBUTTON(owner, 1, POINT{20, 20}, DIMENSION{80, 40}, std::string("W"));
-  b->setFontSpec(ui::FontSpec{"Arial", 20, true});
+  b->setFontDef(ui::FontDef{"Arial", 20, true});
   b->TEXTCOLOR(COLOR(255, 0, 0));
   b->SETSHADOW(true);
   settle(20);
@@ -378,22 +378,22 @@ TEST_F(PushButtonTest, NewFontIsMadeBeforeTheOldOneIsReleased) {
   auto* b = new GTRANSPUSHBUTTON(owner, 1, POINT{20, 20}, DIMENSION{60, 20}, std::string("OK"));
   const gdi::FontHandle stock = b->_PFONT;
   ASSERT_TRUE(stock);
-  b->setFontSpec(ui::FontSpec{"Arial", 10, true});
+  b->setFontDef(ui::FontDef{"Arial", 10, true});
   ASSERT_TRUE(b->_PFONT);
   EXPECT_NE(b->_PFONT, stock);
   EXPECT_EQ(b->_PFONT->logFont().quality, gdi::NONANTIALIASED_QUALITY);
   EXPECT_EQ(b->_PFONT->logFont().faceName, "Arial");
   EXPECT_EQ(b->_PFONT->logFont().weight, gdi::FW_BOLD);
   std::weak_ptr<const gdi::Font> previous = b->_PFONT;
-  b->setFontSpec(ui::FontSpec{"Courier New", 12});
+  b->setFontDef(ui::FontDef{"Courier New", 12});
   EXPECT_TRUE(previous.expired()) << "the old font is released once the new one is in place";
   EXPECT_EQ(b->_PFONT->logFont().faceName, "Courier New");
   b->DESTROY();
   EXPECT_EQ(b->_PFONT, nullptr);
 
-  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontSpec{"", 8}).faceName, "");
-  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontSpec{std::string(40, 'F'), 8}).faceName, std::string(31, 'F'));
-  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontSpec{"Arial", 8}).height, -11) << "8 points at 96 dpi";
+  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontDef{"", 8}).faceName, "");
+  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontDef{std::string(40, 'F'), 8}).faceName, std::string(31, 'F'));
+  EXPECT_EQ(GETLOGFONTSTRUCT(ui::FontDef{"Arial", 8}).height, -11) << "8 points at 96 dpi";
 }
 
 TEST_F(PushButtonTest, RepaintRequestsOfTheOwnerReachTheButtons) {
