@@ -375,8 +375,9 @@ FontHandle stockSystemFont();
 // The installed family that stands in for a face name or, without one, for a pitch-and-family
 // value: Arial and Helvetica -> Liberation Sans, Courier New and Courier -> Liberation Mono,
 // Times New Roman and Times -> Liberation Serif, MS Sans Serif, Microsoft Sans Serif, Tahoma,
-// Verdana and System -> DejaVu Sans; other installed faces as they are, unknown faces
-// Liberation Sans. Families: FF_ROMAN serif, FF_MODERN or FIXED_PITCH mono, others sans.
+// Verdana, System and the dialog faces MS Shell Dlg and MS Shell Dlg 2 -> DejaVu Sans; other
+// installed faces as they are, unknown faces Liberation Sans. Families: FF_ROMAN serif, FF_MODERN
+// or FIXED_PITCH mono, others sans.
 std::string fontFamilyFor(std::string_view faceName, int pitchAndFamily);
 
 class Bitmap {

@@ -136,7 +136,8 @@ std::string fontFamilyFor(std::string_view faceName, int pitchAndFamily) {
       {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
       {"ms sans serif", "DejaVu Sans"},      {"microsoft sans serif", "DejaVu Sans"},
       {"tahoma", "DejaVu Sans"},             {"verdana", "DejaVu Sans"},
-      {"system", "DejaVu Sans"},
+      {"system", "DejaVu Sans"},             {"ms shell dlg", "DejaVu Sans"},
+      {"ms shell dlg 2", "DejaVu Sans"},
   };
   if (!faceName.empty()) {
     const std::string key = lowered(faceName);

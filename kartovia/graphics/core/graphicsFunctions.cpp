@@ -1,8 +1,9 @@
 // The graphics library's plain functions (version, screen, arithmetic helpers).
 #include "kartovia/graphics/core/graphicsFunctions.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/ui/screen.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -75,18 +76,8 @@ WORD GETRUNTIMEVERSION(std::string_view versionText) {
 
 WORD GETRUNTIMEVERSION() { return GETRUNTIMEVERSION(runtimeVersionText()); }
 
-namespace {
-QSize monitorSize() {
-  if (QGuiApplication::instance() == nullptr) return {};
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  if (screens.isEmpty()) return {};
-  if (screens.size() > 1) return screens.front()->virtualGeometry().size();
-  return screens.front()->geometry().size();
-}
-}  // namespace
-
-LONG graphics::GETMONITORWIDTH() { return monitorSize().width(); }
-LONG graphics::GETMONITORHEIGHT() { return monitorSize().height(); }
+LONG graphics::GETMONITORWIDTH() { return platform::ui::monitorWidth(); }
+LONG graphics::GETMONITORHEIGHT() { return platform::ui::monitorHeight(); }
 
 void INITFUNCTION() { GETRUNTIMEVERSION(); }
 

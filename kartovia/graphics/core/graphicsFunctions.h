@@ -42,8 +42,8 @@ WORD runtimeVersionWord();
 std::string runtimeVersionText();
 
 // Width and height of the virtual screen when more than one monitor is attached, else of the
-// screen; 0 without a GUI application. The utility library offers the same two functions; these
-// stay apart so that both libraries link into one program until one implementation serves both.
+// screen; 0 without a GUI application. One implementation (platform/ui/screen.h) serves these and
+// the utility library's functions of the same names.
 namespace graphics {
 LONG GETMONITORWIDTH();
 LONG GETMONITORHEIGHT();

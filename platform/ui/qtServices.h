@@ -1,0 +1,27 @@
+// The Qt implementations of the event pump and of the user dialogs.
+#pragma once
+
+#include "platform/ui/eventPump.h"
+#include "platform/ui/userDialogs.h"
+
+namespace platform::ui {
+
+// QCoreApplication::processEvents().
+class QtEventPump final : public EventPump {
+ public:
+  void processPendingEvents() override;
+  void processEventsFor(std::chrono::milliseconds duration) override;
+};
+
+// QMessageBox and QFileDialog.
+class QtUserDialogs final : public UserDialogs {
+ public:
+  int messageBox(const MessageBoxRequest& request) override;
+  std::optional<FileChoice> fileDialog(const FileDialogRequest& request) override;
+};
+
+// Installs the Qt pump and the Qt dialogs as the process-wide ones (call once the QApplication
+// exists).
+void installQtServices();
+
+}  // namespace platform::ui
