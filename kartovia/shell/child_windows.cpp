@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kartovia/shell/pending_events.h"
+#include "platform/ui/eventPump.h"
 #include "kartovia/util/inifiles.h"
 #include "kartovia/util/tokens.h"
 #include "platform/runtime/numbers.h"
@@ -101,7 +101,7 @@ void ChildWindowRegistry::followShell(bool minimised) {
             ToolWindow* w = entries_[i].window;
             if (w && !w->isMinimised()) {
                 w->SHOW(kShowMinimised);
-                processPendingEvents();
+                platform::ui::processPendingEvents();
             }
         }
     } else if (!minimised && _LMINIMIERT) {
@@ -110,7 +110,7 @@ void ChildWindowRegistry::followShell(bool minimised) {
             ToolWindow* w = entries_[i].window;
             if (w && w->isMinimised()) {
                 w->SHOW(kShowNormal);
-                processPendingEvents();
+                platform::ui::processPendingEvents();
             }
         }
     }

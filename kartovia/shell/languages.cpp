@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "kartovia/shell/pending_events.h"
+#include "platform/ui/eventPump.h"
 #include "kartovia/util/codepages.h"
 #include "kartovia/util/inifiles.h"
 #include "platform/codepage/codepage.h"
@@ -256,7 +256,7 @@ NumberedTexts Localisation::GETSPRACHFILETEXT(std::string_view className,
 
 std::vector<ControlText> Localisation::GETSPRACHFILECONTROL(
     std::string_view className, const std::vector<std::optional<std::string>>& controls) const {
-    processPendingEvents();
+    platform::ui::processPendingEvents();
     const Files f = files();
     const std::string section = upperAscii(className) + "_CONTROL";
     std::vector<ControlText> rows(controls.size());

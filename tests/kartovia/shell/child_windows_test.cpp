@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kartovia/shell/child_windows.h"
-#include "kartovia/shell/pending_events.h"
+#include "platform/ui/eventPump.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -186,8 +186,12 @@ TEST(ChildWindows, RemoveWinGetAndExit) {
 }
 
 TEST(ChildWindows, MinimiseAndRestoreWithTheShell) {
-    int events = 0;
-    auto previous = setPendingEventsProcessor([&] { ++events; });
+    struct CountingPump : platform::ui::EventPump {
+        int events = 0;
+        void processPendingEvents() override { ++events; }
+    } pump;
+    auto* previous = platform::ui::setEventPump(&pump);
+    const int& events = pump.events;
     Windows w;
     w.shape.minimised = true;
     w.registry.followShell(true);
@@ -200,7 +204,7 @@ TEST(ChildWindows, MinimiseAndRestoreWithTheShell) {
     w.registry.followShell(false);
     EXPECT_EQ(w.log, (Log{"show KOORDSYS 0", "show SHAPEQUELL 0", "show FRAKTALE 0", "show BARE 0"}));
     EXPECT_FALSE(w.registry.shellMinimised());
-    setPendingEventsProcessor(previous);
+    platform::ui::setEventPump(previous);
 }
 
 TEST(ChildWindows, OpenKeysAndReopenCommands) {

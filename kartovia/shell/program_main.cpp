@@ -1,0 +1,57 @@
+#include "kartovia/shell/program_main.h"
+
+#include <QApplication>
+
+#include "kartovia/shell/pictures.h"
+#include "kartovia/shell/program.h"
+#include "kartovia/shell/shell_window.h"
+#include "kartovia/shell/startup.h"
+#include "platform/ui/eventPump.h"
+#include "platform/ui/qtServices.h"
+#include "platform/ui/userDialogs.h"
+
+namespace kv::shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The windows of the program on Qt: the shell (the main window comes with its own subsystem),
+// the reopened tool windows and the event loop.
+class QtStartupHost : public StartupHost {
+public:
+    void processPendingEvents() override { ui::processPendingEvents(); }
+
+    int runWindows(const Directories& directories) override {
+        WINSHELL shell(directories);
+        shell.SHOW();
+        if (!shell.closed()) shell.FENSTEROEFFNEN();
+        // Closed during the greeting wait: the loop would never be told to end.
+        if (shell.closed()) return 0;
+        return QApplication::exec();
+    }
+};
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kartovia"));
+    QApplication::setDesktopFileName(QStringLiteral("kartovia"));
+    QApplication::setWindowIcon(ICOAPP_FRM());
+    // The shell ends the loop itself once its close has run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::installQtServices();
+    if (hooks.dialogs != nullptr) ui::setUserDialogs(hooks.dialogs);
+
+    StartupContext context = StartupContext::forThisProcess();
+    // A failed start: one information box with an OK button, no owner window.
+    context.showMessage = [](const std::string& caption, const std::string& text) {
+        ui::userDialogs().messageBox(ui::MessageBoxRequest(nullptr, caption, text, ui::MB_OK | ui::MB_ICONASTERISK));
+    };
+    QtStartupHost host;
+    APP app(std::move(context), host);
+    return app.START();
+}
+
+}  // namespace kv::shell

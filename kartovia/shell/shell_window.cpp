@@ -1,0 +1,316 @@
+#include "kartovia/shell/shell_window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QUrl>
+
+#include "kartovia/shell/pictures.h"
+#include "kartovia/shell/program.h"
+#include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/startup.h"
+#include "kartovia/util/inifiles.h"
+#include "kartovia/util/localisation.h"
+#include "kartovia/util/windowplace.h"
+#include "landmath32.h"
+#include "platform/ui/eventPump.h"
+#include "platform/ui/userDialogs.h"
+
+namespace kv::shell {
+
+namespace ui = platform::ui;
+
+ProgramFlags& programFlags() {
+    static ProgramFlags flags;
+    return flags;
+}
+
+namespace {
+
+WINSHELL*& globalShell() {
+    static WINSHELL* shell = nullptr;
+    return shell;
+}
+
+// The status bar's items.
+constexpr const char* kStatusItem = "SB_STATUS";
+constexpr const char* kDateItem = "SB_DATE";
+
+// The shell's menu until its full table comes: what works already, the quit command and the
+// help's contents, under their item symbols so that the full table takes them over unchanged.
+MenuTable shellMenuTable() {
+    return {
+        MenuRow::popup("MENUE1_1", "PROGRAMM", 0),
+        MenuRow::item("MENUE1_1_10", "PROBEENDEN", false, false, 66, FCONTROL),  // Ctrl+B
+        MenuRow::popup("MENUE1_4", "HILFE", 1),
+        MenuRow::item("MENUE1_4_5", "HILHANDBUCHINDEX", false, false, 112),  // F1
+    };
+}
+
+}  // namespace
+
+WINSHELL* shellObject() { return globalShell(); }
+
+WINSHELL::WINSHELL(const Directories& directories, ShellOptions options)
+    : GTOPAPPWINDOW(nullptr),
+      directories_(directories),
+      options_(std::move(options)),
+      languages_(LanguageTable()) {
+    if (!options_.wait) options_.wait = [](std::chrono::milliseconds d) { ui::eventPump().processEventsFor(d); };
+    if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };
+
+    globalShell() = this;
+    setWindowIcon(ICOAPP_FRM());
+
+    // Status bar: the message area, the mode and the date, then the clock; no beep on errors,
+    // messages go after 7 s.
+    statusBar_.DISPLAYMESSAGE();
+    statusBar_.ADDITEM(kStatusItem, 95);
+    statusBar_.ADDITEM(kDateItem, 65);
+    statusBar_.SETTEXT(todayText(), kDateItem);
+    statusBar_.DISPLAYTIME();
+    statusBar_.ERRORMESSAGEBEEP = false;
+    statusBar_.messageTimeout = 7;
+    statusBarView_ = new StatusBarWidget(statusBar_);
+    setStatusBar(statusBarView_);
+
+    // No maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    _OCLIPBOARD = QGuiApplication::clipboard();
+    printer_ = std::make_shared<ui::PrintingDevice>();
+    registry_.WININIT();
+
+    // The language table, then the settings: place, language, options, colours, directories.
+    languages_ = Localisation(LanguageTable::SPRACHENLADEN(directories_.programDataDirectory));
+    previousServices_ = setLocalisationServices(&languages_);
+    config_.PROFILLADEN(directories_.userIniFile(), directories_.userDataDirectory, languages_);
+    FENAUFFENPOSITIONIEREN(*this, config_.placement.x, config_.placement.y, config_.placement.width,
+                           config_.placement.height);
+
+    messages_ = std::make_unique<MessageWindows>(languages_);
+    messageDialogs_ = std::make_unique<MessageDialogs>(*messages_);
+
+    setcoordarea(1);
+
+    buildMenu();
+    SPRACHE();
+}
+
+WINSHELL::~WINSHELL() {
+    if (!closed_) AUFRAEUMEN();
+    messageDialogs_.reset();
+    if (menu_) menu_->DESTROY();
+    // The status bar's view goes before its model.
+    setStatusBar(nullptr);
+}
+
+void WINSHELL::buildMenu() {
+    _AMENUE = shellMenuTable();
+    auto* bar = new QMenuBar();
+    menuBinding_ = std::make_unique<QtMenuBinding>(
+        bar, [this](const std::string& handler, int) { invokeCommand(handler); });
+    menuBinding_->setAttachHandler([this](QMenuBar* b) {
+        // The window keeps its size and place: the menu takes its room from the canvas.
+        const ui::Extent size = windowSize();
+        const ui::Point at = origin();
+        setMenuBar(b);
+        setWindowSize(size);
+        setOrigin(at);
+    });
+    bindCommand("PROBEENDEN", [this] { PROBEENDEN(); });
+    bindCommand("HILHANDBUCHINDEX", [this] { HILHANDBUCHINDEX(); });
+    menu_ = std::make_unique<MENUEXTRA>(*menuBinding_, _AMENUE, 0);
+}
+
+void WINSHELL::SPRACHE() {
+    texts_ = languages_.GETSPRACHFILETEXT("WINSHELL");
+    setCaption(std::string(kProgramName) + " " + std::string(kProgramVersion));
+    if (menu_) menu_->SPRACHEARRAY(languages_.GETSPRACHFILEMENUE("WINSHELL", menu_->items()));
+    // The help page of the language is chosen when it is opened (showHelp).
+}
+
+WINSHELL& WINSHELL::SHOW(int showState) {
+    switch (showState) {
+        case kShowMinimised: showMinimized(); break;
+        case kShowCentred:
+            FENZENTRIEREN(*this);
+            showWindow();
+            break;
+        default: showWindow(); break;
+    }
+    setEnabled(false);
+    const int limit = config_.greeting ? 4000 : 500;
+    for (int counter = 1; counter <= limit; counter += 100) {
+        ui::processPendingEvents();
+        options_.wait(std::chrono::milliseconds(100));
+        if (closed_) return *this;
+    }
+    setEnabled(true);
+    return *this;
+}
+
+GraphicsWindowBase& WINSHELL::PAINT(GRAPHICS*) {
+    if (!_OGRAPHICS || ISICONIC() || !ISVISIBLE()) return *this;
+    // Once per run: later repaints come from the back buffer, and the main window covers the
+    // canvas. Without a main window a new canvas size is painted anew, so the shell never shows
+    // an empty canvas.
+    if (backgroundPainted_ && mainWindow_ != nullptr) return *this;
+    backgroundPainted_ = true;
+    GRAPHICS& g = *_OGRAPHICS;
+    const Colour c4 = Config::kDefaultColours[3];
+    g.SETBACKGROUNDCOLOR(COLOR(c4.red, c4.green, c4.blue));
+    g.SETGRADIENTCOLOR(16);
+    g.PAINTSPOTCANVAS(10, 7);
+    const double w = static_cast<double>(g.GETDEVICEWIDTH()), h = static_cast<double>(g.GETDEVICEHEIGHT());
+    g.SETWORLDORIGIN(static_cast<LONG>(w) / 2, static_cast<LONG>(h) / 2);
+    g.SETSTRINGFONT("Arial", 30, 60, 2, 0, 0);
+    g.SETSTRINGCOLOR(15);
+    g.SETSTRINGSHADOW(6, 16, 7);
+    g.PAINTSTRINGSHADOW(0, 0.2 * h, std::string(kProgramName), 10);
+    g.SETSTRINGFONT("Arial", 15, 30, 0, 0, 0);
+    g.SETSTRINGSHADOW(4, 16, 7);
+    g.PAINTSTRINGSHADOW(0, 0.05 * h, texts_.text(6), 10);
+    g.PAINTSTRINGSHADOW(0, -0.05 * h, texts_.text(7), 10);
+    g.SETWORLDORIGIN(0.95 * w, 0.1 * h);
+    g.SETSTRINGCOLOR(15);
+    g.SETSTRINGSHADOW(3, 16, 7);
+    g.SETSTRINGFONT("Arial", 10, 20, 0, 0, 0);
+    g.PAINTSTRINGSHADOW(0, 0, std::string(kCopyrightHolder), 6);
+    return *this;
+}
+
+void WINSHELL::RESIZE() {
+    if (mainWindow_ != nullptr) mainWindow_->GROESSENEU();
+    registry_.followShell(isMinimizedWindow());
+}
+
+void WINSHELL::resizeEvent(QResizeEvent* event) {
+    GTOPAPPWINDOW::resizeEvent(event);
+    RESIZE();
+}
+
+void WINSHELL::changeEvent(QEvent* event) {
+    GTOPAPPWINDOW::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) RESIZE();
+}
+
+void WINSHELL::onSizing() {
+    GTOPAPPWINDOW::onSizing();
+    if (mainWindow_ != nullptr) mainWindow_->shellSizing();
+}
+
+void WINSHELL::onExitSizeMove() {
+    GTOPAPPWINDOW::onExitSizeMove();
+    if (mainWindow_ != nullptr) mainWindow_->shellExitSizeMove();
+}
+
+void WINSHELL::onActivate() {
+    GTOPAPPWINDOW::onActivate();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->shellActivation(true);
+        mainWindow_->SETFOCUS();
+    }
+}
+
+void WINSHELL::onDeactivate() {
+    GTOPAPPWINDOW::onDeactivate();
+    if (mainWindow_ != nullptr) mainWindow_->shellActivation(false);
+}
+
+void WINSHELL::onTimer(int id) {
+    GTOPAPPWINDOW::onTimer(id);
+    // Timer 1 is started by the main window; the batch file poll joins here with its issue.
+    if (id == 1 && mainWindow_ != nullptr) SHOWMODUS();
+}
+
+void WINSHELL::SHOWMODUS() {
+    if (mainWindow_ == nullptr) return;
+    const int mode = programFlags().batchActive ? 3 : mainWindow_->fileMode() ? 2 : 1;
+    if (mode == shownMode_ && languages_.language() == shownLanguage_) return;
+    statusBar_.SETTEXT(texts_.text(16 + mode), kStatusItem);
+    shownMode_ = mode;
+    shownLanguage_ = languages_.language();
+}
+
+bool WINSHELL::queryClose() {
+    if (!config_.closingQuestion || programFlags().batchActive) return true;
+    const int reply = ui::userDialogs().messageBox(
+        ui::MessageBoxRequest(this, std::string(kProgramName), texts_.text(9), ui::MB_YESNO | ui::MB_ICONQUESTION));
+    return reply == ui::IDYES;
+}
+
+ShellPlacement WINSHELL::placement() const {
+    const ui::Point o = origin();
+    const ui::Extent s = windowSize();
+    return {o.x, o.y, s.width, s.height};
+}
+
+void WINSHELL::onClose() {
+    config_.PROFILSICHERN(directories_.userIniFile(), placement(), isMinimizedWindow(), languages_, registry_);
+    setTimer(1, 0);
+    registry_.closeAll();
+    if (messages_) messages_->close();
+    messageDialogs_.reset();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->ENDWINDOW(true);
+        mainWindow_ = nullptr;
+    }
+    GTOPAPPWINDOW::onClose();
+    AUFRAEUMEN();
+    options_.quit();
+}
+
+void WINSHELL::AUFRAEUMEN() {
+    closed_ = true;
+    _OCLIPBOARD = nullptr;
+    _AMENUE.clear();
+    texts_ = NumberedTexts();
+    registry_.WINEXIT();
+    printer_.reset();
+    if (localisationServices() == &languages_) setLocalisationServices(previousServices_);
+    if (globalShell() == this) globalShell() = nullptr;
+}
+
+void WINSHELL::FENSTEROEFFNEN() {
+    const std::string value = GETINISTRING("Config", "FensOffen", directories_.userIniFile());
+    for (const std::string& command : reopenCommands(value)) {
+        ui::processPendingEvents();
+        invokeCommand(command);
+    }
+    bringToTop();
+}
+
+WINSHELL& WINSHELL::OPENURL(std::string_view address) {
+    std::string a(address);
+    if (a.empty()) a = std::string(languages_.language() == "ger" ? kHomePageGerman : kHomePageEnglish);
+    options_.openUrl(QUrl::fromUserInput(QString::fromStdString(a)));
+    return *this;
+}
+
+void WINSHELL::showHelp(std::string_view keyword) {
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(languages_.helpFile(directories_.userDirectory)));
+    if (!keyword.empty()) url.setFragment(QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())));
+    options_.openUrl(url);
+}
+
+WINSHELL& WINSHELL::REGISTERCHILD(ToolWindow* window, std::string key, int kind) {
+    registry_.REGISTERCHILD(window, std::move(key), kind);
+    return *this;
+}
+
+WINSHELL& WINSHELL::REMOVECHILD(ToolWindow* window) {
+    registry_.REMOVECHILD(window);
+    return *this;
+}
+
+bool WINSHELL::WINGET(std::string_view key, ToolWindow*& window) const { return registry_.WINGET(key, window); }
+
+void WINSHELL::PROBEENDEN() { requestClose(); }
+
+void WINSHELL::HILHANDBUCHINDEX() { showHelp(""); }
+
+}  // namespace kv::shell

@@ -1,0 +1,179 @@
+#pragma once
+// WINSHELL, the program's one top-level window: the menu, the status bar and the program icon;
+// it owns the clipboard, the printing device, the three message windows and the child-window
+// registry, reads and writes the Config settings, paints its background with the program name
+// once, keeps itself disabled for the greeting time when it first shows, minimises and restores
+// the registered tool windows with itself, passes its sizing and activation on to the main
+// window, asks before closing and shuts the program down in order.
+//
+// The main window (its own subsystem) fills the canvas above the status bar; the shell reaches it
+// through ShellMainWindow. Until one is set, nothing is forwarded and the shell repaints its
+// background itself whenever its canvas changes.
+
+#include <QClipboard>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kartovia/graphics/windows/gTopAppWindow.h"
+#include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/config.h"
+#include "kartovia/shell/directories.h"
+#include "kartovia/shell/languages.h"
+#include "kartovia/shell/menu_builder.h"
+#include "kartovia/shell/message_dialogs.h"
+#include "kartovia/shell/message_windows.h"
+#include "kartovia/shell/qt_menu_binding.h"
+#include "kartovia/shell/status_bar.h"
+#include "kartovia/shell/status_bar_view.h"
+#include "platform/ui/printer.h"
+
+class QUrl;
+
+namespace kv::shell {
+
+// What the shell needs of the main window.
+class ShellMainWindow {
+public:
+    virtual ~ShellMainWindow() = default;
+    // Fits the window to the shell's canvas (after every resize of the shell).
+    virtual void GROESSENEU() = 0;
+    // Takes the keyboard focus (when the shell is activated).
+    virtual void SETFOCUS() = 0;
+    // The shell's live resize steps, the end of its size/move loop and its activation changes,
+    // passed on as they arrive.
+    virtual void shellSizing() = 0;
+    virtual void shellExitSizeMove() = 0;
+    virtual void shellActivation(bool active) = 0;
+    // File mode: the window has a source and a target file.
+    virtual bool fileMode() const = 0;
+    // Closes and destroys the window (the shell's close); it writes its profile then.
+    virtual void ENDWINDOW(bool force) = 0;
+};
+
+// What differs between the program and the tests.
+struct ShellOptions {
+    // One round of the greeting wait: lets events through for the duration. Default: the event
+    // pump's processEventsFor.
+    std::function<void(std::chrono::milliseconds)> wait;
+    // Opens an address with the desktop's handler. Default: QDesktopServices::openUrl.
+    std::function<void(const QUrl&)> openUrl;
+    // Ends the event loop when the shell has closed. Default: QCoreApplication::quit.
+    std::function<void()> quit;
+};
+
+// The addresses of the makers' home pages (OPENURL without an address).
+inline constexpr std::string_view kHomePageGerman = "https://kartovia.example.org/de/";
+inline constexpr std::string_view kHomePageEnglish = "https://kartovia.example.org/en/";
+
+class WINSHELL : public GTOPAPPWINDOW, public SpracheReceiver {
+public:
+    // INIT: icon, status bar, clipboard, printing device, registry, language table, Config,
+    // message windows, the library's area check, menu, language. The shell is the global shell
+    // object from here to its close.
+    explicit WINSHELL(const Directories& directories, ShellOptions options = {});
+    ~WINSHELL() override;
+    WINSHELL(const WINSHELL&) = delete;
+    WINSHELL& operator=(const WINSHELL&) = delete;
+
+    // Shows the shell (show state 0 normal, 2 minimised, 4 centred) and keeps it disabled for
+    // the greeting time: 4 s with the greeting option on, else 0.5 s, letting the pending events
+    // through every 100 ms.
+    WINSHELL& SHOW(int showState = kShowNormal);
+    // Texts, caption, menu texts and help page of the current language.
+    void SPRACHE() override;
+    // The mode text of the status bar: single points, file processing or batch processing.
+    void SHOWMODUS();
+    // Reopens the tool windows of the last run (Config FensOffen) through their commands, then
+    // brings the shell to the top.
+    void FENSTEROEFFNEN();
+    // Opens a web address with the desktop's handler; an empty one opens the makers' home page
+    // of the language. Never through a shell; a failure is ignored.
+    WINSHELL& OPENURL(std::string_view address);
+    // Opens the help page of the language in the browser, at the keyword's topic ("" for the
+    // top of the page).
+    void showHelp(std::string_view keyword);
+
+    // The registry operations (the tool windows call them through the global shell object).
+    WINSHELL& REGISTERCHILD(ToolWindow* window, std::string key, int kind);
+    WINSHELL& REMOVECHILD(ToolWindow* window);
+    bool WINGET(std::string_view key, ToolWindow*& window) const;
+
+    // The commands of the menu items that exist so far.
+    void PROBEENDEN();        // closes the shell as its close box does
+    void HILHANDBUCHINDEX();  // the help's contents (also F1)
+
+    // The main window once it exists (not owned); null when it goes.
+    void setMainWindow(ShellMainWindow* mainWindow) { mainWindow_ = mainWindow; }
+    ShellMainWindow* mainWindow() const { return mainWindow_; }
+
+    const Directories& directories() const { return directories_; }
+    Localisation& languages() { return languages_; }
+    Config& config() { return config_; }
+    STATUSBAR2& statusBar() { return statusBar_; }
+    StatusBarWidget& statusBarView() { return *statusBarView_; }
+    MessageWindows& messages() { return *messages_; }
+    MessageDialogs& messageDialogs() { return *messageDialogs_; }
+    ChildWindowRegistry& registry() { return registry_; }
+    MENUEXTRA& menu() { return *menu_; }
+    QtMenuBinding& menuBinding() { return *menuBinding_; }
+    QClipboard* clipboard() const { return _OCLIPBOARD; }
+    // The program's one printing device (the default printer until the printer setup).
+    const std::shared_ptr<platform::ui::PrintingDevice>& printingDevice() const { return printer_; }
+    const NumberedTexts& _ATEXTE() const { return texts_; }
+    bool closed() const { return closed_; }
+
+    // The shell's default size.
+    static constexpr int kWidth = 621;   // _WBREITE
+    static constexpr int kHeight = 596;  // _WHOEHE
+
+protected:
+    using GTOPAPPWINDOW::PAINT;
+    GraphicsWindowBase& PAINT(GRAPHICS* context) override;
+    void onSizing() override;
+    void onExitSizeMove() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    void onTimer(int id) override;
+    bool queryClose() override;  // QUERYCLOSE
+    void onClose() override;     // CLOSE
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RESIZE();
+    void AUFRAEUMEN();
+    void buildMenu();
+    ShellPlacement placement() const;
+
+    Directories directories_;
+    ShellOptions options_;
+    Localisation languages_;
+    Config config_;
+    STATUSBAR2 statusBar_;
+    StatusBarWidget* statusBarView_ = nullptr;  // owned by the window
+    QClipboard* _OCLIPBOARD = nullptr;
+    std::shared_ptr<platform::ui::PrintingDevice> printer_;
+    ChildWindowRegistry registry_;
+    std::unique_ptr<MessageWindows> messages_;
+    std::unique_ptr<MessageDialogs> messageDialogs_;
+    MenuTable _AMENUE;
+    std::unique_ptr<QtMenuBinding> menuBinding_;
+    std::unique_ptr<MENUEXTRA> menu_;
+    NumberedTexts texts_;
+    ShellMainWindow* mainWindow_ = nullptr;
+    LocalisationServices* previousServices_ = nullptr;
+    bool backgroundPainted_ = false;
+    bool closed_ = false;
+    // SHOWMODUS: what the status bar shows now.
+    int shownMode_ = 1000;
+    std::string shownLanguage_ = "xxx";
+};
+
+// The global shell object: the shell from its INIT to its close; null otherwise.
+WINSHELL* shellObject();
+
+}  // namespace kv::shell

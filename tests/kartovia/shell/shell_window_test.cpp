@@ -1,0 +1,477 @@
+// The shell window on Qt offscreen: INIT and the greeting wait, the background, the status bar and
+// menu, the message windows, the registry through the shell, the closing question and the close,
+// Config through INIT and CLOSE, the main window's hooks, addresses and help; the program's failed
+// start in a child process.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+#include <map>
+
+#include "kartovia/shell/program.h"
+#include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/shell_window.h"
+#include "kartovia/shell/startup.h"
+#include "kartovia/util/inifiles.h"
+#include "platform/sound/sound.h"
+#include "platform/ui/userDialogs.h"
+#include "shell_test_support.h"
+#include "windowTesting.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using kv::shell::WINSHELL;
+using shelltest::readFile;
+using shelltest::TempDir;
+using shelltest::writeFile;
+
+// The directories of a start on a temporary user directory, with the shipped language files.
+struct ShellDirs {
+    TempDir tmp;
+    kv::shell::Directories d;
+    ShellDirs() {
+        d.programDirectory = tmp / "bin/";
+        d.programDataDirectory = shelltest::resources();
+        d.userDirectory = tmp / "user/";
+        d.userDataDirectory = tmp / "user/UserData/";
+        d.iniDirectory = d.userDirectory;
+        std::filesystem::create_directories(d.userDataDirectory);
+    }
+    std::string ini() const { return d.userIniFile(); }
+    // A Config section written before the start (CR LF, as the program writes it).
+    void config(const std::string& lines) const { writeFile(ini(), "[Config]\r\n" + lines); }
+};
+
+// Options that keep the tests fast and observe what the shell does outside itself.
+struct Observed {
+    int rounds = 0;
+    bool enabledDuringWait = false;
+    std::vector<std::chrono::milliseconds> waits;
+    std::vector<QUrl> opened;
+    int quits = 0;
+    WINSHELL* shell = nullptr;
+
+    kv::shell::ShellOptions options() {
+        kv::shell::ShellOptions o;
+        o.wait = [this](std::chrono::milliseconds d) {
+            ++rounds;
+            waits.push_back(d);
+            if (shell != nullptr && shell->isEnabled()) enabledDuringWait = true;
+        };
+        o.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        o.quit = [this] { ++quits; };
+        return o;
+    }
+};
+
+// A shell with observed options, shown; the test's dialogs answer its questions.
+struct Shell {
+    Observed seen;
+    std::unique_ptr<WINSHELL> w;
+    explicit Shell(const ShellDirs& dirs, bool show = true) {
+        w = std::make_unique<WINSHELL>(dirs.d, seen.options());
+        seen.shell = w.get();
+        if (show) {
+            w->SHOW();
+            kvtest::settleUntil([&] { return !w->surface().isNull(); });
+        }
+    }
+    WINSHELL* operator->() { return w.get(); }
+};
+
+std::string menuTitle(WINSHELL& shell, int id) {
+    if (QMenu* m = shell.menuBinding().popup(id)) return m->title().toStdString();
+    if (QAction* a = shell.menuBinding().action(id)) return a->text().toStdString();
+    return "?";
+}
+
+TEST(ShellWindow, OpensAndWaitsOutTheGreeting) {
+    struct Row {
+        const char* name;
+        std::string config;
+        int rounds;
+        const char* caption;
+        const char* quit;
+        const char* mode;
+    } rows[] = {
+        {"greeting on, German", "Sprache=ger\r\n", 40, "&Programm", "&Beenden", "Einzelpunkte"},
+        {"greeting off, English", "Sprache=eng\r\nBegruessung=F\r\n", 5, "&Program", "&Quit", "Single points"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ShellDirs dirs;
+        dirs.config(r.config);
+        Shell shell(dirs);
+        EXPECT_EQ(kv::shell::shellObject(), shell.w.get());
+        EXPECT_EQ(shell.seen.rounds, r.rounds);
+        EXPECT_EQ(shell.seen.waits.front(), std::chrono::milliseconds(100));
+        EXPECT_FALSE(shell.seen.enabledDuringWait);
+        EXPECT_TRUE(shell->isEnabled());
+        EXPECT_TRUE(shell->isVisible());
+        EXPECT_EQ(shell->caption(), "KARTOVIA 17.02");
+        EXPECT_FALSE(shell->windowIcon().isNull());
+        EXPECT_FALSE(shell->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+        // The menu holds what works so far: quit and the help's contents.
+        EXPECT_EQ(menuTitle(*shell.w, 24501), r.caption);
+        EXPECT_EQ(menuTitle(*shell.w, 24502), r.quit);
+        EXPECT_EQ(shell->menu().SUCHEITEM("MENUE1_4_5"), 24504);
+        EXPECT_EQ(shell->menuBar(), shell->menuBinding().bar());
+
+        // Status bar: message area, mode, date, clock.
+        const auto& items = shell->statusBar().items();
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(items[1].name, "SB_STATUS");
+        EXPECT_EQ(items[2].name, "SB_DATE");
+        EXPECT_EQ(items[2].text, kv::shell::todayText());
+        EXPECT_EQ(shell->statusBarView().panel("SB_DATE")->text().toStdString(), kv::shell::todayText());
+        EXPECT_FALSE(shell->statusBar().ERRORMESSAGEBEEP);
+        EXPECT_EQ(shell->statusBar().messageTimeout, 7);
+        EXPECT_EQ(shell->_ATEXTE().text(16 + 1), r.mode);
+
+        // The background: the gradient from colour 4 at the top left, the white program name
+        // at 0.3 of the height from the top.
+        const QImage s = shell->surface();
+        ASSERT_FALSE(s.isNull());
+        EXPECT_EQ(s.size(), QSize(shell->canvasSize().width, shell->canvasSize().height));
+        EXPECT_EQ(QColor(s.pixel(1, 1)), QColor(153, 204, 153));
+        int white = 0;
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, s.height() * 3 / 10) == qRgb(255, 255, 255)) ++white;
+        EXPECT_GT(white, 10);
+    }
+}
+
+TEST(ShellWindow, MessageWindowsStackBeepAndHide) {
+    std::vector<unsigned> beeps;
+    auto previous = platform::setBeepHandler([&](unsigned kind) {
+        beeps.push_back(kind);
+        return true;
+    });
+    ShellDirs dirs;
+    dirs.config("Sprache=ger\r\nBegruessung=F\r\n");
+    Shell shell(dirs);
+    auto& m = shell->messages();
+    auto& d = shell->messageDialogs();
+
+    m.hint.HINWEISMELDUNG("Hinweis eins");
+    m.error.FEHLERMELDUNG("Fehler & mehr");
+    m.success.ERFOLGSMELDUNG("Fertig", 1234);
+    kvtest::settle();
+    const int h = m.windowHeight;
+    EXPECT_GT(h, d.error.height() - 1);
+    // Success on top, then error, then hint, at the left screen edge.
+    EXPECT_EQ(d.success.frameGeometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(d.error.frameGeometry().topLeft(), QPoint(10, 10 + h));
+    EXPECT_EQ(d.hint.frameGeometry().topLeft(), QPoint(10, 10 + 2 * h));
+    EXPECT_EQ(beeps, (std::vector<unsigned>{48, 16}));  // 1234 is silent
+    for (kv::shell::MessageDialog* w : {&d.error, &d.success, &d.hint}) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(w->picture().size(), QSize(64, 64));
+        EXPECT_TRUE(w->timer().isActive());
+        EXPECT_EQ(w->timer().interval(), 15000);
+    }
+    EXPECT_EQ(d.error.caption(), "Fehler");
+    EXPECT_EQ(d.success.caption(), "Erfolg");
+    // The text shows an ampersand as it is.
+    EXPECT_EQ(static_cast<QLabel&>(d.error.textControl().widget()).text().toStdString(), "Fehler & mehr");
+
+    // The error window's time runs out: it hides, the others stay where they are.
+    d.error.timer().start(1);
+    ASSERT_TRUE(kvtest::settleUntil([&] { return !d.error.isVisible(); }));
+    EXPECT_FALSE(m.error.visible());
+    EXPECT_TRUE(m.error.FEHLERKONTROLLE());
+    EXPECT_EQ(m.error.GETFEHLER(), "Fehler & mehr");
+    EXPECT_EQ(d.hint.frameGeometry().topLeft(), QPoint(10, 10 + 2 * h));
+    // A new hint: the hidden error window takes no room.
+    m.hint.HINWEISMELDUNG("Hinweis zwei");
+    kvtest::settle();
+    EXPECT_EQ(d.hint.frameGeometry().topLeft(), QPoint(10, 10 + h));
+    // The user closing a message window only hides it.
+    d.hint.close();
+    kvtest::settle();
+    EXPECT_FALSE(d.hint.isVisible());
+    EXPECT_FALSE(m.hint.visible());
+    platform::setBeepHandler(previous);
+}
+
+// A tool window of the registry: logs what it receives and removes itself when it closes.
+struct Log : std::vector<std::string> {};
+
+class FakeTool : public ui::Window, public kv::shell::ToolWindow {
+public:
+    FakeTool(std::string key, Log& log) : ui::Window(nullptr, ui::WindowKind::TopLevel), key_(std::move(key)), log_(log) {}
+    void BUTBEENDEN() override {
+        log_.push_back("close " + key_);
+        if (auto* shell = kv::shell::shellObject()) shell->REMOVECHILD(this);
+        hideWindow();
+    }
+    bool isMinimised() const override { return minimised_; }
+    void SHOW(int state) override {
+        log_.push_back("show " + key_ + " " + std::to_string(state));
+        minimised_ = state == kv::shell::kShowMinimised;
+    }
+    void TOTOP() override {}
+
+protected:
+    std::string key_;
+    Log& log_;
+    bool minimised_ = false;
+};
+
+class FakeDialogTool : public FakeTool, public kv::shell::SpracheReceiver {
+public:
+    using FakeTool::FakeTool;
+    void SPRACHE() override { log_.push_back("sprache " + key_); }
+};
+
+TEST(ShellWindow, RegistryThroughTheShell) {
+    ShellDirs dirs;
+    dirs.config("Sprache=ger\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    Log log;
+    FakeDialogTool koordsys("KOORDSYS", log), gps("GPS", log);
+    FakeTool preview("SHAPEQUELL", log);
+    shell->REGISTERCHILD(&koordsys, "KOORDSYS", kv::shell::kKindDialog)
+        .REGISTERCHILD(&preview, "SHAPEQUELL", kv::shell::kKindGraphics)
+        .REGISTERCHILD(&gps, "GPS", kv::shell::kKindDialog);
+    kv::shell::ToolWindow* found = nullptr;
+    EXPECT_TRUE(shell->WINGET("GPS", found));
+    EXPECT_EQ(found, &gps);
+
+    // A language change reaches the shell itself, then the windows that implement it.
+    shell->languages().setLanguage("eng");
+    shell->registry().broadcastSPRACHE(shell.w.get(), nullptr);
+    EXPECT_EQ(menuTitle(*shell.w, 24501), "&Program");
+    EXPECT_EQ(log, (Log{{"sprache KOORDSYS", "sprache GPS"}}));
+
+    // Minimising the shell minimises the windows with it; restoring restores them.
+    log.clear();
+    shell->showMinimized();
+    kvtest::settle();
+    EXPECT_EQ(log, (Log{{"show KOORDSYS 2", "show SHAPEQUELL 2", "show GPS 2"}}));
+    log.clear();
+    shell->showNormal();
+    kvtest::settle();
+    EXPECT_EQ(log, (Log{{"show KOORDSYS 0", "show SHAPEQUELL 0", "show GPS 0"}}));
+
+    // Closing: the open dialog windows are noted first, then the last registered closes first.
+    log.clear();
+    EXPECT_TRUE(shell->requestClose());
+    EXPECT_EQ(log, (Log{{"close GPS", "close SHAPEQUELL", "close KOORDSYS"}}));
+    EXPECT_EQ(kv::GETINISTRING("Config", "FensOffen", dirs.ini()), "KOORDSYS GPS");
+    EXPECT_EQ(shell.seen.quits, 1);
+    EXPECT_EQ(kv::shell::shellObject(), nullptr);
+    EXPECT_FALSE(shell->registry().exists());
+}
+
+TEST(ShellWindow, ClosingQuestion) {
+    struct Row {
+        const char* name;
+        const char* config;
+        bool batch;
+        std::vector<int> answers;
+        bool closes;
+        std::size_t questions;
+    } rows[] = {
+        {"answered No", "", false, {ui::IDNO}, false, 1},
+        {"answered Yes", "", false, {ui::IDYES}, true, 1},
+        {"question switched off", "EndeNachfrage=F\r\n", false, {}, true, 0},
+        {"batch run active", "", true, {}, true, 0},
+        {"not T means off", "EndeNachfrage=t\r\n", false, {}, true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ShellDirs dirs;
+        dirs.config(std::string("Sprache=eng\r\nBegruessung=F\r\n") + r.config);
+        ui::ScriptedUserDialogs dialogs;
+        ui::ScopedUserDialogs scoped(dialogs);
+        for (int a : r.answers) dialogs.answerMessageBox(a);
+        kv::shell::programFlags().batchActive = r.batch;
+        Shell shell(dirs);
+        EXPECT_EQ(shell->requestClose(), r.closes);
+        kv::shell::programFlags().batchActive = false;
+        ASSERT_EQ(dialogs.messageBoxes().size(), r.questions);
+        if (r.questions == 1) {
+            const auto& box = dialogs.messageBoxes()[0];
+            EXPECT_EQ(box.caption, "KARTOVIA");
+            EXPECT_EQ(box.text, "Do you want to quit KARTOVIA?");
+            EXPECT_EQ(box.type, 36u);
+            EXPECT_EQ(box.owner, shell.w.get());
+        }
+        EXPECT_EQ(shell->closed(), r.closes);
+        EXPECT_EQ(shell->isVisible(), !r.closes);
+        EXPECT_EQ(shell.seen.quits, r.closes ? 1 : 0);
+        // Config is written by the close only.
+        EXPECT_EQ(kv::GETINISTRING("Config", "Gradient", dirs.ini()), r.closes ? "015" : "");
+        if (!r.closes) {
+            dialogs.answerMessageBox(ui::IDYES);
+            EXPECT_TRUE(shell->requestClose());
+        }
+    }
+}
+
+TEST(ShellWindow, ConfigRoundTripsThroughInitAndClose) {
+    ShellDirs dirs;
+    const std::string source = dirs.tmp / "source/", target = dirs.tmp / "target/";
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    const std::string colours44 = "22025023525522522524022525515320415322224022";  // too short: defaults
+    dirs.config("Ansicht=00100000400050000400\r\nSprache=ger\r\nFarben=" + colours44 +
+                "\r\nGradient=012\r\nGradDir=003\r\nTooltip=F\r\nBegruessung=F\r\nEndeNachfrage=F\r\n"
+                "DateiNachfrage=T\r\nDateiPfadQ=" + source + "\r\nDateiPfadZ=" + target +
+                "\r\nDateiPfadG=" + dirs.tmp / "gone/" + "\r\nFensOffen=GPS  NTV2\r\n");
+    {
+        Shell shell(dirs);
+        auto& c = shell->config();
+        EXPECT_EQ(shell->languages().language(), "ger");
+        EXPECT_EQ(c.programColours, kv::shell::Config::kDefaultColours);
+        EXPECT_EQ(c.gradientStrength, 12);
+        EXPECT_EQ(c.gradientDirection, 3);
+        EXPECT_FALSE(c.tooltip);
+        EXPECT_FALSE(c.greeting);
+        EXPECT_FALSE(c.closingQuestion);
+        EXPECT_TRUE(c.fileQuestion);
+        EXPECT_EQ(c.sourceDirectory, source);
+        EXPECT_EQ(c.targetDirectory, target);
+        EXPECT_EQ(c.gpsDirectory, dirs.d.userDataDirectory);  // the folder is gone
+        // Placed as stored: origin (100, 40) from the bottom left, 500 x 400.
+        EXPECT_EQ(shell->windowSize(), (ui::Extent{500, 400}));
+        EXPECT_EQ(shell->origin(), (ui::Point{100, 40}));
+        EXPECT_TRUE(shell->requestClose());
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Ansicht", "00100000400050000400"}, {"Sprache", "ger"}, {"Farben", colours44},
+        {"Gradient", "012"}, {"GradDir", "003"}, {"Tooltip", "F"}, {"Begruessung", "F"},
+        {"EndeNachfrage", "F"}, {"DateiNachfrage", "T"}, {"DateiPfadQ", source},
+        {"DateiPfadZ", target}, {"DateiPfadG", dirs.d.userDataDirectory},
+        {"DateiPfadK", dirs.d.userDataDirectory}, {"FensOffen", ""},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(kv::GETINISTRING("Config", key, dirs.ini()), value) << key;
+
+    // A second start reads back what the first wrote.
+    Shell again(dirs);
+    EXPECT_EQ(again->origin(), (ui::Point{100, 40}));
+    EXPECT_EQ(again->config().gradientStrength, 12);
+    EXPECT_EQ(again->config().colourString, colours44);
+    EXPECT_TRUE(again->requestClose());
+}
+
+// The main window as the shell sees it.
+class FakeMain : public kv::shell::ShellMainWindow {
+public:
+    Log log;
+    bool files = false;
+    void GROESSENEU() override { log.push_back("fit"); }
+    void SETFOCUS() override { log.push_back("focus"); }
+    void shellSizing() override { log.push_back("sizing"); }
+    void shellExitSizeMove() override { log.push_back("exit size"); }
+    void shellActivation(bool active) override { log.push_back(active ? "active" : "inactive"); }
+    bool fileMode() const override { return files; }
+    void ENDWINDOW(bool force) override { log.push_back(force ? "end forced" : "end"); }
+};
+
+TEST(ShellWindow, MainWindowHooksAndTheModeText) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    // Without a main window the timer writes no mode and nothing is forwarded.
+    shell->setTimer(1, 5);
+    kvtest::settle(30);
+    EXPECT_EQ(shell->statusBar().text("SB_STATUS"), "");
+
+    FakeMain main;
+    shell->setMainWindow(&main);
+    ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Single points"; }));
+    main.files = true;
+    ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "File processing"; }));
+    kv::shell::programFlags().batchActive = true;
+    ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Batch processing"; }));
+    kv::shell::programFlags().batchActive = false;
+    // The same mode after a language change is written again, in the new language.
+    shell->languages().setLanguage("ger");
+    shell->SPRACHE();
+    ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Dateiverarbeitung"; }));
+    shell->setTimer(1, 0);
+
+    kvtest::settle();
+    main.log.clear();
+    shell->noteLiveResize();
+    shell->finishSizeMoveLoop();
+    shell->resize(shell->width() + 20, shell->height());
+    kvtest::settle();
+    QEvent activate(QEvent::WindowActivate), deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(shell.w.get(), &activate);
+    QCoreApplication::sendEvent(shell.w.get(), &deactivate);
+    EXPECT_EQ(main.log, (Log{{"sizing", "exit size", "fit", "active", "focus", "inactive"}}));
+
+    main.log.clear();
+    EXPECT_TRUE(shell->requestClose());
+    EXPECT_EQ(main.log, (Log{{"end forced"}}));
+}
+
+TEST(ShellWindow, AddressesAndHelp) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    shell->OPENURL("");
+    shell->OPENURL("https://www.example.org/page?a=1&b=2");
+    shell->showHelp("a_glossar");
+    shell->HILHANDBUCHINDEX();
+    shell->languages().setLanguage("ger");
+    shell->OPENURL("");
+    shell->showHelp("a_gpsinterface");
+    const std::vector<std::string> expected = {
+        std::string(kv::shell::kHomePageEnglish),
+        "https://www.example.org/page?a=1&b=2",
+        "file://" + dirs.d.userDirectory + "kartovie.html#a_glossar",
+        "file://" + dirs.d.userDirectory + "kartovie.html",
+        std::string(kv::shell::kHomePageGerman),
+        "file://" + dirs.d.userDirectory + "kartovid.html#a_gpsinterface",
+    };
+    ASSERT_EQ(shell.seen.opened.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shell.seen.opened[i].toString().toStdString(), expected[i]) << i;
+    EXPECT_TRUE(shell->requestClose());
+}
+
+TEST(Program, FailedStartShowsOneMessageAndEndsWithStatusOne) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "home");
+    writeFile(dir / "plainfile", "x");
+    const std::string probe = std::string(KARTOVIA_BINARY_DIR) + "/bin/kv_program_probe";
+    const std::string out = dir / "probe.out";
+    const std::vector<std::string> env = {"HOME=" + dir / "home", "XDG_DATA_HOME=" + dir / "plainfile/xdg",
+                                          "QT_QPA_PLATFORM=offscreen"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv{const_cast<char*>(probe.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kv::shell::kExitStartupFailed);
+    EXPECT_EQ(readFile(out),
+              "box type=64 caption=KARTOVIA text=Error on create the programs data directory\n");
+    EXPECT_EQ(shelltest::listing(dir / "home"), std::set<std::string>{});
+}
+
+}  // namespace
