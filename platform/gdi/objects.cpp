@@ -1,5 +1,6 @@
 // Pens, brushes, fonts, bitmaps and regions of the device-context layer.
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/painter.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -185,11 +186,30 @@ const QFont& Font::qfont() const {
   if (logFont_.width > 0 && QGuiApplication::instance() != nullptr) {
     QFont probe(*font);
     probe.setPixelSize(100);
-    const double natural = QFontMetricsF(probe).averageCharWidth() * em / 100.0;
+    const double natural = gdiAverageCharWidth(probe) * em / 100.0;
     if (natural > 0) font->setStretch(std::clamp(static_cast<int>(std::lround(100.0 * logFont_.width / natural)), 1, 4000));
   }
   qfont_ = std::move(font);
   return *qfont_;
+}
+
+// GDI takes a TrueType font's average character width from its OS/2 table, where the fonts we
+// substitute hold the weighted mean of the lower-case letters and the space. Their metric twins
+// store the mean over all their glyphs there instead (Qt's averageCharWidth), about a third
+// wider, so widths given in a LOGFONT would come out condensed. The weighted mean of the same
+// letters gives the original figures (Arial: 904/2048 em; a fixed pitch: its one width).
+double gdiAverageCharWidth(const QFont& font) {
+  static constexpr struct {
+    char letter;
+    int weight;
+  } kWeights[] = {{'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14},
+                  {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20}, {'n', 56},
+                  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
+                  {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166}};
+  const QFontMetricsF m(font);
+  double sum = 0;
+  for (const auto& [letter, weight] : kWeights) sum += weight * m.horizontalAdvance(QChar(letter));
+  return sum / 1000.0;
 }
 
 FontHandle createFont(const LogFont& logFont) { return std::make_shared<const Font>(logFont); }

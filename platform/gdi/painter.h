@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QPainter>
 
 #include <optional>
@@ -30,5 +31,8 @@ class DeviceContext::Painter {
 // The Qt brush for a GDI brush: hatch gaps in the background colour when the background mode
 // is OPAQUE, transparent otherwise.
 QBrush qbrushFor(const Brush& brush, int bkMode, COLORREF bkColor);
+
+// The average character width GDI reports for a font, in pixels (see objects.cpp).
+double gdiAverageCharWidth(const QFont& font);
 
 }  // namespace platform::gdi

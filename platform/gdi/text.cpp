@@ -113,7 +113,7 @@ TextMetrics DeviceContext::textMetrics() const {
   m.descent = fm.descent();
   m.height = m.ascent + m.descent;
   m.internalLeading = std::max(0, m.height - font.pixelSize());
-  m.averageCharWidth = fm.averageCharWidth();
+  m.averageCharWidth = static_cast<int>(std::lround(gdiAverageCharWidth(font)));
   m.maxCharWidth = fm.maxWidth();
   return m;
 }

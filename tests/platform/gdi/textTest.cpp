@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace platform::gdi;
 
 namespace {
@@ -90,6 +92,24 @@ TEST(FontTest, WidthSetsTheAverageCharacterWidth) {
     lf.faceName = "Arial";
     dc.select(createFont(lf));
     EXPECT_NEAR(dc.textMetrics().averageCharWidth, width, 1) << "width " << width;
+  }
+}
+
+TEST(FontTest, AverageCharacterWidthIsTheFiguresOfTheSubstitutedFonts) {
+  // Arial's average width is 904/2048 em, Courier New's its fixed width of 1229/2048 em; a
+  // width equal to that average leaves the glyphs as they are.
+  DeviceContext dc;
+  for (const auto& [face, expected] : {std::pair{"Arial", 44.1}, std::pair{"Courier New", 60.0}}) {
+    LogFont lf;
+    lf.height = -100;
+    lf.faceName = face;
+    dc.select(createFont(lf));
+    const TextMetrics natural = dc.textMetrics();
+    EXPECT_NEAR(natural.averageCharWidth, expected, 1) << face;
+    const int plain = dc.textExtent("KARTOVIA").cx;
+    lf.width = natural.averageCharWidth;
+    dc.select(createFont(lf));
+    EXPECT_NEAR(dc.textExtent("KARTOVIA").cx, plain, plain / 50) << face;
   }
 }
 
