@@ -51,11 +51,20 @@ bool outside(lm::Code code, double lower, double upper)
     return false;
 }
 
-// The checks made while area checks are on: longitudes first, then latitudes.
+// The checks made while area checks are on: longitudes first, then latitudes. Without them
+// a position that is not a number is still refused (error 6): it would give a NaN result
+// reported as success.
 bool positionsValid(std::initializer_list<double> lons, std::initializer_list<double> lats)
 {
-    if (!lm::state().areaChecks)
+    if (!lm::state().areaChecks) {
+        for (const auto& values : {lons, lats})
+            for (double v : values)
+                if (!std::isfinite(v)) {
+                    lm::setLibError(6);
+                    return false;
+                }
         return true;
+    }
     for (double lon : lons)
         if (!within(lon, -180, 180))
             return outside(101, -180, 180);

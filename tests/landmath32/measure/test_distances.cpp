@@ -249,6 +249,16 @@ TEST_F(Distances, ChecksWhileAreaChecksAreOn)
     EXPECT_EQ(distancedirect(10, 50, 1000, 360.5, &lon2, &lat2, &az2, 0), 1);
     EXPECT_EQ(distancedirect(181, 50, 1000, 10, &lon2, &lat2, &az2, 0), 1);
     EXPECT_EQ(distanceinverse(10, 50, 190, 50, &dist, &az1, &az2, 0), 1);
+    // ... but a position that is not a number is no position.
+    const double inf = INFINITY;
+    EXPECT_EQ(distancesphere(10, nan, 11, 50, &dist), 0);
+    EXPECT_EQ(lm::state().error.code, 6);
+    EXPECT_EQ(distancegeo(inf, 50, 11, 50, &dist, 0), 0);
+    EXPECT_EQ(lm::state().error.code, 6);
+    EXPECT_EQ(distanceinverse(10, 50, 11, -inf, &dist, &az1, &az2, 0), 0);
+    EXPECT_EQ(lm::state().error.code, 6);
+    EXPECT_EQ(distancedirect(nan, 50, 1000, 10, &lon2, &lat2, &az2, 0), 0);
+    EXPECT_EQ(lm::state().error.code, 6);
 }
 
 TEST_F(Distances, DirectWithDistanceZeroTurnsTheAzimuthAround)
