@@ -1,5 +1,5 @@
-// The distance exports: argument checks (while area checks are on), the ellipsoid
-// number, the geodesic routines, and for distanceutm the zoned inverse of system 3.
+// The distance exports: argument checks (ranges while area checks are on, numbers always), the
+// ellipsoid number, the geodesic routines, and for distanceutm the zoned inverse of system 3.
 #include "landmath32.h"
 
 #include "frame/lock.h"
