@@ -15,6 +15,7 @@
 #include "landmath32.h"
 #include "platform/launch/launch.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/random.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/userDialogs.h"
 

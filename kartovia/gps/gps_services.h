@@ -1,7 +1,8 @@
 #pragma once
 // What the GPS core needs of its surroundings, as small interfaces: the serial port, the main
-// window, the GPS window's own window operations, the shell, the clock and the pseudo-random
-// source. The GPS window (Qt) and the program implement them; tests give fakes that record.
+// window, the GPS window's own window operations, the shell and the clock; the pseudo-random
+// source is the run time's (platform/runtime/random.h). The GPS window (Qt) and the program
+// implement them; tests give fakes that record.
 //
 // Everything is called on the window thread.
 
@@ -14,6 +15,7 @@
 
 namespace platform {
 class Launcher;
+class RandomSource;
 }
 namespace platform::ui {
 class EventPump;
@@ -130,13 +132,6 @@ class SystemClock final : public GpsClock {
   LocalTime now() const override;
 };
 
-// Uniform pseudo-random numbers in [0, 1).
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  virtual double uniform() = 0;
-};
-
 // Everything a DLGGPS is given. The objects must outlive the window.
 struct GpsServices {
   PortFactory& ports;
@@ -147,7 +142,8 @@ struct GpsServices {
   platform::ui::EventPump& events;
   platform::Launcher& launcher;
   GpsClock& clock;
-  RandomSource& random;
+  // The program passes platform::randomSource().
+  platform::RandomSource& random;
   // kartovia.ini of the user directory (sections Config and Serial).
   std::string iniFile;
 };

@@ -237,7 +237,8 @@ bool SERIALMT::configureLine(long long baud, long long bits, long long parity, l
   if (raw) {
     ::cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
-    t.c_cc[VMIN] = 0;
+    // With O_NONBLOCK an empty queue then reads as EAGAIN, not as an end of file.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
   }
   const speed_t speed = *speedFor(baud);
@@ -340,7 +341,9 @@ bool SERIALMT::readBytes(std::string& chunk, std::size_t count, bool& failed) {
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n < 0 && errno == EINTR) continue;
-    failed = true;  // 0: the other end hung up
+    // 0 is an empty queue on some line settings, an end of file once the line has hung up.
+    if (n == 0 && !(pollFor(fd_, POLLIN, 0) & (POLLHUP | POLLERR | POLLNVAL))) return true;
+    failed = true;
     return false;
   }
   return true;

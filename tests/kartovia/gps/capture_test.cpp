@@ -109,9 +109,13 @@ std::optional<double> jsonNumber(const std::string& json, const char* key) {
 }
 
 // The decoder's position reports by time of day; a later report of the same time fills gaps.
+// Speeds only from the reports on RMC sentences (on others the decoder derives a speed from the
+// positions).
 std::map<long long, Report> decoderReports(const std::string& path) {
   std::map<long long, Report> out;
+  bool afterRmc = false;
   for (const std::string& line : readLines(path)) {
+    if (line.rfind("$", 0) == 0) afterRmc = isRmc(line);
     if (line.rfind("{\"class\":\"TPV\"", 0) != 0) continue;
     const auto t = line.find("\"time\":\"");
     if (t == std::string::npos) continue;
@@ -120,8 +124,9 @@ std::map<long long, Report> decoderReports(const std::string& path) {
                           std::stod(iso.substr(17, 6));
     Report& r = out[timeKey(hhmmss)];
     for (auto [field, key] : {std::pair{&r.lat, "lat"}, {&r.lon, "lon"}, {&r.altMSL, "altMSL"},
-                              {&r.altHAE, "altHAE"}, {&r.speed, "speed"}})
+                              {&r.altHAE, "altHAE"}})
       if (!*field) *field = jsonNumber(line, key);
+    if (afterRmc && !r.speed) r.speed = jsonNumber(line, "speed");
   }
   return out;
 }

@@ -111,7 +111,8 @@ TEST(GpsEvaluation, MissingValuesAreDashes) {
 
   // A GGA without geoid separation has a normal height but no ellipsoidal height.
   h.selectValues({"CHECKLAENGE", "CHECKBREITE", "CHECKHOEHEE", "CHECKHOEHEN"});
-  h.measure({"$GPGGA,045851.000,3519.9046,S,13640.2631,W,1,04,2.2,-8.4,M,,,,0000*39"});
+  h.measure({"$GPGGA,045851.000,3519.9046,S,13640.2631,W,1,04,2.2,-8.4,M,,,,0000*39",
+             "$GPRMC,045851.000,V,,,,,,,230394,,*00"});
   EXPECT_EQ(h.gps->form.text("SLEHOEHEE"), "--------");
   EXPECT_EQ(h.gps->form.text("SLEHOEHEN"), "-8.40");
 

@@ -8,7 +8,7 @@ kv::shell::NumberedTexts numberedTexts() {
   return texts;
 }
 
-GpsHarness::GpsHarness() {
+GpsHarness::GpsHarness(std::vector<double> randomNumbers) : random(std::move(randomNumbers)) {
   kv::gps::DLGGPS::resetClassState();
   kv::gps::GpsServices services{ports,  mainWindow, window, shell,  dialogs,
                                 events, launcher,   clock,  random, dir / "kartovia.ini"};

@@ -15,6 +15,7 @@
 
 #include "kartovia/gps/dlggps.h"
 #include "platform/launch/launch.h"
+#include "platform/runtime/random.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/userDialogs.h"
 #include "pty_support.h"
@@ -110,17 +111,6 @@ struct FixedClock : kv::gps::GpsClock {
   kv::gps::LocalTime time{2024, 3, 7, 9, 5, 3};
 };
 
-// Numbers from a list, then from its start again.
-struct SequenceRandom : kv::gps::RandomSource {
-  double uniform() override {
-    double v = values[next % values.size()];
-    ++next;
-    return v;
-  }
-  std::vector<double> values{0.5};
-  std::size_t next = 0;
-};
-
 struct FakePortFactory : kv::gps::PortFactory {
   std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window) override {
     return std::make_unique<platform::SERIALMT>(window, devices);
@@ -143,7 +133,8 @@ kv::shell::NumberedTexts numberedTexts();
 
 class GpsHarness {
  public:
-  GpsHarness();
+  // The simulation draws the given numbers in turn.
+  explicit GpsHarness(std::vector<double> randomNumbers = {0.5});
   ~GpsHarness();
 
   // Delivers the queued notifications of the serial port until none arrives for `quiet`.
@@ -162,7 +153,7 @@ class GpsHarness {
   FakeShell shell;
   FakeWindowOps window;
   FixedClock clock;
-  SequenceRandom random;
+  platform::ScriptedRandomSource random;
   FakePortFactory ports;
   platform::ui::ScriptedUserDialogs dialogs;
   platform::RecordingLauncher launcher;

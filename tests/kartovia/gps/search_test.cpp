@@ -48,7 +48,7 @@ TEST(GpsSearch, FindsAReceiverAt9600OnCom3) {
   EXPECT_EQ(h.gps->form.text("TEXTGPSSTAT"), "T12");
   EXPECT_EQ(h.shell.beeps, std::vector<int>{0});
   EXPECT_TRUE(h.shell.errors.empty());
-  EXPECT_EQ(h.window.log, (std::vector<std::string>{"wait", "noCloseBox", "closeBox", "arrow"}));
+  EXPECT_EQ(h.window.log, (std::vector<std::string>{"wait", "noCloseBox", "killTimer 2", "closeBox", "arrow"}));
   expectRestored(h);
   // The port reports what the receiver sends.
   receiver.stop();

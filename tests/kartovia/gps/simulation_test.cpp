@@ -103,8 +103,7 @@ TEST(GpsSimulation, TicksAreMeasuredAndRecorded) {
 
 TEST(GpsSimulation, FirstTickMovesOnlyByTheRandomTerms) {
   for (double r : {0.0, 0.9999}) {
-    GpsHarness h;
-    h.random.values = {r};
+    GpsHarness h({r});
     switchSimulation(h, true);
     tick(h);
     const auto f = fields(h.gps->form.text("TEXTGPSSATZ"));
@@ -138,14 +137,14 @@ TEST(GpsSimulation, MinutesCarryIntoTheNextDegree) {
 
 TEST(GpsSimulation, SpeedAndCourseAgreeWithGeodSolve) {
   if (!geodInverse(40, 10, 40.1, 10.1)) GTEST_SKIP() << "GeodSolve (geographiclib-tools) is not installed";
-  GpsHarness h;
-  h.random.values = {0.13, 0.77, 0.5, 0.31, 0.92, 0.05, 0.6, 0.44};
+  const std::vector<double> numbers = {0.13, 0.77, 0.5, 0.31, 0.92, 0.05, 0.6, 0.44};
+  GpsHarness h(numbers);
   switchSimulation(h, true);
   Walk walk;
   for (int i = 0; i < 12; ++i) {
     const double lon0 = walk.lon, lat0 = walk.lat;
     // Four numbers a tick: longitude, latitude, altitude, satellites.
-    const double r1 = h.random.values[(4 * i) % 8], r2 = h.random.values[(4 * i + 1) % 8];
+    const double r1 = numbers[(4 * i) % 8], r2 = numbers[(4 * i + 1) % 8];
     walk.step(r1, r2);
     tick(h);
     const auto f = fields(h.gps->form.text("TEXTGPSSATZ"));
