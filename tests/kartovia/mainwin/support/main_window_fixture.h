@@ -77,6 +77,7 @@ class MainWindowFixture {
         messages_(languages_),
         services_(languages_, messages_, registry_) {
     shell::programFlags() = shell::ProgramFlags{};
+    resetLibrary();
     languages_.setLanguage(options_.language);
     previousPump_ = platform::ui::setEventPump(&pump);
     previousBeep_ = platform::setBeepHandler([this](unsigned kind) {
@@ -104,6 +105,18 @@ class MainWindowFixture {
     platform::setBeepHandler(previousBeep_);
     platform::ui::setEventPump(previousPump_);
     shell::programFlags() = shell::ProgramFlags{};
+  }
+
+  // The library keeps its user-defined entries for the process: each window starts without.
+  static void resetLibrary() {
+    const UserCoordParameters none{};
+    Landmath32Library real;
+    real.setusercoordsys1(0, none);
+    real.setusercoordsys2(0, none);
+    real.setuserrefsys(0, 0, 0, 0, 0, 0, 0, 0);
+    real.setuserellsource(0, 0, 0);
+    real.setuserelltarget(0, 0, 0);
+    real.geterrorcode();
   }
 
   DTAKOORDTRANS& w() { return *window; }
