@@ -98,10 +98,13 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
 
   // ---- Life ---------------------------------------------------------------------------------
   // Builds the window's state: the window becomes the main window object; control groups, run
-  // state, decimals codes, 2D mode, the two check boxes, the numbered texts, the property and
-  // continent lists, the continent lists filled, the default selections, the focus.
+  // state, decimals codes, 2D mode, brushes, the two check boxes, the numbered texts, the
+  // property and continent lists, the continent lists filled, the default selections, the focus.
+  // What only a window on screen does (its place in the shell, tooltips, the round buttons, the
+  // shell's timer) is the view's.
   DTAKOORDTRANS& INIT();
-  // Drops the lists and texts; the main window object is cleared.
+  // Drops the lists, groups and texts (the settings profile is not written yet). The main window
+  // object stays until the object goes.
   void DESTROY();
   // Shown on screen (the view says so). Edit events are handled only then, and beeps follow
   // the error messages only then.
@@ -184,7 +187,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   DTAKOORDTRANS& PROBEREICHSGRENZEN();
 
   // ---- Language -----------------------------------------------------------------------------
-  // The window's numbered texts of the current language into _ASPRACHTEXTE.
+  // The window's numbered texts of the current language into _ASPRACHTEXTE. (The controls'
+  // captions and the lists rebuilt in a new language are not here yet.)
   DTAKOORDTRANS& SPRACHE();
   // The program brushes 1 to 3 on the input fields, output fields and lists (a group whose first
   // control has its brush already is left alone); the source height field editable with brush 1

@@ -112,6 +112,30 @@ TEST(MainWindowFields, DecimalsCodesOnANotationOfThreeDecimals) {
   EXPECT_EQ(w.ODCKOORDQY.text(), "1234.0");
 }
 
+TEST(MainWindowFields, MasksOfFourteenCharactersOrMoreLeaveNoDecimals) {
+  MainWindowFixture f;
+  DTAKOORDTRANS& w = f.w();
+  struct Row {
+    std::string mask;
+    std::uint16_t room;
+    std::string line1;
+  };
+  const Row rows[] = {
+      {"eeeeeeeeeeee", 2, "eeeeeeeeeeee.ee"},  // 12 characters: two decimals
+      {"eeeeeeeeeeeee", 1, "eeeeeeeeeeeee.e"},
+      {"eeeeeeeeeeeeee", 0, "eeeeeeeeeeeeee"},
+      {"eeeeeeeeeeeeeeeeeeee", 0, "eeeeeeeeeeeeeeeeeeee"},  // beyond the 15 characters of a value
+  };
+  for (const Row& r : rows) {
+    const int length = static_cast<int>(r.mask.size());
+    f.library.forms[3] = {r.mask, length, r.mask, length, r.mask, length, 0};
+    w.TEXTQUELL();
+    EXPECT_EQ(w._NNKSMAXQ, r.room) << r.mask;
+    EXPECT_EQ(w._NNKSMAXHQ, r.room) << r.mask;
+    EXPECT_EQ(w.ODCTEXT5.text(), r.line1 + "\n" + r.line1 + "\n" + r.line1);
+  }
+}
+
 TEST(MainWindowFields, WritersFocusAndNotations) {
   MainWindowFixture f;
   DTAKOORDTRANS& w = f.w();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class RecordingLibrary : public MainWindowLibrary {
   std::set<int> unnamedSystems;
   // coordtrans4 refuses every point.
   bool refuseNotationChange = false;
+  // getcoordform3d answers these masks for these systems (masks the catalogue does not hold).
+  std::map<int, CoordinateForm> forms;
 
   void clear() { calls.clear(); }
   // The calls whose names are among the given ones ("getcoordname", ...), in order.
@@ -96,6 +99,7 @@ class RecordingLibrary : public MainWindowLibrary {
   }
   std::optional<CoordinateForm> getcoordform3d(int sys, int lengthXY, int lengthH) override {
     note("getcoordform3d", {num(sys), num(lengthXY), num(lengthH)});
+    if (const auto f = forms.find(sys); f != forms.end()) return f->second;
     return real_.getcoordform3d(sys, lengthXY, lengthH);
   }
   std::optional<std::string> getellsys(int srcRef, int tgtRef, int srcSys, int tgtSys) override {
