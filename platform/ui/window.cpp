@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace platform::ui {
 
@@ -97,8 +99,27 @@ class CanvasWidget final : public QWidget {
     QWidget::resizeEvent(event);
     window_.canvasResized();
   }
+  void mousePressEvent(QMouseEvent* event) override {
+    QWidget::mousePressEvent(event);
+    if (const auto e = mouseEventOf(*event)) window_.onMouseButtonDown(*e);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QWidget::mouseReleaseEvent(event);
+    if (const auto e = mouseEventOf(*event)) window_.onMouseButtonUp(*e);
+  }
 
  private:
+  std::optional<MouseEvent> mouseEventOf(const QMouseEvent& event) const {
+    int button = 0;
+    switch (event.button()) {
+      case Qt::LeftButton: button = MouseEvent::Left; break;
+      case Qt::RightButton: button = MouseEvent::Right; break;
+      case Qt::MiddleButton: button = MouseEvent::Middle; break;
+      default: return std::nullopt;
+    }
+    const QPoint p = event.position().toPoint();
+    return MouseEvent{Point{p.x(), height() - 1 - p.y()}, button};
+  }
   Window& window_;
 };
 
