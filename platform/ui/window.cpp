@@ -99,13 +99,14 @@ class CanvasWidget final : public QWidget {
     QWidget::resizeEvent(event);
     window_.canvasResized();
   }
+  // The canvas takes its mouse buttons: they do not go on to an owner's canvas below.
   void mousePressEvent(QMouseEvent* event) override {
-    QWidget::mousePressEvent(event);
     if (const auto e = mouseEventOf(*event)) window_.onMouseButtonDown(*e);
+    event->accept();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    QWidget::mouseReleaseEvent(event);
     if (const auto e = mouseEventOf(*event)) window_.onMouseButtonUp(*e);
+    event->accept();
   }
 
  private:

@@ -21,7 +21,8 @@ namespace {
 
 class Recorder : public ui::Window {
  public:
-  Recorder() : ui::Window(nullptr, ui::WindowKind::TopLevel) {}
+  explicit Recorder(ui::Window* owner = nullptr)
+      : ui::Window(owner, owner != nullptr ? ui::WindowKind::Embedded : ui::WindowKind::TopLevel) {}
   void onMouseButtonDown(const ui::MouseEvent& e) override { downs.push_back(e); }
   void onMouseButtonUp(const ui::MouseEvent& e) override { ups.push_back(e); }
   void onControlSelection(ui::Control& control) override { selections.push_back(control.id()); }
@@ -79,6 +80,17 @@ TEST(BarsTest, MouseButtonsOnTheCanvasArriveWithTheYAxisUpward) {
   EXPECT_EQ(w.ups[1].position, (ui::Point{99, 0}));
   EXPECT_EQ(w.ups[1].button, ui::MouseEvent::Right);
   EXPECT_FALSE(w.ups[1].isLeftButton());
+
+  // A click in an embedded window reaches that window only.
+  auto* inner = new Recorder(&w);
+  inner->setCanvasSize(ui::Extent{40, 30});
+  inner->setOrigin(ui::Point{20, 20});
+  inner->showWindow();
+  settle(10);
+  QTest::mouseClick(&inner->canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(inner->ups.size(), 1u);
+  EXPECT_EQ(inner->ups[0].position, (ui::Point{5, 24}));
+  EXPECT_EQ(w.ups.size(), 2u);
 }
 
 TEST(ContainersTest, SplitWindowNumbersPanesRowByRowAndKeepsThemAcrossLayouts) {

@@ -178,6 +178,17 @@ TEST_F(ScrollWindowTest, PaintNewDrawsOnceAndKeepsOrResetsTheView) {
   EXPECT_EQ(w->_OHSCROLLBAR == nullptr, w->visibleSize().width >= 350);
 }
 
+TEST_F(ScrollWindowTest, FirstExposeOfATenPixelViewLeavesTheFullRepaintForLater) {
+  // Shown too small to paint: the canvas is painted at the first expose that can, not left blank.
+  auto w = shown(500, 400, ui::Extent{200, 8});
+  EXPECT_EQ(w->paints, 0);
+  EXPECT_FALSE(w->_LPAINTED);
+  w->setCanvasSize(ui::Extent{300, 250});
+  ASSERT_TRUE(kvtest::settleUntil([&] { return w->paints == 1; }));
+  EXPECT_TRUE(w->_LPAINTED);
+  EXPECT_EQ(at(w->surface(), 10, w->visibleSize().height - 1), kBlue);
+}
+
 TEST_F(ScrollWindowTest, TenPixelViewAndLiveResizeDoNothing) {
   auto w = shown(500, 400, ui::Extent{200, 200});
   w->setCanvasSize(ui::Extent{200, 10 + barThickness()});
@@ -189,6 +200,7 @@ TEST_F(ScrollWindowTest, TenPixelViewAndLiveResizeDoNothing) {
 
   w->setCanvasSize(ui::Extent{300, 250});
   settle(60);
+  const kvtest::LongQuietPeriod quiet;  // the live resize ends when the test ends it
   w->noteLiveResize();
   w->setCanvasSize(ui::Extent{320, 260});
   w->_OGRAPHICS->_PREFRESHMEMDC->image()->fill(qRgb(0, 255, 0));

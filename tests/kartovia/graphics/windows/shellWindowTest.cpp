@@ -146,6 +146,8 @@ TEST_F(ShellWindowTest, FirstViewportPaintRepaintsInFullLaterOnesCopyTheBackBuff
 }
 
 TEST_F(ShellWindowTest, LiveResizePaintsNothingAndEndsInOneRepaintPassedToMaximisedChildren) {
+  // The live resize ends only when the test ends it, however slowly the machine runs.
+  const kvtest::LongQuietPeriod quiet;
   resetCounts();
   shell_->noteLiveResize();
   EXPECT_TRUE(shell_->_LRESIZEAKTIV);

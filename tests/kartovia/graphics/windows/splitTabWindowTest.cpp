@@ -114,6 +114,8 @@ TEST_F(SplitWindowTest, BorderResizeLaysOutOnceAtItsEndAndRepaintsGraphicsPanesB
   ASSERT_TRUE(QTest::qWaitForWindowExposed(split_.get()));
   settle(30);
   resetCounts();
+  // The live resize ends only when the test ends it, however slowly the machine runs.
+  const kvtest::LongQuietPeriod quiet;
   const QSize before = first_->size();
   split_->noteLiveResize();
   EXPECT_TRUE(split_->_LRESIZEAKTIV);
