@@ -506,7 +506,11 @@ void ListBox::applyStyles() {
   Control::applyStyles();
   setSelectionMode((styleBits() & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
-  setVerticalScrollBarPolicy((styleBits() & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // LBS_DISABLENOSCROLL: the scroll bar stays, disabled while everything fits.
+  const std::uint32_t s = styleBits();
+  setVerticalScrollBarPolicy((s & WS_VSCROLL) == 0            ? Qt::ScrollBarAlwaysOff
+                             : (s & LBS_DISABLENOSCROLL) != 0 ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAsNeeded);
 }
 
 // ---- buttons ----
