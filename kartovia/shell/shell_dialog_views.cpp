@@ -64,7 +64,7 @@ void ShellDialogView::onClose() {
 ChoiceDialogView::ChoiceDialogView(DLGCHOOSE& model)
     : ShellDialogView(model, DLGCHOOSE_FRM(), model.controlTexts()), choice_(model) {
     list_ = dynamic_cast<ui::ListBox*>(form_.byName("COMCHOOSE"));
-    for (const ChoiceEntry& e : choice_.entries()) list_->addEntry(e.text, Value(e.value));
+    for (const ChoiceEntry& e : choice_.entries()) list_->addEntry(e.text, platform::Value(e.value));
     list_->setCurrentEntry(choice_.selected() - 1);
     bindButton("CHOOSEHILFE", [this] { choice_.CHOOSEHILFE(); });
     bindButton("CHOOSEABBRECHEN", [this] { choice_.CHOOSEABBRECHEN(); });

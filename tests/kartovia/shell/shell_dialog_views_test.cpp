@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "kartovia/shell/shell_dialog_views.h"
@@ -36,7 +37,17 @@ void whileShown(std::function<void(View&)> act) {
             view = dynamic_cast<View*>(QApplication::activeModalWidget());
             return view != nullptr;
         });
-        if (view != nullptr) act(*view);
+        if (view == nullptr) return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        act(*view);
+        // A step that did not end the dialog must not leave the test waiting for ever.
+        QPointer<View> shown(view);
+        QTimer::singleShot(3000, [shown] {
+            if (shown && shown->isModalRunning()) {
+                ADD_FAILURE() << "the dialog did not end";
+                shown->endModal(-1);
+            }
+        });
     });
 }
 
@@ -75,6 +86,9 @@ TEST(ChoiceDialogView, DoubleClickCloseBoxAndEsc) {
             EXPECT_EQ(v.list().entryCount(), 12);
             QListWidget& list = v.list();
             const QRect row = list.visualItemRect(list.item(8));
+            // A double click as the window system reports it: press and release, then the second
+            // press as a double click.
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
             QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
         });
         service.runModal(units);

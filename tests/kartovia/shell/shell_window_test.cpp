@@ -621,6 +621,7 @@ TEST(ShellMenuWindow, ToolWindowsReopenCascadeAndClose) {
     kvtest::settle();
 
     log.clear();
+    main.log.clear();
     shell->commands().PROTOOLTIPEINSTELLEN();
     EXPECT_EQ(main.log, (Log{{"TOOLTIPNEU main"}}));
     EXPECT_EQ(log, (Log{{"TOOLTIPNEU GPS", "TOOLTIPNEU NTV2", "TOOLTIPNEU KOORDSYS"}}));

@@ -242,7 +242,7 @@ TEST(Services, QtFileDialogDrivenOffscreenGivesPathsAndFilter) {
   drive(seen, [](QFileDialog& d) {
     d.selectNameFilter(d.nameFilters()[1]);
     d.selectFile("notes");
-    d.accept();
+    static_cast<QDialog&>(d).accept();
   });
   const auto one = dialogs.fileDialog(open);
   ASSERT_TRUE(one.has_value());
@@ -255,7 +255,7 @@ TEST(Services, QtFileDialogDrivenOffscreenGivesPathsAndFilter) {
   drive(seen, [](QFileDialog& d) {
     EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFiles);
     d.selectFile("\"a.kna\" \"b.KNA\"");
-    d.accept();
+    static_cast<QDialog&>(d).accept();
   });
   const auto several = dialogs.fileDialog(open);
   ASSERT_TRUE(several.has_value());
