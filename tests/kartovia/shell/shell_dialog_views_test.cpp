@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "kartovia/shell/shell_dialog_views.h"
@@ -64,6 +65,11 @@ TEST(ChoiceDialogView, ShowsTheModelAndTakesTheChoice) {
         EXPECT_EQ(v.list().entryCount(), 2);
         EXPECT_EQ(v.list().entry(0).text, "English");
         EXPECT_EQ(v.list().currentEntry(), 1) << "the current language";
+        // The scroll bar stays, disabled while everything fits.
+        EXPECT_NE(v.list().styleBits() & ui::LBS_DISABLENOSCROLL, 0u) << std::hex << v.list().styleBits();
+        EXPECT_EQ(v.list().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_TRUE(v.list().verticalScrollBar()->isVisible());
+        EXPECT_FALSE(v.list().verticalScrollBar()->isEnabled());
         EXPECT_TRUE(v.list().hasFocus() || !QApplication::focusWidget());
         // The user picks English and takes it.
         v.list().setCurrentRow(0);

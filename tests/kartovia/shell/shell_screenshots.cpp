@@ -76,11 +76,10 @@ int main(int argc, char** argv) {
         for (QAction* title : bar->actions()) {
             ++n;
             QMenu* menu = title->menu();
-            bar->setActiveAction(title);
+            menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
             settle(200);
             ok = grab(out + "menu-" + std::to_string(n) + "-" + lang + ".png") && ok;
             menu->hide();
-            bar->setActiveAction(nullptr);
             settle(100);
         }
         // The three dialogs over the shell, shown as their modal runs show them.
