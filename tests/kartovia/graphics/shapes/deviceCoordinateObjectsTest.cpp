@@ -69,9 +69,6 @@ TEST_F(DeviceObjectsTest, FillCodesAsTheRecipeNamesThem) {
       g.SETFILLCOLOR(12).SETFILLHATCHCOLOR(16).SETFILLHATCH(row.code);
       g._AFILLPATTERN = pattern;
       const LONG counts[] = {4, 4};
-      if (row.code == 32 || row.code == 160) {
-        EXPECT_EQ(kvtest::worldPixel(c.image(), 5, 18), 0xFF0000u) << "filled";
-      }
       if (group) {
         g.paintObject<OBJECTPOLYGONGROUPDEV>(kTwoRings.data(), counts, LONG{2}, WORD{1});
       } else {
@@ -81,6 +78,9 @@ TEST_F(DeviceObjectsTest, FillCodesAsTheRecipeNamesThem) {
       EXPECT_EQ(c.image(), reference(0xFF00FF00u, row.brush, row.bkMode, row.bk, gdi::R2_COPYPEN, refCounts,
                                      group ? kTwoRings : kOuter))
           << (group ? "group" : "single");
+      if (row.code == 32 || row.code == 160) {
+        EXPECT_EQ(kvtest::worldPixel(c.image(), 5, 18), 0xFF0000u) << "filled";
+      }
       if (row.code == 128 + gdi::HS_CROSS) {
         EXPECT_GT(kvtest::countColour(c.image().copy(4, 4, 20, 16), 0xFF00FF00u), 100) << "see-through";
       }
