@@ -208,8 +208,11 @@ void ShapePreviewWindow::BUTAKTUAL() {
         const ui::Point o = origin();
         const ui::Extent e = windowSize();
         const Placement p = refreshedPlacement(Placement{o.x, o.y, e.width, e.height}, monitorHeight, ShapeSize{sw, sh});
-        if (p.x != o.x || p.y != o.y) setOrigin(ui::Point{p.x, p.y});
+        // The size first: the window layer keeps the top edge where it is, so the lower-left
+        // corner is set afterwards wherever it then differs.
         if (p.width != e.width || p.height != e.height) setWindowSize(ui::Extent{p.width, p.height});
+        const ui::Point now = origin();
+        if (p.x != now.x || p.y != now.y) setOrigin(ui::Point{p.x, p.y});
     }
     PAINTNEW();
     REPAINT();
