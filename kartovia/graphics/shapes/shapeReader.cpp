@@ -237,7 +237,21 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
     }
   }
 
+  // The index is built at its final size where the number of records is known beforehand, so
+  // that the pass never holds a second, growing copy of it.
   std::vector<IndexEntry> work;
+  std::size_t expected = 0;
+  if (shx.isOpen()) {
+    const std::uint64_t end = std::min(shxEnd, shx.size());
+    expected = end > sf::kHeaderSize ? static_cast<std::size_t>((end - sf::kHeaderSize) / sf::kIndexEntrySize) : 0;
+  } else {
+    expected = countRecords();
+  }
+  try {
+    work.reserve(expected);
+  } catch (const std::exception&) {
+    // Grown as needed instead.
+  }
   const std::uint64_t lengthWords = fileLength_ / 2;
   std::uint64_t offset = sf::kHeaderSize;
   for (;;) {
@@ -308,13 +322,32 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
   }
 
   // The index keeps exactly the entries of the file.
-  try {
-    entries_ = std::vector<IndexEntry>(work.begin(), work.end());
-  } catch (const std::bad_alloc&) {
+  if (work.capacity() == work.size()) {
     entries_ = std::move(work);
+  } else {
+    try {
+      entries_ = std::vector<IndexEntry>(work.begin(), work.end());
+    } catch (const std::bad_alloc&) {
+      entries_ = std::move(work);
+    }
   }
   indexed_ = true;
   return true;
+}
+
+std::size_t ShapeFileReader::countRecords() {
+  // The record headers one after another, as the pass without a .shx follows them.
+  std::size_t count = 0;
+  std::uint64_t offset = sf::kHeaderSize;
+  while (offset < fileLength_) {
+    const auto head = reader_.view(offset, sf::kRecordHeaderSize);
+    if (head.size() < sf::kRecordHeaderSize) break;
+    const std::int32_t words = sf::getBigEndian32(&head[4]);
+    if (words < 0) break;
+    ++count;
+    offset += sf::kRecordHeaderSize + 2 * std::uint64_t{static_cast<std::uint32_t>(words)};
+  }
+  return count;
 }
 
 bool ShapeFileReader::ensureIndex() {

@@ -202,6 +202,8 @@ class ShapeFileReader {
 
  private:
   RecordAnswer answer(std::uint32_t position, bool coordinates);
+  // The number of records a pass without .shx meets (to size the index beforehand).
+  std::size_t countRecords();
 
   std::string path_;
   ReadOnlyFile file_;
