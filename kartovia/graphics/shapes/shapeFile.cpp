@@ -4,12 +4,13 @@
 #include "kartovia/graphics/core/graphicsFunctions.h"
 #include "kartovia/graphics/shapes/deviceCoordinateObjects.h"
 
+#include "platform/runtime/random.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <new>
-#include <random>
 
 namespace kv {
 
@@ -22,28 +23,10 @@ using shapes::PartLayout;
 
 namespace {
 
-struct RandomColours {
-  std::mt19937 engine;
-  bool seeded = false;
-  bool counted = false;
-  double entries = 0.0;  // the colour table's length at the first random colour
-};
-
-RandomColours& randomColours() {
-  static RandomColours r;
-  return r;
-}
-
-double nextUniform() {
-  RandomColours& r = randomColours();
-  if (!r.seeded) {
-    std::random_device device;
-    r.engine.seed(device());
-    r.seeded = true;
-  }
-  double u = std::uniform_real_distribution<double>(0.0, 1.0)(r.engine);
-  if (u >= 1.0) u = std::nextafter(1.0, 0.0);
-  return u;
+// The colour table's length at the first random colour of the process; not updated later.
+double randomColourEntries() {
+  static const double entries = static_cast<double>(colorTable().size());
+  return entries;
 }
 
 // The device pixel of a world value: [v * factor] + offset with [.] rounding to the nearest whole
@@ -99,12 +82,6 @@ std::int64_t wholePosition(double value) {
 }
 
 }  // namespace
-
-void seedShapeColourRandom(std::uint32_t seed) {
-  RandomColours& r = randomColours();
-  r.engine.seed(seed);
-  r.seeded = true;
-}
 
 // ---- life cycle and header -------------------------------------------------------------------
 
@@ -536,12 +513,8 @@ SHAPEFILE& SHAPEFILE::SETSHAPECOLORARRAY(const std::optional<std::vector<COLORRE
 COLORREF SHAPEFILE::GETSHAPECOLOR(std::uint32_t position) {
   if (_WCOLORMODE == 1) return position >= 1 && position <= _ACOLORS.size() ? _ACOLORS[position - 1] : 0;
   if (_WCOLORMODE != 2) return 0;
-  RandomColours& r = randomColours();
-  if (!r.counted) {
-    r.entries = static_cast<double>(colorTable().size());
-    r.counted = true;
-  }
-  const double number = GINTEG(nextUniform() * r.entries - 1.0) + 1.0;
+  const double entries = randomColourEntries();
+  const double number = GINTEG(platform::randomSource().uniform() * entries - 1.0) + 1.0;
   return GRAPHICS::CHANGENUM2RGB(number);
 }
 

@@ -8,8 +8,8 @@
 // Colour modes: 0 the context's colours (outlines with fill flag 0, or filled with fill flag 1),
 // 1 one colour per record position from an array, 2 random colours. In modes 1 and 2 each record
 // keeps its colour in the index, so redraws of an open file repeat it; SETSHAPECOLORNORMAL forgets
-// the colours. Random colours come from one generator per process, seeded once at its first use
-// (seedShapeColourRandom fixes the seed).
+// the colours. Random colours come from the program's random source (platform/runtime/random.h),
+// which tests replace.
 //
 // Drawing saves and restores the context's mapping, world origin, line and fill colours, the
 // clip rectangle when it clips, and the device's mouse pointer (the wait pointer meanwhile, on
@@ -34,10 +34,6 @@
 namespace kv {
 
 class SHAPEHANDLE;
-
-// Fixes the sequence of random colours (tests); otherwise the first random colour seeds the
-// generator from the system.
-void seedShapeColourRandom(std::uint32_t seed);
 
 class SHAPEFILE {
  public:

@@ -7,6 +7,8 @@
 #include "kartovia/graphics/shapes/shapeFile.h"
 #include "kartovia/graphics/shapes/shapeHandle.h"
 
+#include "platform/runtime/random.h"
+
 #include "drawingFixture.h"
 #include "shapeTestFiles.h"
 
@@ -243,7 +245,9 @@ TEST_F(ShapeDrawingTest, RandomColoursStayWithTheOpenFileUntilForgotten) {
   std::vector<Shape> shapes;
   for (int i = 0; i < 8; ++i) shapes.push_back(square(i * 10, 0, i * 10 + 5, 5));
   shapetest::writeShapes(path, SHPT_POLYGON, shapes);
-  seedShapeColourRandom(1234);
+  platform::StandardRandomSource source;
+  source.seed(1234);
+  const platform::ScopedRandomSource scoped(source);
   MemoryCanvas c(76, 6);
   GRAPHICS& g = c.g();
   auto colours = [&] {
@@ -266,10 +270,21 @@ TEST_F(ShapeDrawingTest, RandomColoursStayWithTheOpenFileUntilForgotten) {
   EXPECT_NE(colours(), first) << "forgotten colours are drawn anew";
 
   // The same seed gives the same colours in a new file object.
-  seedShapeColourRandom(1234);
+  source.seed(1234);
   MemoryCanvas d(76, 6);
   d.g().PAINTSHAPECANVAS(path, true);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(d.at(i * 10 + 2, 2), first[static_cast<std::size_t>(i)]) << i;
+
+  // The colour number of a draw r is trunc(r * N - 1) + 1 over the table's N colours: 0 gives
+  // number 0 (black), the last colour is never drawn.
+  platform::ScriptedRandomSource scripted({0.0, 0.5, 0.999, 0.0001});
+  const platform::ScopedRandomSource scriptedScope(scripted);
+  MemoryCanvas e(76, 6);
+  e.g().PAINTSHAPECANVAS(path, true);
+  const double n = static_cast<double>(colorTable().size());
+  const std::vector<double> numbers = {0, std::trunc(0.5 * n - 1) + 1, std::trunc(0.999 * n - 1) + 1, 1};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(e.at(i * 10 + 2, 2), kvtest::rgbOf(GRAPHICS::CHANGENUM2RGB(numbers[static_cast<std::size_t>(i)]))) << i;
 }
 
 TEST_F(ShapeDrawingTest, OutlinesDrawPolygonsInTheLineColour) {
