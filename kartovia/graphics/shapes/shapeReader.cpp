@@ -167,16 +167,28 @@ std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buffer, std::size_t
   return done;
 }
 
-ChunkReader::ChunkReader(const ReadOnlyFile& file, std::size_t window) : file_(file), window_(window) {}
+ChunkReader::ChunkReader(const ReadOnlyFile& file, std::size_t window) : file_(file), capacity_(window) {}
 
 std::span<const std::uint8_t> ChunkReader::view(std::uint64_t offset, std::size_t n) {
   if (offset >= windowStart_ && offset - windowStart_ <= windowLength_ &&
       n <= windowLength_ - (offset - windowStart_)) {
     return {window_.data() + (offset - windowStart_), n};
   }
-  if (n <= window_.size()) {
+  if (n <= capacity_) {
+    // The window grows up to its capacity, no larger than what the file holds from here.
+    const std::uint64_t size = file_.size();
+    const std::uint64_t rest = size > offset ? size - offset : 0;
+    const auto want = static_cast<std::size_t>(std::max<std::uint64_t>(n, std::min<std::uint64_t>(capacity_, rest)));
+    if (window_.size() < want) {
+      try {
+        window_.resize(want);
+      } catch (const std::bad_alloc&) {
+        windowLength_ = 0;
+        return {};
+      }
+    }
     windowStart_ = offset;
-    windowLength_ = file_.readAt(offset, window_.data(), window_.size());
+    windowLength_ = file_.readAt(offset, window_.data(), want);
     return {window_.data(), std::min(n, windowLength_)};
   }
   // A run longer than the window: never more than the file holds.

@@ -134,6 +134,7 @@ class ChunkReader {
 
  private:
   const ReadOnlyFile& file_;
+  std::size_t capacity_;
   std::vector<std::uint8_t> window_;
   std::uint64_t windowStart_ = 0;
   std::size_t windowLength_ = 0;
