@@ -14,7 +14,8 @@
 // place.
 //
 // The picture counter is 16 bits wide and wraps to 0 after 65535 pictures, which only moves the
-// window back to the start of its 25-picture cycle.
+// window back to the start of its 25-picture cycle. The close button's font is a bold 8-point
+// sans face.
 
 #include <QPointer>
 #include <cstdint>

@@ -98,6 +98,8 @@ TEST_F(FractalWindow, CreationRegistersPlacesAndNamesTheWindow) {
     EXPECT_EQ(w->closeButton()->hyperLabel().caption, "Close");
     EXPECT_EQ(w->closeButton()->hyperLabel().description, "Close the fractal window");
     EXPECT_EQ(w->closeButton()->extent(), (platform::ui::Extent{65, 20}));
+    ASSERT_TRUE(w->closeButton()->fontDef());
+    EXPECT_TRUE(w->closeButton()->fontDef()->bold);
     EXPECT_EQ(w->_WBILDZAEHLER, 0);
     EXPECT_EQ(w->timerPeriod(1), 0u) << "no timer before the first picture";
     EXPECT_EQ(random.seeds, (std::vector<std::uint32_t>{0}));
@@ -124,14 +126,21 @@ TEST_F(FractalWindow, PicturesFollowTheCycleAndArmTheTimer) {
     // Pictures 5, 6 and 26: step values 2, 1 (family 2) and 1 (family 1 again).
     w->_WBILDZAEHLER = 4;
     const std::size_t before = random.drawn;
+    const float top = w->_OGRAPHICS->_R4TOP;
     w->onTimer(1);
     EXPECT_EQ(random.drawn - before, 11u) << "picture 5 draws no variation numbers";
+    EXPECT_EQ(w->_OGRAPHICS->_R4TOP, top) << "picture 5 draws the stored rectangle and searches nothing";
     w->onTimer(1);
     EXPECT_EQ(random.drawn - before, 11u + 16u) << "picture 6 starts family 2";
+    EXPECT_NE(w->_OGRAPHICS->_R4TOP, top) << "and stores the zoom rectangle of its starting window";
     w->_WBILDZAEHLER = 25;
     w->onTimer(1);
     EXPECT_EQ(w->_WBILDZAEHLER, 26);
     EXPECT_EQ(random.drawn - before, 11u + 16u + 16u);
+    // The 16-bit counter wraps to the start of the cycle.
+    w->_WBILDZAEHLER = 65535;
+    w->onTimer(1);
+    EXPECT_EQ(w->_WBILDZAEHLER, 0);
 }
 
 TEST_F(FractalWindow, HiddenOrMinimisedWindowsRetryEveryTwoMinutes) {

@@ -438,3 +438,58 @@ TEST(ChartPie, LabelModesAndTextColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The choices where the rules leave one open (see the painters' header comments).
+TEST(ChartChoices, NothingIsDrawnWithoutRowsOrScale) {
+  // No rows.
+  for (int painter = 0; painter < 8; ++painter) {
+    Painting p;
+    kv::GRAPHICS& g = p.g();
+    const Value none = list({});
+    switch (painter) {
+      case 0: g.PAINTCHARTBAR(kX, kY, p.chart(), none); break;
+      case 1: g.PAINTCHARTPILLAR(kX, kY, p.chart(), none); break;
+      case 2: g.PAINTCHARTMULTIBAR(kX, kY, p.chart(), none); break;
+      case 3: g.PAINTCHARTLINE(kX, kY, p.chart(), none, 1); break;
+      case 4: g.PAINTCHARTSCATTER(kX, kY, p.chart(), none); break;
+      case 5: g.PAINTCHARTINTEGRAL(kX, kY, p.chart(), none); break;
+      case 6: g.PAINTCHARTLEGEND(kX, kY, Value(), none, 0); break;
+      default: g.PAINTCHARTPIE(kX, kY, 50, none); break;
+    }
+    EXPECT_TRUE(p.canvas.log.empty()) << "painter " << painter;
+  }
+  // Equal first and last axis values: no scale, nothing drawn.
+  Painting flat({{27, 5}, {28, 5}});
+  flat.g().PAINTCHARTBAR(kX, kY, flat.chart(), list({row({1, 5})}));
+  flat.g().PAINTCHARTLINE(kX, kY, flat.chart(), list({row({1, 5})}));
+  flat.g().PAINTCHARTINTEGRAL(kX, kY, flat.chart(), list({row({1, list({5})})}));
+  EXPECT_TRUE(flat.canvas.log.empty());
+  // A pie of total 0 draws nothing.
+  kvtest::RecordingMemory canvas(200, 200);
+  canvas.g().PAINTCHARTPIE(100, 100, 50, list({list({1}), list({-1})}));
+  EXPECT_TRUE(canvas.log.empty());
+  // A descriptor that is no array: the default chart.
+  kvtest::RecordingMemory frame(420, 420);
+  frame.g().PAINTCHARTEMPTY(200, 200, Value(5));
+  EXPECT_EQ(frame.of("text").size(), 22u);
+}
+
+TEST(ChartChoices, FractionsAreRoundedBeforeTheirTests) {
+  kvtest::RecordingMemory canvas(300, 300);
+  canvas.g().PAINTCHARTPIE(150, 150, 100, list({list({1, "", 37})}), 0.6);
+  EXPECT_EQ(canvas.of("sector")[0].line, canvas.g()._NLINECOLOR) << "0.6 counts as 1: the current line colour";
+  canvas.log.clear();
+  canvas.g().PAINTCHARTPIE(150, 150, 100, list({list({1, "", 37})}), 0.4);
+  EXPECT_EQ(canvas.of("sector")[0].line, kv::GRAPHICS::CHANGENUM2RGB(37)) << "0.4 counts as 0: the sector's colour";
+  // Interval counts and data forms.
+  const ArrayRef d = platform::makeArray(59);
+  (*d)[24] = 0.0;
+  (*d)[25] = 200.0;
+  canvas.g().SETAUTOSCALE(Value(d), list({row({1, 3}), row({2, 87})}), 0, 9.6, 7);
+  EXPECT_EQ((*d)[27], Value(88.0)) << "form 7 counts as 0, 9.6 intervals as 10";
+  EXPECT_EQ((*d)[28], Value(9.0));
+}
+
+}  // namespace

@@ -37,6 +37,7 @@ class RecordingMemory : public kv::GMEMORY {
   RecordingMemory(int width, int height) {
     INIT(2.0, width, height, false);
     _PBITMAPDC->image()->fill(0xFFFFFFFFu);
+    log.clear();  // what the context's set-up drew
   }
   kv::GRAPHICS& g() { return *_OGRAPHICS; }
   QImage& image() { return *_PBITMAPDC->image(); }
