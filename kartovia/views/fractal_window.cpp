@@ -180,8 +180,9 @@ GraphicsWindowBase& DTAFRAKTALE::DESTROY() {
     destroyed_ = true;
     PROFILSICHERN();
     if (_ABUTTONS[0] != nullptr) {
+        // The click that closes the window runs in the button: it goes once that has returned.
         _ABUTTONS[0]->DESTROY();
-        delete _ABUTTONS[0];
+        _ABUTTONS[0]->deleteLater();
         _ABUTTONS[0] = nullptr;
     }
     if (shell::WINSHELL* shellWindow = shell::shellObject()) shellWindow->REMOVECHILD(this);

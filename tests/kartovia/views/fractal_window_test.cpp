@@ -249,6 +249,14 @@ TEST_F(FractalWindow, ClosingRemovesTheWindowAndKeepsItsPlace) {
     EXPECT_EQ(again->windowSize(), (platform::ui::Extent{300, 260}));
 }
 
+TEST_F(FractalWindow, TheCloseButtonClosesTheWindow) {
+    DTAFRAKTALE* w = open();
+    QPointer<DTAFRAKTALE> alive(w);
+    QTest::mouseClick(&w->closeButton()->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_EQ(shell->registry().size(), 0u);
+    EXPECT_TRUE(deletedAfterClose(alive));
+}
+
 TEST_F(FractalWindow, AWindowClosedWhileItsPictureLetsEventsThroughGoesAfterThePicture) {
     DTAFRAKTALE* w = open();
     QPointer<DTAFRAKTALE> alive(w);
