@@ -10,7 +10,7 @@
 namespace kvfuzz {
 
 // A folder of this process (made at the first call, removed when the process ends), so that
-// parallel fuzzing jobs never share a file.
+// parallel fuzzing jobs never share a file; in /dev/shm when it can be written.
 const std::string& scratch();
 
 // Writes the bytes to the file `name` in the scratch folder, replacing it, and returns its path.

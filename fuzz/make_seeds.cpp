@@ -346,7 +346,12 @@ void dbaseSeeds(const Scratch& s) {
         t->setDeleted(true);
         t->commit();
     }
-    const std::string table = readFile(path);
+    std::string table = readFile(path);
+    // The header's date of the last change (bytes 1 to 3) fixed, so that the seed is the same
+    // whenever it is made.
+    table[1] = 124;
+    table[2] = 2;
+    table[3] = 29;
     seed("kv_dbase", "table.dbf", std::string("\x01", 1) + table);
     seed("kv_dbase", "table-deleted-shown.dbf", std::string("\x00", 1) + table);
     // The header's record length (bytes 10 and 11) below the fields' widths.
