@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../fifo_testing.h"
 #include "platform/dbase/dbase.h"
 
 namespace {
@@ -198,33 +196,15 @@ TEST_F(Dbase, RefusesBadInput) {
     EXPECT_FALSE(db::area("J"));
 }
 
-// Opens the FIFO's other end and writes a few zeros into it: a call waiting to open it, or to read
-// from it, goes on.
-void feed(const std::string& fifo) {
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer < 0) return;
-    const std::string zeros(4096, '\0');
-    [[maybe_unused]] const ssize_t written = ::write(writer, zeros.data(), zeros.size());
-    ::close(writer);
-}
-
 TEST_F(Dbase, RefusesFilesThatAreNotRegular) {
     const std::string fifo = dir + "/fifo.dbf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, std::string("/dev/null"), dir}) {
         SCOPED_TRACE(path);
         for (bool readOnly : {true, false}) {
-            // On a thread of its own: should the open wait on the FIFO, feeding its
-            // other end lets it go on, and the test fails instead of hanging.
-            auto open = std::async(std::launch::async, [&] { return db::useArea(path, "F", true, readOnly); });
             bool waited = false;
-            while (open.wait_for(waited ? std::chrono::milliseconds(100) : std::chrono::seconds(5)) !=
-                   std::future_status::ready) {
-                waited = true;
-                feed(fifo);
-            }
+            EXPECT_FALSE(fifotest::withoutWaiting(fifo, [&] { return db::useArea(path, "F", true, readOnly); }, waited));
             EXPECT_FALSE(waited) << "the open waited on the file";
-            EXPECT_FALSE(open.get());
         }
     }
 }

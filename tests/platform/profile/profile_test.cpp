@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../fifo_testing.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -46,16 +44,6 @@ TEST(Profile, BufferLimitsAndResults) {
     std::filesystem::remove(f);
 }
 
-// Opens the FIFO's other end and writes a few zeros into it: a call waiting to open it, or to read
-// from it, goes on.
-void feed(const std::string& fifo) {
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer < 0) return;
-    const std::string zeros(4096, '\0');
-    [[maybe_unused]] const ssize_t written = ::write(writer, zeros.data(), zeros.size());
-    ::close(writer);
-}
-
 TEST(Profile, FilesThatAreNotRegularAreNeitherReadNorWritten) {
     const std::string dir = tempFile("");
     std::filesystem::remove(dir);
@@ -64,17 +52,10 @@ TEST(Profile, FilesThatAreNotRegularAreNeitherReadNorWritten) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, std::string("/dev/null"), dir}) {
         SCOPED_TRACE(path);
-        // On a thread of its own: should the write wait on the FIFO, feeding its
-        // other end lets it go on, and the test fails instead of hanging.
-        auto write = std::async(std::launch::async, [&] { return platform::profile::writeString("S", "k", "v", path); });
         bool waited = false;
-        while (write.wait_for(waited ? std::chrono::milliseconds(100) : std::chrono::seconds(5)) !=
-               std::future_status::ready) {
-            waited = true;
-            feed(fifo);
-        }
+        EXPECT_FALSE(fifotest::withoutWaiting(fifo, [&] { return platform::profile::writeString("S", "k", "v", path); },
+                                              waited));
         EXPECT_FALSE(waited) << "the write waited on the file";
-        EXPECT_FALSE(write.get());
         char buf[8] = "x";
         EXPECT_EQ(platform::profile::readString("S", "k", "d", buf, sizeof buf, path), 1u);
         EXPECT_STREQ(buf, "d");
