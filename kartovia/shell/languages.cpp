@@ -47,13 +47,6 @@ std::string fromCodePage(std::string text, std::uint16_t codePage) {
     return text;
 }
 
-// The language part of a locale name ("de" of "de_DE.UTF-8@euro"); "" for C and POSIX.
-std::string languageOf(std::string_view locale) {
-    std::string lang = lowerAscii(std::string(locale.substr(0, locale.find_first_of("_.@"))));
-    if (lang == "c" || lang == "posix") return {};
-    return lang;
-}
-
 std::string trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -70,14 +63,33 @@ EnvironmentLookup processEnvironment() {
     };
 }
 
+std::string languageOfLocale(std::string_view locale) {
+    std::string lang = lowerAscii(std::string(locale.substr(0, locale.find_first_of("_.@"))));
+    if (lang == "c" || lang == "posix") return {};
+    return lang;
+}
+
+std::string territoryOfLocale(std::string_view locale) {
+    const auto underscore = locale.find('_');
+    const auto end = locale.find_first_of(".@");
+    if (underscore == std::string_view::npos || (end != std::string_view::npos && end < underscore)) return {};
+    const auto rest = locale.substr(underscore + 1, end == std::string_view::npos ? end : end - underscore - 1);
+    return upperAscii(rest);
+}
+
 std::string localeLanguage(const EnvironmentLookup& environment,
                            const std::vector<std::string>& systemLocaleFiles) {
+    return languageOfLocale(localeName(environment, systemLocaleFiles));
+}
+
+std::string localeName(const EnvironmentLookup& environment,
+                       const std::vector<std::string>& systemLocaleFiles) {
     static constexpr const char* kOrder[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     if (environment) {
         for (const char* name : kOrder) {
             std::string value = environment(name).value_or("");
             if (value.empty()) continue;
-            if (std::string lang = languageOf(value); !lang.empty()) return lang;
+            if (!languageOfLocale(value).empty()) return value;
             break;  // the variable in force names no language: ask the system
         }
     }
@@ -98,7 +110,7 @@ std::string localeLanguage(const EnvironmentLookup& environment,
                 if (key == kOrder[i]) values[i] = value;
         }
         for (const auto& value : values)
-            if (!value.empty()) return languageOf(value);
+            if (!value.empty()) return value;
     }
     return {};
 }
@@ -208,6 +220,8 @@ Localisation::Localisation(LanguageTable table, EnvironmentLookup environment,
 std::string Localisation::SPRACHEZUWEISEN() const {
     return table_.SPRACHEZUWEISEN(localeLanguage(environment_, systemLocaleFiles_));
 }
+
+std::string Localisation::localeName() const { return shell::localeName(environment_, systemLocaleFiles_); }
 
 const std::string& Localisation::chooseStartLanguage(std::string_view stored) {
     language_ = ISSPRACHE(stored) ? std::string(stored) : SPRACHEZUWEISEN();

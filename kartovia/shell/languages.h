@@ -35,10 +35,20 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // The process's environment.
 EnvironmentLookup processEnvironment();
 
-// The language of the user's locale as an ISO 639 code in lower case ("de" for de_DE.UTF-8):
-// LC_ALL, LC_MESSAGES, LANG, the first that is set and not empty. When that names no language
-// (unset, C, POSIX) the system's locale decides (LANG and friends in the given files, by
-// default /etc/default/locale and /etc/locale.conf). "" when neither names one.
+// The name of the user's locale as it stands ("de_CH.UTF-8"): LC_ALL, LC_MESSAGES, LANG, the
+// first that is set and not empty. When that names no language (unset, C, POSIX) the system's
+// locale decides (LANG and friends in the given files, by default /etc/default/locale and
+// /etc/locale.conf; the first file that sets one). "" when neither sets one.
+std::string localeName(const EnvironmentLookup& environment,
+                       const std::vector<std::string>& systemLocaleFiles = {
+                           "/etc/default/locale", "/etc/locale.conf"});
+
+// The language of a locale name as an ISO 639 code in lower case ("de" of "de_DE.UTF-8@euro");
+// "" for C and POSIX. The territory in upper case ("DE"); "" when the name has none.
+std::string languageOfLocale(std::string_view locale);
+std::string territoryOfLocale(std::string_view locale);
+
+// The language of the user's locale (localeName): "" when it names none.
 std::string localeLanguage(const EnvironmentLookup& environment,
                            const std::vector<std::string>& systemLocaleFiles = {
                                "/etc/default/locale", "/etc/locale.conf"});
@@ -109,6 +119,8 @@ public:
 
     // The default language from the user's locale (SPRACHEZUWEISEN).
     std::string SPRACHEZUWEISEN() const;
+    // The user's locale name as localeName reads it from this object's environment and files.
+    std::string localeName() const;
     // The start language from the stored Config value: it when ISSPRACHE accepts it, else the
     // default language. Sets and returns the current code.
     const std::string& chooseStartLanguage(std::string_view stored);

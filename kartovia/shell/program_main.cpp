@@ -7,6 +7,7 @@
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/shell/startup.h"
+#include "platform/launch/qtLauncher.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/qtServices.h"
 #include "platform/ui/userDialogs.h"
@@ -45,6 +46,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     // The shell ends the loop itself once its close has run.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installQtServices();
+    platform::installQtLauncher();
     if (hooks.dialogs != nullptr) ui::setUserDialogs(hooks.dialogs);
 
     StartupContext context = StartupContext::forThisProcess();

@@ -23,11 +23,6 @@ namespace kv::shell {
 
 namespace ui = platform::ui;
 
-ProgramFlags& programFlags() {
-    static ProgramFlags flags;
-    return flags;
-}
-
 namespace {
 
 WINSHELL*& globalShell() {

@@ -3,15 +3,14 @@
 #include "catalogue/fields.h"
 #include "catalogue/format.h"
 #include "core/cp1252.h"
+#include "core/regular_file.h"
 #include "frame/directory.h"
 #include "frame/fatal.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lm {
@@ -94,13 +93,12 @@ std::unique_ptr<Catalogue> Catalogue::open(const std::string& path, Code languag
         failure = "Memory alloc error";
         return nullptr;
     }
-    c->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st{};
-    if (c->fd_ < 0 || ::fstat(c->fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::uint64_t fileSize = 0;
+    c->fd_ = openRegularFile(path.c_str(), &fileSize);
+    if (c->fd_ < 0) {
         failure = "File LandmathBn.bin not found";
         return nullptr;
     }
-    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
     auto malformed = [&](const char* what) {
         failure = LibText("Malformed file LandmathBn.bin: ") + what;
         return nullptr;

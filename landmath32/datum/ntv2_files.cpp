@@ -1,6 +1,7 @@
 #include "datum/ntv2_files.h"
 
 #include "core/cp1252.h"
+#include "core/regular_file.h"
 #include "datum/ntv2_format.h"
 #include "frame/pump.h"
 #include "frame/state.h"
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,12 +28,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool isRegularFile(const char* path)
-{
-    struct stat st{};
-    return path != nullptr && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // ---------------------------------------------------------------------------------
 // ASCII to binary
@@ -268,10 +262,8 @@ public:
     bool open(const char* path, bool ascii)
     {
         ascii_ = ascii;
-        if (!isRegularFile(path))
-            return fail(19);
         if (ascii) {
-            file_.reset(std::fopen(path, "rbe"));
+            file_.reset(openRegularStream(path));
             if (!file_)
                 return fail(19);
             lines_ = std::make_unique<ntv2::LineReader>(file_.get());
@@ -285,7 +277,7 @@ public:
                 return fail(20);
             return true;
         }
-        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        fd_ = openRegularFile(path, &size_);
         if (fd_ < 0)
             return fail(19);
         std::uint8_t record[ntv2::kRecord];
@@ -366,12 +358,14 @@ private:
         if (!ntv2::readAt(fd_, 0, overview, sizeof overview))
             return fail(20);
         const std::int64_t orec = ntv2::intValue(overview), srec = ntv2::intValue(overview + 16);
-        if (orec < 0 || srec < 0)
+        if (orec < 0 || srec < ntv2::kHeaderRecords)
             return fail(20);
         std::uint64_t offset = static_cast<std::uint64_t>(orec) * ntv2::kRecord;
         for (int g = 1; g <= last; ++g) {
+            // Every header takes eleven records of the file at least, so the walk ends
+            // with the file whatever NUM_FILE claims.
             std::uint8_t h[ntv2::kHeaderRecords * ntv2::kRecord];
-            if (!ntv2::readAt(fd_, offset, h, sizeof h))
+            if (offset > size_ || size_ - offset < sizeof h || !ntv2::readAt(fd_, offset, h, sizeof h))
                 return fail(20);
             if (g >= first) {
                 Records r;
@@ -389,6 +383,7 @@ private:
 
     bool ascii_ = false;
     int fd_ = -1;
+    std::uint64_t size_ = 0;
     File file_;
     std::unique_ptr<ntv2::LineReader> lines_;
     std::vector<std::string> overviewLines_;
@@ -404,9 +399,7 @@ LibText baseName(const char* path)
 
 bool convertNtvAsciiToBinary(const char* asciiPath, const char* binaryPath)
 {
-    if (!isRegularFile(asciiPath))
-        return fail(19);
-    File in(std::fopen(asciiPath, "rbe"));
+    File in(openRegularStream(asciiPath));
     if (!in)
         return fail(19);
     BinaryOutput out;
@@ -434,10 +427,8 @@ bool convertNtvAsciiToBinary(const char* asciiPath, const char* binaryPath)
 bool ntvGridCount(const char* path, bool ascii, std::int16_t& count)
 {
     count = 0;
-    if (!isRegularFile(path))
-        return fail(19);
     if (ascii) {
-        File in(std::fopen(path, "rbe"));
+        File in(openRegularStream(path));
         if (!in)
             return fail(19);
         ntv2::LineReader lines(in.get());
@@ -450,7 +441,7 @@ bool ntvGridCount(const char* path, bool ascii, std::int16_t& count)
         count = static_cast<std::int16_t>(ntv2::readInt(ntv2::fromColumn(line, 9)));
         return true;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path);
     if (fd < 0)
         return fail(19);
     std::uint8_t record[ntv2::kRecord];
@@ -486,6 +477,9 @@ bool ntvGridHeaderText(const char* path, bool ascii, int gridNo, LibText& text)
     Records overview;
     if (!source.open(path, ascii) || !source.overview(3, overview))
         return false;
+    // The description reads the first eleven records of every sub-grid header.
+    if (overview[1].integer < ntv2::kHeaderRecords)
+        return fail(20);
     const int count = overview[2].integer;
     if (gridNo < 0 || gridNo > count)
         return fail(27);

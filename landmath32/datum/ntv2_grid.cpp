@@ -1,16 +1,15 @@
 #include "datum/ntv2_grid.h"
 
 #include "catalogue/fields.h"
+#include "core/regular_file.h"
 #include "datum/datum_shift.h"
 #include "datum/ntv2_format.h"
 #include "frame/kept.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lm {
@@ -53,19 +52,18 @@ void NtvGrid::release()
 
 bool NtvGrid::open(const char* path)
 {
-    struct stat st{};
-    if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+    std::uint64_t size = 0;
+    const int fd = openRegularFile(path, &size);
+    if (fd < 0)
         return fail(19);
     release();
-    fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        return fail(19);
+    fd_ = fd;
     std::uint8_t record[ntv2::kRecord];
     bool ok = ntv2::readAt(fd_, 16, record, 8) && ntv2::keyword(record) == "NUM_SREC";
     if (!ok) {
         setLibError(20);
     } else {
-        ok = load(static_cast<std::uint64_t>(st.st_size));
+        ok = load(size);
     }
     if (!ok)
         release();

@@ -1,10 +1,12 @@
 #include "elevation/ascii_tile.h"
 
+#include "core/regular_file.h"
 #include "frame/pump.h"
 #include "frame/state.h"
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -69,15 +71,31 @@ private:
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The whole number of a header line "keyword value".
-bool headerValue(const std::string& line, long& value)
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The whole number of a header line "keyword value" (what follows the number is not
+// looked at). 20 when there is none, 19 when it lies outside what a header may give: a
+// number beyond 32 bits must not wrap around to a size that looks right.
+Code headerValue(const std::string& line, long& value)
 {
-    const std::string head = line.substr(0, 99);   // the header's line buffer
+    const std::string_view head = std::string_view(line).substr(0, 99);   // the header's line buffer
+    std::size_t p = 0;
+    while (p < head.size() && isBlank(head[p]))
+        ++p;
+    while (p < head.size() && !isBlank(head[p]))
+        ++p;
+    while (p < head.size() && isBlank(head[p]))
+        ++p;
+    if (p < head.size() && head[p] == '+')
+        ++p;
     int v = 0;
-    if (std::sscanf(head.c_str(), "%*s %d", &v) != 1)
-        return false;
+    const auto [end, ec] = std::from_chars(head.data() + p, head.data() + head.size(), v);
+    if (ec == std::errc::invalid_argument)
+        return 20;
+    if (ec == std::errc::result_out_of_range)
+        return 19;
     value = v;
-    return true;
+    return 0;
 }
 
 // The values of a row: each found at the next digit or "-", read as a whole number; the
@@ -179,7 +197,7 @@ std::string binaryTilePath(const std::string& asciiPath)
 
 bool convertAsciiGrid(const std::string& input, const std::string& output)
 {
-    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = openRegularFile(input.c_str());
     if (in < 0) {
         setLibError(19);
         return false;
@@ -194,10 +212,16 @@ bool convertAsciiGrid(const std::string& input, const std::string& output)
 
     LineReader reader(in);
     std::string line;
-    long columns = 0, rows = 0;
+    long counts[2] = {0, 0};   // columns, rows
     constexpr std::size_t kHeaderLimit = 4096;
-    if (!reader.next(line, kHeaderLimit) || !headerValue(line, columns) || !reader.next(line, kHeaderLimit) ||
-        !headerValue(line, rows) || columns < 1 || rows < 1 || columns > 1000000)
+    for (long& count : counts) {
+        if (!reader.next(line, kHeaderLimit))
+            return fail(20, out, temporary);
+        if (const Code error = headerValue(line, count))
+            return fail(error, out, temporary);
+    }
+    const long columns = counts[0], rows = counts[1];
+    if (columns < 1 || rows < 1 || columns > 1000000)
         return fail(20, out, temporary);
     for (int i = 0; i < 4; ++i)
         if (!reader.next(line, kHeaderLimit))

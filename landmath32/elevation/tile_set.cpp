@@ -1,9 +1,9 @@
 #include "elevation/tile_set.h"
 
+#include "core/regular_file.h"
 #include "frame/directory.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +41,7 @@ void TileSet::closeFile(Tile& tile)
 
 bool TileSet::openTile(int index, const std::string& path)
 {
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path.c_str());
     if (fd < 0)
         return false;
     if (openList_.size() >= kMaxOpenTiles) {

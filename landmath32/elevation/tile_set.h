@@ -42,7 +42,7 @@ protected:
 
     // Opens the tile file at path for reading and appends the tile to the open list,
     // closing the first tile of the list when it holds eight already. False when the
-    // file cannot be opened (the caller sets the tile missing).
+    // file cannot be opened or is no regular file (the caller sets the tile missing).
     bool openTile(int index, const std::string& path);
     void setMissing(int index);
 

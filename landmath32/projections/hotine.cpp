@@ -45,7 +45,11 @@ bool compute(Code system, Code reference, Constants& c)
     c.invB = 1 / c.B;
     c.AoverB = c.A / c.B;
     c.BoverA = c.B / c.A;
-    c.uc = cosAlpha == 0 ? c.A * (lambdaC - c.lambda0) : mathSign(phiC) * c.AoverB * std::atan(root / cosAlpha);
+    // |cos alphac|, as in the standard formulation: with the cosine's own sign an initial
+    // line between 90 and 270 degrees would put the centre half a turn of u away from the
+    // false origin (the same value for azimuths below 90 degrees).
+    c.uc = cosAlpha == 0 ? c.A * (lambdaC - c.lambda0)
+                         : mathSign(phiC) * c.AoverB * std::atan(root / std::fabs(cosAlpha));
     c.sinG0 = std::sin(gamma0);
     c.cosG0 = std::cos(gamma0);
     c.sinGc = std::sin(gammaC);

@@ -11,7 +11,10 @@
 // tests/landmath32/projections) over Alaska, Malaysia, Tasmania and the equator: forward
 // within 0.04 um, inverse within 0.01 mm (the truncated conformal series). With an
 // initial line at 90 degrees (Switzerland, Hungary) against +proj=somerc, its equivalent
-// there, as closely; PROJ's omerc itself loses about 0.1 m in that case.
+// there, as closely; PROJ's omerc itself loses about 0.1 m in that case. Type 6 over
+// every whole azimuth 0 to 359 degrees but 90 and 270 (gamma = azimuth, centres 10/45 and
+// 147/-40 on GRS 80, 3 degrees around them): forward within 0.05 um, inverse within
+// 0.004 mm; the centre lands on the false origin at every azimuth.
 #pragma once
 
 #include "projections/routine.h"

@@ -8,13 +8,35 @@ namespace {
 
 struct Constants {
     Ellipsoid ell;
-    double invQP = 0;   // 1 / q(90 deg)
+    double qP = 0;   // q(90 deg)
     double sinB1 = 0, cosB1 = 0;
+    bool polar = false;   // the centre at a pole
     double Rq = 0, D = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
 };
+
+// The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
+// beta|. The cosine is taken from that rest, computed from qP - q(|phi|) directly: near
+// a pole 1 - |sin beta| lives in the last digits of the sine, and a cosine taken from the
+// sine would put points a metre from the pole millimetres off (the pole itself, had the
+// quotient rounded below 1, 9 cm). False when the quotient lies beyond 1 by more than
+// rounding.
+struct Authalic {
+    double sin = 0, cos = 0, rest = 0;
+};
+
+bool authalic(const Ellipsoid& ell, double qP, double phi, Authalic& b)
+{
+    const double x = authalicQ(ell, phi) / qP;
+    if (!(std::fabs(x) <= 1 + 1e-15))
+        return false;
+    b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
+    b.rest = authalicQFromPole(ell, phi) / qP;
+    b.cos = std::sqrt(b.rest * (2 - b.rest));
+    return true;
+}
 
 bool compute(Code system, Code reference, Constants& c)
 {
@@ -22,18 +44,20 @@ bool compute(Code system, Code reference, Constants& c)
     if (!catalogue().projectionParameters(10, system, p) || !ellipsoidOf(reference, c.ell))
         return false;
     const double phi1 = p[1] * kRadPerDeg;
-    const double qP = authalicQ(c.ell, kHalfPi);
-    c.invQP = 1 / qP;
-    c.Rq = c.ell.a * std::sqrt(qP / 2);
+    c.qP = authalicQ(c.ell, kHalfPi);
+    c.Rq = c.ell.a * std::sqrt(c.qP / 2);
     if (std::fabs(std::fabs(p[1]) - 90) < 1e-9) {
         // Polar centre: D's quotient tends to 1, and cos(beta1) is 0.
         c.sinB1 = p[1] > 0 ? 1 : -1;
         c.cosB1 = 0;
         c.D = 1;
+        c.polar = true;
     } else {
-        const double beta1 = asinClamped(authalicQ(c.ell, phi1) * c.invQP);
-        c.sinB1 = std::sin(beta1);
-        c.cosB1 = std::cos(beta1);
+        Authalic b1;
+        if (!authalic(c.ell, c.qP, phi1, b1))
+            return refuseParameters(system);
+        c.sinB1 = b1.sin;
+        c.cosB1 = b1.cos;
         c.D = c.ell.a * parallelRadiusFactor(c.ell.e2, phi1) / (c.Rq * c.cosB1);
     }
     c.lambda0 = p[0] * kRadPerDeg;
@@ -56,13 +80,24 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
-    const double beta = asinClamped(authalicQ(c->ell, geo.y * kRadPerDeg) * c->invQP);
-    const double sinB = std::sin(beta), cosB = std::cos(beta);
+    Authalic b;
+    if (!authalic(c->ell, c->qP, geo.y * kRadPerDeg, b))
+        return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     const double cosDl = std::cos(dl);
-    const double B = c->Rq * std::sqrt(2 / (1 + c->sinB1 * sinB + c->cosB1 * cosB * cosDl));
-    return deliver(out, c->FE + B * c->D * cosB * std::sin(dl),
-                   c->FN + (B / c->D) * (c->cosB1 * sinB - c->sinB1 * cosB * cosDl), geo.h);
+    // The antipode of the centre (for a polar centre the opposite pole, at any longitude)
+    // maps onto the whole rim of the disk: no one point to answer.
+    if (b.sin == -c->sinB1 && (c->polar || cosDl == -1))
+        return refusePoint();
+    // 1 + sin(beta1) sin(beta) + cos(beta1) cos(beta) cos(dl); for a polar centre 1 -+ |sin
+    // beta|, from the rest so that it keeps its digits near the opposite pole.
+    const double denominator = c->polar ? ((b.sin < 0) == (c->sinB1 < 0) ? 2 - b.rest : b.rest)
+                                        : 1 + c->sinB1 * b.sin + c->cosB1 * b.cos * cosDl;
+    if (!(denominator > 0))
+        return refusePoint();
+    const double B = c->Rq * std::sqrt(2 / denominator);
+    return deliver(out, c->FE + B * c->D * b.cos * std::sin(dl),
+                   c->FN + (B / c->D) * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
 
 bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
@@ -73,15 +108,21 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
         return false;
     const double x = in.x - c->FE, y = in.y - c->FN;
     const double rho = std::hypot(x / c->D, c->D * y);
-    double ce = 0, beta = 0, lambda = c->lambda0;
-    if (rho == 0) {
-        beta = std::asin(c->sinB1);
-    } else {
-        ce = 2 * asinClamped(rho / (2 * c->Rq));
+    double beta = std::atan2(c->sinB1, c->cosB1), lambda = c->lambda0;
+    if (rho != 0) {
+        // The image of the whole ellipsoid is the disk of radius 2 Rq.
+        const double rim = rho / (2 * c->Rq);
+        if (!(rim <= 1 + 1e-15))
+            return refusePoint();
+        const double ce = 2 * std::asin(rim > 1 ? 1 : rim);
         const double sinCe = std::sin(ce), cosCe = std::cos(ce);
-        beta = asinClamped(cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho);
         const double across = x * sinCe;
         const double denominator = c->D * rho * c->cosB1 * cosCe - c->D * c->D * y * c->sinB1 * sinCe;
+        // asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of that
+        // sine over its cosine |(across, denominator)| / (D rho): the asin would lose half
+        // the digits near the poles.
+        beta = std::atan2(cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho,
+                          std::hypot(across, denominator) / (c->D * rho));
         if (across != 0 || denominator < 0)
             lambda = c->lambda0 + std::atan2(across, denominator);
     }

@@ -2,13 +2,22 @@
 // type 10, Snyder's ellipsoidal formulas, EPSG method 9820), through the authalic
 // latitude; the inverse returns from the authalic latitude by its series to e^6. A centre
 // at a pole takes the polar limit of the same formulas (D = 1); the inverse longitude is
-// taken in its quadrant, so the far side of the centre maps back as well.
+// taken in its quadrant, so the far side of the centre maps back as well. The cosine of
+// the authalic latitude comes from qP - q taken without cancellation, and the inverse
+// authalic latitude as an arc tangent, so points near the poles keep their digits. The
+// antipode of the centre (the opposite pole of a polar centre) maps onto the whole rim of
+// the disk of radius 2 Rq and is refused, as is an inverse beyond that rim (error 6).
 //
 // Parameters: longitude and latitude of the centre [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=laea (tests/landmath32/projections): forward within
 // 0.03 um; inverse within 1.1 mm up to 3000 km from the centre and 0.35 mm within 40
-// degrees of a polar centre (the truncated authalic series), 0.01 um on a sphere.
+// degrees of a polar centre (the truncated authalic series), 0.01 um on a sphere. At
+// the poles and 0.01 to 1 degree from them, centres at 90, -90, 45 and 0 degrees on
+// GRS 80: within 0.016 mm both ways (PROJ's own rounding there); a pole is the centre's
+// image exactly. Closer than about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,
+// from the pole out to 0.001 degrees, both ways stay within 0.1 um of the pole's radius
+// of curvature times the distance.
 #pragma once
 
 #include "projections/routine.h"

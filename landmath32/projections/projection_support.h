@@ -85,6 +85,17 @@ inline double authalicQ(const Ellipsoid& ell, double phi)
     return (1 - ell.e2) * (s / (1 - ell.e2 * s * s) + artanhOverE(ell.e, s));
 }
 
+// qP - q(|phi|), qP = q(90 deg), without the cancellation of that difference near the
+// poles, where it lives in the last digits of q: with s = |sin phi| and 1 - s =
+// cos^2 phi / (1 + s), (1 - s)(1 + e^2 s) / (1 - e^2 s^2) + (1 - e^2) artanh(e (1 - s) /
+// (1 - e^2 s)) / e. Good to a few units of its own last digit at every latitude.
+inline double authalicQFromPole(const Ellipsoid& ell, double phi)
+{
+    const double s = std::fabs(std::sin(phi)), c = std::cos(phi);
+    const double rest = c * c / (1 + s);
+    return rest * (1 + ell.e2 * s) / (1 - ell.e2 * s * s) + (1 - ell.e2) * artanhOverE(ell.e, rest / (1 - ell.e2 * s));
+}
+
 // Geodetic latitude of an authalic latitude beta (series to e^6).
 struct AuthalicSeries {
     double c2 = 0, c4 = 0, c6 = 0;

@@ -4,6 +4,8 @@
 #include "platform/gdi/painter.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -42,9 +44,23 @@ bool playEnhMetaFile(DeviceContext& dc, const EnhMetaFile& metafile, const Rect&
   if (target.isEmpty()) return false;
   DeviceContext::Painter p(dc);
   if (!p) return false;
-  // Metafile records are vector drawing; the layer draws without antialiasing everywhere.
-  p->setRenderHint(QPainter::Antialiasing, false);
-  metafile.renderer_->svg.render(p.operator->(), QRectF(target));
+  // The SVG renderer antialiases whatever the painter asks, and the layer draws without
+  // antialiasing everywhere: the picture is rendered apart and each pixel is either covered (at
+  // least half, in its own colour) or left open.
+  QImage picture(target.size(), QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return false;
+  picture.fill(Qt::transparent);
+  {
+    QPainter own(&picture);
+    metafile.renderer_->svg.render(&own, QRectF(0, 0, target.width(), target.height()));
+  }
+  picture = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      row[x] = qAlpha(row[x]) >= 128 ? (row[x] | 0xFF000000u) : 0u;
+  }
+  p->drawImage(target.topLeft(), picture);
   return true;
 }
 

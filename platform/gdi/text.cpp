@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -93,8 +94,19 @@ void DeviceContext::textOut(int x, int y, std::string_view text) {
   p->translate(d.x, d.y);
   p->rotate(baselineRotation(state_.mapping, state_.font->logFont().escapement));
   if (state_.bkMode == OPAQUE) p->fillRect(QRect(left, baseline - ascent, cx, ascent + descent), QColor(redOf(state_.bkColor), greenOf(state_.bkColor), blueOf(state_.bkColor)));
-  p->setFont(font);
   p->setPen(QColor(redOf(state_.textColor), greenOf(state_.textColor), blueOf(state_.textColor)));
+  const int stretch = font.stretch();
+  if (p->paintEngine() != nullptr && p->paintEngine()->type() == QPaintEngine::SVG && stretch > 0 && stretch != 100) {
+    // SVG keeps no font stretch: the text is drawn in the font's own width and scaled instead.
+    QFont natural(font);
+    natural.setStretch(QFont::AnyStretch);
+    const double scale = stretch / 100.0;
+    p->scale(scale, 1.0);
+    p->setFont(natural);
+    p->drawText(QPointF(left / scale, baseline), s);
+    return;
+  }
+  p->setFont(font);
   p->drawText(QPoint(left, baseline), s);
 }
 

@@ -8,6 +8,7 @@ namespace platform::ui {
 
 namespace {
 std::optional<ScreenMetrics> gOverride;
+std::optional<ScreenResolution> gResolutionOverride;
 }
 
 ScreenMetrics screenMetrics() {
@@ -37,6 +38,22 @@ ScreenMetrics screenMetrics() {
 }
 
 void setScreenMetricsOverride(std::optional<ScreenMetrics> metrics) { gOverride = metrics; }
+
+ScreenResolution screenResolution() {
+  if (gResolutionOverride) return *gResolutionOverride;
+  ScreenResolution r;
+  if (QGuiApplication::instance() == nullptr) return r;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return r;
+  r.widthPixels = primary->geometry().width();
+  r.heightPixels = primary->geometry().height();
+  const QSizeF mm = primary->physicalSize();
+  r.widthMillimetres = mm.width() >= 1 ? qRound(mm.width()) : qRound(r.widthPixels * 25.4 / 96.0);
+  r.heightMillimetres = mm.height() >= 1 ? qRound(mm.height()) : qRound(r.heightPixels * 25.4 / 96.0);
+  return r;
+}
+
+void setScreenResolutionOverride(std::optional<ScreenResolution> resolution) { gResolutionOverride = resolution; }
 
 int monitorWidth() {
   const ScreenMetrics m = screenMetrics();

@@ -28,6 +28,20 @@ struct ScreenMetrics {
 ScreenMetrics screenMetrics();
 void setScreenMetricsOverride(std::optional<ScreenMetrics> metrics);
 
+// The primary screen's size in pixels and in millimetres (a device context's HORZRES, VERTRES,
+// HORZSIZE and VERTSIZE): 96 pixels per inch when the screen reports no physical size, all zero
+// without a QGuiApplication. Tests fix the figures with setScreenResolutionOverride().
+struct ScreenResolution {
+  int widthPixels = 0;
+  int heightPixels = 0;
+  int widthMillimetres = 0;
+  int heightMillimetres = 0;
+  friend bool operator==(const ScreenResolution&, const ScreenResolution&) = default;
+};
+
+ScreenResolution screenResolution();
+void setScreenResolutionOverride(std::optional<ScreenResolution> resolution);
+
 // The width and height the windows may use: the box round all screens when more than one
 // monitor is attached, else the primary screen.
 int monitorWidth();

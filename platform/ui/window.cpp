@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace platform::ui {
 
@@ -97,8 +99,28 @@ class CanvasWidget final : public QWidget {
     QWidget::resizeEvent(event);
     window_.canvasResized();
   }
+  // The canvas takes its mouse buttons: they do not go on to an owner's canvas below.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (const auto e = mouseEventOf(*event)) window_.onMouseButtonDown(*e);
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (const auto e = mouseEventOf(*event)) window_.onMouseButtonUp(*e);
+    event->accept();
+  }
 
  private:
+  std::optional<MouseEvent> mouseEventOf(const QMouseEvent& event) const {
+    int button = 0;
+    switch (event.button()) {
+      case Qt::LeftButton: button = MouseEvent::Left; break;
+      case Qt::RightButton: button = MouseEvent::Right; break;
+      case Qt::MiddleButton: button = MouseEvent::Middle; break;
+      default: return std::nullopt;
+    }
+    const QPoint p = event.position().toPoint();
+    return MouseEvent{Point{p.x(), height() - 1 - p.y()}, button};
+  }
   Window& window_;
 };
 

@@ -91,6 +91,14 @@ struct KeyInfo {
 // The Windows virtual-key code of a Qt key (0 for keys without one).
 int windowsKeyCode(int qtKey);
 
+// A mouse button pressed or released on a window's canvas.
+struct MouseEvent {
+  enum : int { Left = 1, Right = 2, Middle = 3 };
+  Point position;  // canvas pixels, y upward
+  int button = Left;
+  bool isLeftButton() const { return button == Left; }
+};
+
 // Where descriptions of the control under the cursor go: the shell's status bar installs itself.
 class StatusDescriptionTarget {
  public:
@@ -237,6 +245,9 @@ class Window : public QWidget {
   virtual void onControlEnabled(Control& control) { (void)control; }
   // A radio button's check state was set (by the user or by code).
   virtual void onRadioChecked(Control& control) { (void)control; }
+  // A mouse button pressed or released on the canvas (not on a control).
+  virtual void onMouseButtonDown(const MouseEvent& event) { (void)event; }
+  virtual void onMouseButtonUp(const MouseEvent& event) { (void)event; }
   // A close was asked for; false keeps the window open.
   virtual bool queryClose() { return true; }
   // The window closes (after queryClose agreed).

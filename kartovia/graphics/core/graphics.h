@@ -32,6 +32,7 @@
 #include "kartovia/graphics/core/platformTypes.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/value.h"
 
 #include <memory>
 #include <optional>
@@ -312,11 +313,54 @@ class GRAPHICS {
   // Moves (x, y), device pixels, to the lower-left corner of a width x height box that the
   // alignment code anchors at (x, y).
   GRAPHICS& GETORIGINPOINT(LONG& x, LONG& y, double width, double height, std::optional<double> align);
+  // The same in world units, without rounding.
+  GRAPHICS& GETORIGINPOINT(double& x, double& y, double width, double height, std::optional<double> align);
   // The same for a box rotated by the font angle.
   GRAPHICS& GETORIGINPOINTANGLE(LONG& x, LONG& y, double width, double height, std::optional<double> align);
   // The font angle used on the device, in degrees: negative angles by their magnitude, angles that
   // are no multiple of 90 corrected for the canvas aspect.
   static double effectiveFontAngle(double angle, double canvasWidth, double canvasHeight);
+
+  // ---- fractals and charts (kartovia/graphics/charts, library kv_graphics_charts) ----
+  // Their array arguments are dynamic values (platform/runtime/value.h): arrays are completed in
+  // the caller's array; colours are colour numbers or COLOR objects, sizes numbers or DIMENSION
+  // objects, formatters and functions code blocks of one number.
+  // The fractal of a parameter array (objectFractal.h) in the world rectangle anchored at (x, y).
+  GRAPHICS& PAINTFRACTAL(double x, double y, double width, double height, std::optional<double> align,
+                         const platform::Value& parameters);
+  // The empty chart of a chart descriptor (chartDescriptor.h, chartFrame.cpp).
+  GRAPHICS& PAINTCHARTEMPTY(double x, double y, const platform::Value& chart);
+  // Axis ranges and steps from data rows (chartScaling.cpp); the origins may be null.
+  GRAPHICS& SETAUTOSCALE(const platform::Value& chart, const platform::Value& data, const platform::Value& intervalsX,
+                         const platform::Value& intervalsY, const platform::Value& mode = {},
+                         double* originX = nullptr, double* originY = nullptr);
+  platform::Value SETLOGARITHMIC(const platform::Value& data, const platform::Value& functionX,
+                                 const platform::Value& functionY, const platform::Value& mode = {});
+  platform::Value SETMATHGRAPHARRAY(const platform::Value& function, double from, double to, double count);
+  // Bar charts (chartBars.cpp).
+  GRAPHICS& PAINTCHARTBAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                          const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTPILLAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                             const platform::Value& colours = {});
+  GRAPHICS& PAINTCHARTMULTIBAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                               const platform::Value& colours = {}, const platform::Value& overlap = {});
+  // The legend box (chartLegend.cpp).
+  GRAPHICS& PAINTCHARTLEGEND(double x, double y, const platform::Value& legend, const platform::Value& entries,
+                             const platform::Value& align = {});
+  // Line, spline and scatter series (chartLines.cpp).
+  GRAPHICS& PAINTCHARTLINE(double x, double y, const platform::Value& chart, const platform::Value& data,
+                           const platform::Value& marker = {}, const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTSPLINE(double x, double y, const platform::Value& chart, const platform::Value& data,
+                             const platform::Value& weight = {}, const platform::Value& marker = {},
+                             const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTSCATTER(double x, double y, const platform::Value& chart, const platform::Value& data);
+  // Stacked areas (chartIntegral.cpp).
+  GRAPHICS& PAINTCHARTINTEGRAL(double x, double y, const platform::Value& chart, const platform::Value& data,
+                               const platform::Value& colours = {}, const platform::Value& outline = {},
+                               const platform::Value& marker = {});
+  // The pie (chartPie.cpp).
+  GRAPHICS& PAINTCHARTPIE(double x, double y, double radius, const platform::Value& data,
+                          const platform::Value& border = {}, const platform::Value& textColour = {});
 
   // ---- drawing ----
   // Creates a draw object with this context and the arguments, has the device draw it and

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,35 @@ using LONG = std::int32_t;
 using DWORD = std::uint32_t;
 using WORD = std::uint16_t;
 using COLORREF = platform::gdi::COLORREF;
+
+// Stand-ins for the types of COM interfaces (comObjects.h): result codes, counts, handles and
+// interface identifiers with the widths the interfaces give them.
+using HRESULT = std::int32_t;
+using ULONG = std::uint32_t;
+using BOOL = std::int32_t;
+using SHORT = std::int16_t;
+using OLE_HANDLE = std::uint32_t;
+using LARGE_INTEGER = std::int64_t;
+using ULARGE_INTEGER = std::uint64_t;
+using HDC = platform::gdi::DeviceContext*;
+using RECT = platform::gdi::Rect;
+// A stream's statistics record; the skeletons never write one.
+struct STATSTG;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+
+struct GUID {
+  std::uint32_t Data1 = 0;
+  std::uint16_t Data2 = 0;
+  std::uint16_t Data3 = 0;
+  std::array<std::uint8_t, 8> Data4{};
+  friend bool operator==(const GUID&, const GUID&) = default;
+};
+using IID = GUID;
+// {00000000-0000-0000-C000-000000000046}
+inline constexpr IID IID_IUnknown{0x00000000u, 0x0000u, 0x0000u, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 struct POINT {
   LONG X = 0;

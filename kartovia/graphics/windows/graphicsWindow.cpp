@@ -2,6 +2,8 @@
 
 #include "kartovia/graphics/windows/screenSurfaceDevice.h"
 
+#include "platform/ui/bars.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 
 #include <QPaintEvent>
@@ -13,6 +15,8 @@ namespace kv {
 
 namespace gdi = platform::gdi;
 namespace ui = platform::ui;
+
+GraphicsWindowBase* asGraphicsWindow(QWidget* widget) { return dynamic_cast<GraphicsWindowBase*>(widget); }
 
 GraphicsWindowBase::GraphicsWindowBase(ui::Window* owner, ui::WindowKind kind) : ui::Window(owner, kind) {
   // The surface covers the whole canvas; nothing is erased below it.
@@ -48,13 +52,13 @@ GraphicsWindowBase& GraphicsWindowBase::PAINTNEW() {
   g.SETCLIPREGION(0, 0, w, h, 0);
   if (!ISICONIC() && ISVISIBLE()) PAINT(nullptr);
   requestChildRepaints();
-  if (!inPaint_) canvas().update();
+  if (!inPaint_) screenWidget().update();
   return *this;
 }
 
 GraphicsWindowBase& GraphicsWindowBase::EXPOSE(const EXPOSEEVENT* event) {
   if (_LRESIZEAKTIV) return *this;
-  const ui::Extent c = canvasSize();
+  const ui::Extent c = clientExtent();
   if (_OGRAPHICS && _OGRAPHICS->_PREFRESHMEMDC && c.width == _NLASTWIDTH && c.height == _NLASTHEIGHT) {
     if (event != nullptr) _OGRAPHICS->INTERNREFRESH(event->EXPOSEDAREA);
     return *this;
@@ -75,25 +79,27 @@ GraphicsWindowBase& GraphicsWindowBase::DESTROY() {
   return *this;
 }
 
-void GraphicsWindowBase::REPAINT() { canvas().update(); }
+void GraphicsWindowBase::REPAINT() { screenWidget().update(); }
 
 void GraphicsWindowBase::requestChildRepaints() {
   for (QObject* child : canvas().children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (widget == nullptr) continue;  // not a child window
-    if (dynamic_cast<ui::Control*>(widget) == nullptr && dynamic_cast<ui::Window*>(widget) == nullptr) break;
+    if (dynamic_cast<ui::Control*>(widget) == nullptr && dynamic_cast<ui::Window*>(widget) == nullptr &&
+        dynamic_cast<ui::ToolBar*>(widget) == nullptr && dynamic_cast<ui::MdiClient*>(widget) == nullptr)
+      break;
     if (auto* self = dynamic_cast<SelfRepaintingChild*>(widget); self != nullptr && widget->isVisible())
       self->repaintRequest();
   }
 }
 
 BOUNDINGBOX GraphicsWindowBase::CANVASAREA() const {
-  const ui::Extent c = canvasSize();
+  const ui::Extent c = clientExtent();
   return BOUNDINGBOX{0, 0, c.width, c.height};
 }
 
 void GraphicsWindowBase::ensureSurface() {
-  const ui::Extent c = canvasSize();
+  const ui::Extent c = clientExtent();
   const int w = std::max(c.width, 1), h = std::max(c.height, 1);
   if (surface_ && surface_->width() == w && surface_->height() == h) return;
   surface_ = gdi::createBitmap(w, h);
@@ -107,13 +113,20 @@ void GraphicsWindowBase::ensureSurface() {
   dc_->setBkColor(bk);
 }
 
+void GraphicsWindowBase::eraseSurface() {
+  ensureSurface();
+  if (!surface_) return;
+  const COLORREF bk = GRAPHICS::CHANGECOLOR2RGB(background());
+  surface_->image().fill(qRgb(gdi::redOf(bk), gdi::greenOf(bk), gdi::blueOf(bk)));
+}
+
 void GraphicsWindowBase::DRAW(DRAWOBJECT& object) {
   ensureSurface();
   if (!dc_) return;
   object.SETHANDLE(dc_.get());
   object.DRAW();
   object.SETHANDLE(nullptr);
-  if (!inPaint_) canvas().update();
+  if (!inPaint_) screenWidget().update();
 }
 
 void GraphicsWindowBase::setBackground(const COLOR& colour) {
@@ -129,21 +142,27 @@ gdi::BitmapHandle GraphicsWindowBase::windowPicture(bool wholeWindow) const {
 QImage GraphicsWindowBase::surface() const { return surface_ ? surface_->image().copy() : QImage(); }
 
 BOUNDINGBOX GraphicsWindowBase::exposedArea(const QRect& rect) const {
-  const ui::Extent c = canvasSize();
+  const ui::Extent c = clientExtent();
   return BOUNDINGBOX{rect.x(), c.height - (rect.y() + rect.height()), rect.width(), rect.height()};
 }
 
 void GraphicsWindowBase::paintCanvas(QPaintEvent& event) {
+  paintScreen(canvas(), event.rect(), [&] {
+    const EXPOSEEVENT expose{exposedArea(event.rect())};
+    EXPOSE(&expose);
+  });
+}
+
+void GraphicsWindowBase::paintScreen(QWidget& target, const QRect& rect, const std::function<void()>& refresh) {
   inPaint_ = true;
-  const EXPOSEEVENT expose{exposedArea(event.rect())};
-  EXPOSE(&expose);
+  refresh();
   inPaint_ = false;
-  QPainter painter(&canvas());
+  QPainter painter(&target);
   const COLORREF bk = GRAPHICS::CHANGECOLOR2RGB(background());
-  // During a live resize the surface may be smaller than the canvas: the rest shows the background.
-  if (!surface_ || surface_->width() < canvas().width() || surface_->height() < canvas().height())
-    painter.fillRect(event.rect(), QColor(gdi::redOf(bk), gdi::greenOf(bk), gdi::blueOf(bk)));
-  if (surface_) painter.drawImage(event.rect().topLeft(), surface_->image(), event.rect());
+  // During a live resize the surface may be smaller than the widget: the rest shows the background.
+  if (!surface_ || surface_->width() < target.width() || surface_->height() < target.height())
+    painter.fillRect(rect, QColor(gdi::redOf(bk), gdi::greenOf(bk), gdi::blueOf(bk)));
+  if (surface_) painter.drawImage(rect.topLeft(), surface_->image(), rect);
 }
 
 void GraphicsWindowBase::onSizing() { _LRESIZEAKTIV = true; }

@@ -26,6 +26,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,10 @@ class SelfRepaintingChild {
   virtual ~SelfRepaintingChild() = default;
   virtual void repaintRequest() = 0;
 };
+
+class GraphicsWindowBase;
+// The graphics window a widget is, or null (a window that does not implement PAINTNEW).
+GraphicsWindowBase* asGraphicsWindow(QWidget* widget);
 
 class GraphicsWindowBase : public platform::ui::Window, public OUTPUTDEVICE {
  public:
@@ -62,7 +67,7 @@ class GraphicsWindowBase : public platform::ui::Window, public OUTPUTDEVICE {
   // owner (Qt parent) or its creator; the destructor calls DESTROY.
   virtual GraphicsWindowBase& DESTROY();
   // Asks for a repaint of the whole canvas later (it arrives as an expose).
-  void REPAINT();
+  virtual void REPAINT();
   bool ISICONIC() const { return isMinimizedWindow(); }
   bool ISVISIBLE() const { return isShown(); }
 
@@ -94,12 +99,22 @@ class GraphicsWindowBase : public platform::ui::Window, public OUTPUTDEVICE {
   GraphicsWindowBase(platform::ui::Window* owner, platform::ui::WindowKind kind);
   void paintCanvas(QPaintEvent& event) override;
   // Step 5 of PAINTNEW: the repaint request to every visible self-repainting child, in stacking
-  // order, up to the first child window that is no window or control of the window layer.
+  // order, up to the first child window that is no window, control or bar of the window layer.
   void requestChildRepaints();
   // True while the canvas paint handler runs (nothing needs to be scheduled for the screen then).
   bool insidePaint() const { return inPaint_; }
   // The canvas area of an expose from Qt's paint rectangle.
   BOUNDINGBOX exposedArea(const QRect& rect) const;
+  // The part of the canvas the window draws on (the whole canvas here; less where the window
+  // keeps bars of its own in it): the size of its surface and of its canvas area.
+  virtual platform::ui::Extent clientExtent() const { return canvasSize(); }
+  // The widget that shows the surface (the canvas here), from its top-left corner.
+  virtual QWidget& screenWidget() { return canvas(); }
+  // Fills what the window shows with its background colour (the back buffer keeps its picture).
+  void eraseSurface();
+  // Serves a paint event of the screen widget: `refresh` brings the surface up to date (an expose),
+  // then the rectangle is shown from the surface.
+  void paintScreen(QWidget& target, const QRect& rect, const std::function<void()>& refresh);
 
  private:
   void ensureSurface();

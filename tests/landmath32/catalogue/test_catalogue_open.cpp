@@ -111,6 +111,17 @@ TEST_F(CatalogueOpen, FailuresGiveTheirMessages)
     lm::LibText failure;
     EXPECT_EQ(lm::Catalogue::open("/nonexistent/LandmathBn.bin", 1, failure), nullptr);
     EXPECT_EQ(failure, "File LandmathBn.bin not found");
+    // A FIFO without a writer and a folder under the catalogue's name.
+    lmtest::TempDir dir;
+    EXPECT_TRUE(lmtest::returnsWithoutAWriter(dir.path() / "LandmathBn.bin", [&] {
+        failure = "";
+        EXPECT_EQ(lm::Catalogue::open(dir.dir() + "LandmathBn.bin", 1, failure), nullptr);
+        EXPECT_EQ(failure, "File LandmathBn.bin not found");
+    }));
+    std::filesystem::create_directory(dir.path() / "folder");
+    failure = "";
+    EXPECT_EQ(lm::Catalogue::open(dir.dir() + "folder", 1, failure), nullptr);
+    EXPECT_EQ(failure, "File LandmathBn.bin not found");
 }
 
 TEST_F(CatalogueOpen, CodeListsBecomeBitSets)

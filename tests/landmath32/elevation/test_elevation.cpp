@@ -582,6 +582,11 @@ TEST_F(Elevation, ConversionFailuresLeaveNothingBehind)
         {"a short row", header + "1 2 3\n", 20},
         {"no header", "", 20},
         {"a header without numbers", "ncols many\nnrows 6000\n", 20},
+        // Numbers beyond 32 bits must not wrap around to a usable size (4294973296 is
+        // 2^32 + 6000, -4294961296 is 6000 - 2^32).
+        {"a column count beyond 32 bits", "ncols 4294973296\nnrows 6000\n" + header.substr(header.find("xll")), 19},
+        {"a row count beyond 32 bits", "ncols 6000\nnrows -4294961296\n" + header.substr(header.find("xll")), 19},
+        {"a column count just beyond 31 bits", "ncols 2147483648\nnrows 6000\n" + header.substr(header.find("xll")), 19},
         {"a row too long", header + std::string(60000, '1') + "\n", 20},
     };
     for (const auto& r : rows) {
@@ -616,6 +621,37 @@ TEST_F(Elevation, ConversionFailuresLeaveNothingBehind)
         EXPECT_EQ(lm::state().error.code, 28);
         fs::permissions(dir.path() / "readonly", fs::perms::owner_all);
     }
+}
+
+TEST_F(Elevation, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
+{
+    // A FIFO without a writer, a folder and a device given as the ASCII grid, each
+    // refused as a file that cannot be read.
+    TempDir dir;
+    EXPECT_TRUE(returnsWithoutAWriter(dir.path() / "pipe.asc", [&] {
+        EXPECT_EQ(convelev03ascii2bin((dir.dir() + "pipe.asc").c_str()), 0);
+        EXPECT_EQ(lm::state().error.code, 19);
+    }));
+    fs::create_directory(dir.path() / "folder.asc");
+    EXPECT_EQ(convelev03ascii2bin((dir.dir() + "folder.asc").c_str()), 0);
+    EXPECT_EQ(lm::state().error.code, 19);
+    fs::create_symlink("/dev/null", dir.path() / "null.asc");
+    EXPECT_EQ(convelev03ascii2bin((dir.dir() + "null.asc").c_str()), 0);
+    EXPECT_EQ(lm::state().error.code, 19);
+    for (const char* name : {"pipe", "folder", "null"})
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    // Tiles under the names the look-ups try: the binary tile and its ASCII grid as
+    // FIFOs, a folder as the 30-second tile.
+    EXPECT_TRUE(returnsWithoutAWriter(tiles.path() / "SRTM_38_03", [&] {
+        ::mkfifo((tiles.path() / "SRTM_38_03.asc").c_str(), 0600);
+        const Height h = e03(centre03(38, 3, 5, 5));
+        EXPECT_EQ(h.rc, 0);
+        EXPECT_EQ(h.error, 19);
+    }));
+    fs::create_directory(tiles.path() / "A10G");
+    const Height a = e30(centre30(-180, 90, 100, 100));
+    EXPECT_EQ(a.rc, 0);
+    EXPECT_EQ(a.error, 19);
 }
 
 TEST_F(Elevation, AFailedConversionMakesTheTileMissing)

@@ -381,6 +381,99 @@ TEST_F(NtvFiles, HeaderTextsOfBothForms)
     EXPECT_EQ(lastError(), 19);
 }
 
+TEST_F(NtvFiles, SubGridHeadersMustHoldTheirElevenRecords)
+{
+    // NUM_SREC 0 and GS_COUNT 0: a header walk that trusted them would read the same
+    // record again for every one of the 2^31 - 1 sub-grids NUM_FILE claims.
+    std::string bytes;
+    putInt(bytes, "NUM_OREC", 0);
+    putInt(bytes, "NUM_SREC", 0);
+    putInt(bytes, "NUM_FILE", INT32_MAX);
+    bytes.resize(176, '\0');
+    const std::string empty = write("empty.gsb", bytes);
+    // NUM_SREC 10: one record short of the eleven the description reads.
+    std::string shortBytes = gsbBytes(threeGrids());
+    std::memset(&shortBytes[24], 0, 4);
+    shortBytes[24] = 10;
+    const std::string shortGsb = write("short.gsb", shortBytes);
+    std::string shortText = gsaText(threeGrids());
+    shortText.replace(shortText.find("NUM_SREC 11"), 11, "NUM_SREC 10");
+    const std::string shortGsa = write("short.gsa", shortText);
+    const struct {
+        const char* label;
+        std::string path;
+        int ascii;
+    } files[] = {{"NUM_SREC 0", empty, 0}, {"NUM_SREC 10", shortGsb, 0}, {"NUM_SREC 10, ASCII", shortGsa, 1}};
+    for (const auto& f : files)
+        for (int gridNo : {0, 1, INT32_MAX}) {
+            char* text = nullptr;
+            EXPECT_EQ(getntvgridheader(f.path.c_str(), f.ascii, gridNo, &text), 0) << f.label << " " << gridNo;
+            EXPECT_EQ(lastError(), 20) << f.label << " " << gridNo;
+        }
+    // The overview alone is still described.
+    char* text = nullptr;
+    EXPECT_EQ(getntvheader(shortGsb.c_str(), 0, &text), 1);
+}
+
+TEST_F(NtvFiles, TheHeaderWalkEndsWithTheFile)
+{
+    // Eleven records per sub-grid header but no nodes, and far fewer headers than
+    // NUM_FILE claims: the walk stops at the end of the file.
+    GridFile f = threeGrids();
+    f.grids.resize(1);
+    std::string bytes = gsbBytes(f);
+    bytes.resize(11 * 16 + 11 * 16);   // the overview and the one sub-grid header
+    std::memset(&bytes[11 * 16 + 10 * 16 + 8], 0, 4);   // GS_COUNT 0
+    const std::int32_t many = INT32_MAX;
+    std::memcpy(&bytes[40], &many, 4);
+    const std::string gsb = write("claims.gsb", bytes);
+    setlanguage(2);
+    char* text = nullptr;
+    ASSERT_EQ(getntvgridheader(gsb.c_str(), 0, 1, &text), 1);
+    EXPECT_NE(std::string(text).find("Name of the sub grid:  PARENT\r\n"), std::string::npos);
+    for (int gridNo : {0, 2, INT32_MAX}) {
+        EXPECT_EQ(getntvgridheader(gsb.c_str(), 0, gridNo, &text), 0) << gridNo;
+        EXPECT_EQ(lastError(), 20) << gridNo;
+    }
+}
+
+TEST_F(NtvFiles, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
+{
+    // A FIFO without a writer, a folder and a device: each a file that cannot be opened.
+    const std::string gsa = write("three.gsa", gsaText(threeGrids()));
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero");
+    const std::function<int(const std::string&)> calls[] = {
+        [](const std::string& p) { return setntvbinaryfile(p.c_str()); },
+        [&](const std::string& p) { return convntvascii2bin(p.c_str(), (dir.dir() + "out.gsb").c_str()); },
+        [](const std::string& p) {
+            short count = 0;
+            return getntvgridcount(p.c_str(), 0, &count) + getntvgridcount(p.c_str(), 1, &count);
+        },
+        [](const std::string& p) {
+            char* text = nullptr;
+            return getntvheader(p.c_str(), 0, &text) + getntvheader(p.c_str(), 1, &text);
+        },
+        [](const std::string& p) {
+            char* text = nullptr;
+            return getntvgridheader(p.c_str(), 0, 0, &text) + getntvgridheader(p.c_str(), 1, 1, &text);
+        },
+    };
+    int i = 0;
+    for (const auto& call : calls) {
+        ++i;
+        EXPECT_TRUE(lmtest::returnsWithoutAWriter(dir.path() / ("pipe" + std::to_string(i)), [&] {
+            EXPECT_EQ(call(dir.dir() + "pipe" + std::to_string(i)), 0) << i;
+            EXPECT_EQ(lastError(), 19) << i;
+        })) << i;
+        for (const char* name : {"folder", "zero"}) {
+            EXPECT_EQ(call(dir.dir() + name), 0) << i << " " << name;
+            EXPECT_EQ(lastError(), 19) << i << " " << name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.gsb"));
+}
+
 TEST_F(NtvFiles, HeaderTextOfARealGrid)
 {
     const std::string real = realGrid("nzgd2kgrid0005.gsb");

@@ -1,6 +1,8 @@
 #include "projection_checks.h"
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace lmtest {
 
@@ -36,17 +38,25 @@ Agreement checkAgainstProj(const std::string& label, Side system, const std::str
                            const std::vector<Triple>& points, double forwardTolerance, double inverseTolerance,
                            double roundTripTolerance, bool flip)
 {
-    Agreement a;
     const auto expected = ProjOracle::run(pipeline, points);
     if (!expected) {
         ADD_FAILURE() << label << ": cct failed for " << pipeline;
-        return a;
+        return {};
     }
+    return checkAgainstExpected(label, system, points, *expected, forwardTolerance, inverseTolerance,
+                                roundTripTolerance, flip);
+}
+
+Agreement checkAgainstExpected(const std::string& label, Side system, const std::vector<Triple>& points,
+                               const std::vector<Triple>& expected, double forwardTolerance, double inverseTolerance,
+                               double roundTripTolerance, bool flip)
+{
+    Agreement a;
     const double sign = flip ? -1 : 1;
     const Side geographic{sys::degrees, system.reference};
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double lon = points[i][0], lat = points[i][1];
-        const double px = sign * (*expected)[i][0], py = sign * (*expected)[i][1];
+        const double px = sign * expected[i][0], py = sign * expected[i][1];
         const std::string where = at(lon, lat);
         const Outcome o = ex(lon, lat, geographic, system);
         if (o.rc != 1) {
@@ -75,6 +85,22 @@ Agreement checkAgainstProj(const std::string& label, Side system, const std::str
         EXPECT_LE(r, roundTripTolerance) << label << " round trip at " << where << ": " << trip;
     }
     return a;
+}
+
+std::vector<std::optional<std::vector<Triple>>> runInParallel(const std::vector<OracleRun>& runs)
+{
+    std::vector<std::optional<std::vector<Triple>>> results(runs.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < runs.size();)
+            results[i] = ProjOracle::run(runs[i].pipeline, runs[i].points);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 0; k < 3; ++k)
+        workers.emplace_back(worker);
+    for (std::thread& t : workers)
+        t.join();
+    return results;
 }
 
 }  // namespace lmtest

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,19 @@ struct Agreement {
 Agreement checkAgainstProj(const std::string& label, Side system, const std::string& pipeline,
                            const std::vector<Triple>& points, double forwardTolerance, double inverseTolerance,
                            double roundTripTolerance, bool flip = false);
+
+// The same against PROJ's results given (`expected`, one triple per point, as cct gave
+// them for the pipeline).
+Agreement checkAgainstExpected(const std::string& label, Side system, const std::vector<Triple>& points,
+                               const std::vector<Triple>& expected, double forwardTolerance, double inverseTolerance,
+                               double roundTripTolerance, bool flip = false);
+
+// Several pipelines, each over its own points, through cct three at a time (cct takes a
+// good part of a second to start); nullopt where cct failed.
+struct OracleRun {
+    std::string pipeline;
+    std::vector<Triple> points;
+};
+std::vector<std::optional<std::vector<Triple>>> runInParallel(const std::vector<OracleRun>& runs);
 
 }  // namespace lmtest

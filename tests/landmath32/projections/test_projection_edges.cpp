@@ -98,6 +98,10 @@ TEST_F(ProjectionEdges, PointsTheProjectionCannotMapAreError6)
     } rows[] = {
         {"Krovak inverse on the false southing", {309, ref::dhdn}, geographicOn(ref::dhdn), 900000, 1200000},
         {"Lambert azimuthal at the antipode of the centre", geographicOn(ref::etrs89), {310, ref::etrs89}, -170, -52},
+        {"Lambert azimuthal at the South Pole, centre at the North Pole", wgs84, {311, ref::wgs84}, 35, -90},
+        {"Lambert azimuthal at the North Pole, centre at the South Pole", wgs84, {313, ref::wgs84}, -100, 90},
+        {"Lambert azimuthal inverse beyond the rim of its disk", {311, ref::wgs84}, wgs84, 13000000, 0},
+        {"Lambert azimuthal inverse just beyond the rim", {313, ref::wgs84}, wgs84, 0, -12742014.5},
         {"Mercator at the North Pole", wgs84, {335, ref::wgs84}, 10, 90},
         {"Mercator at the South Pole", wgs84, {335, ref::wgs84}, 10, -90},
         {"polyconic a hair beyond 90 degrees from its meridian", geographicOn(ref::etrs89), {325, ref::etrs89},
@@ -219,6 +223,31 @@ TEST_F(ProjectionEdges, SpheresAndPoles)
     }
     // A point on the central meridian of the oblique stereographic has E = FE.
     EXPECT_EQ(ex(5.387638888889, 50, geographicOn(ref::dhdn), {329, ref::dhdn}).x, 155000);
+}
+
+TEST_F(ProjectionEdges, LambertAzimuthalNearAPolarCentre)
+{
+    // Near its polar centre the projection is a map of scale 1: a point d degrees from the
+    // pole lies c d / rho from the centre, c = a^2 / b the pole's radius of curvature (the
+    // terms beyond stay below 0.1 um within 0.001 degrees). Both ways, from the pole itself
+    // out to 0.001 degrees, where the authalic latitude's cosine lives in the last digits of
+    // its sine.
+    const double a = 6378137, b = a * (1 - 1 / 298.257223563), c = a * a / b;
+    for (const auto& [system, pole] : {std::pair{311, 90.0}, std::pair{313, -90.0}})
+        for (double d : {0.0, 1e-9, 1e-7, 1e-5, 1e-3}) {
+            const double lat = pole > 0 ? pole - d : pole + d;
+            const Outcome there = ex(35, lat, wgs84, {system, ref::wgs84});
+            ASSERT_EQ(there.rc, 1) << system << " " << d << " " << there;
+            EXPECT_NEAR(std::hypot(there.x, there.y), c * d / kRho, 1e-7) << system << " " << d;
+            const Outcome back = ex(there.x, there.y, {system, ref::wgs84}, wgs84);
+            ASSERT_EQ(back.rc, 1) << system << " " << d << " " << back;
+            EXPECT_LE(metresLat(back.y - lat), 1e-7) << system << " " << d << " " << back;
+        }
+    // Just inside the rim of the disk (2 Rq = 12742014.362 m from the centre) lies the
+    // opposite pole.
+    const Outcome rim = ex(0, -12742014.36, {313, ref::wgs84}, wgs84);
+    ASSERT_EQ(rim.rc, 1) << rim;
+    EXPECT_NEAR(rim.y, 90, 0.01);
 }
 
 TEST_F(ProjectionEdges, HotineOriginsDifferByUcAlongTheRotatedUAxis)

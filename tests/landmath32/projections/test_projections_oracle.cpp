@@ -167,6 +167,111 @@ const std::vector<Row>& rows()
     return r;
 }
 
+// User system 1 (resolved to 1000 + its type) on GRS 80.
+const Side user{1000, ref::etrs89};
+
+std::string number(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+TEST_F(ProjectionsAgainstProj, LambertAzimuthalAtThePoles)
+{
+    // The centre at either pole, at 45 degrees and on the equator; points at both poles
+    // (every longitude gives the same point) and on parallels near them. The opposite
+    // pole of a polar centre maps onto the whole rim of the disk: error 6 here (PROJ
+    // refuses it as well). Closer than about 100 m to a pole PROJ's own rounding exceeds
+    // 0.1 mm; those points are checked against the pole's radius of curvature in the
+    // edge tests.
+    for (double lat0 : {90.0, -90.0, 45.0, 0.0}) {
+        ASSERT_EQ(setusercoordsys1(10, 10, lat0, 1000, 2000, 0, 0, 0, 0), 1);
+        std::vector<Triple> points;
+        for (double pole : {90.0, -90.0})
+            for (double d : {0.0, 0.01, 0.1, 1.0}) {
+                if (pole == -lat0 && d == 0)
+                    continue;
+                for (double lon : {-170.0, -80.0, 10.0, 55.0, 100.0})
+                    points.push_back({lon, pole > 0 ? pole - d : pole + d, 0});
+            }
+        const std::string label = "Lambert azimuthal, centre at " + number(lat0);
+        const Agreement a = checkAgainstProj(
+            label, user, "+proj=laea +lat_0=" + number(lat0) + " +lon_0=10 +x_0=1000 +y_0=2000 +ellps=GRS80", points,
+            1e-4, 1e-4, 1e-4);
+        std::printf("  %-40s forward %.3g mm, inverse %.3g mm, round trip %.3g mm\n", label.c_str(),
+                    a.forward.metres * 1000, a.inverse.metres * 1000, a.roundTrip.metres * 1000);
+        if (std::fabs(lat0) == 90) {
+            const Outcome opposite = ex(55, -lat0, {sys::degrees, ref::etrs89}, user);
+            EXPECT_EQ(opposite.error, 6) << label << " " << opposite;
+            EXPECT_TRUE(opposite.untouched()) << label;
+        }
+    }
+}
+
+TEST_F(ProjectionsAgainstProj, HotineOverTheAzimuths)
+{
+    // User system 1 as Hotine with the centre origin, the initial line at azimuths all
+    // round (gamma equal to the azimuth), a northern and a southern centre; the centre
+    // itself must land on the false origin. PROJ's omerc is left out at 90 and 270
+    // degrees, where it loses 0.1 m (and 20,000 km at 270); there the centre and round
+    // trips are checked.
+    struct Case {
+        double lonC, latC, alpha;
+    };
+    std::vector<Case> cases;
+    for (double alpha = 0; alpha < 360; alpha += 30)
+        cases.push_back({10, 45, alpha});
+    for (double alpha : {1.0, 45.0, 89.0, 91.0, 100.0, 135.0, 179.0, 181.0, 225.0, 269.0, 271.0, 315.0, 359.0, -30.0})
+        cases.push_back({10, 45, alpha});
+    for (double alpha : {0.0, 45.0, 91.0, 120.0, 135.0, 180.0, 225.0, 269.0, 271.0, 315.0})
+        cases.push_back({147, -40, alpha});
+    std::vector<OracleRun> runs;
+    std::vector<std::size_t> compared;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (std::remainder(c.alpha, 180) == 90 || std::remainder(c.alpha, 180) == -90)
+            continue;
+        compared.push_back(i);
+        runs.push_back({"+proj=omerc +lat_0=" + number(c.latC) + " +lonc=" + number(c.lonC) + " +alpha=" +
+                            number(c.alpha) + " +gamma=" + number(c.alpha) + " +k=1 +x_0=0 +y_0=0 +ellps=GRS80",
+                        lonLatGrid(c.lonC - 3, c.lonC + 3, c.latC - 2, c.latC + 2, 4)});
+        runs.back().points.push_back({c.lonC, c.latC, 0});
+    }
+    const auto expected = runInParallel(runs);
+    Agreement worst;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Case& c = cases[compared[k]];
+        const std::string label = "Hotine at " + number(c.lonC) + "/" + number(c.latC) + ", azimuth " + number(c.alpha);
+        ASSERT_EQ(setusercoordsys1(6, c.lonC, c.latC, c.alpha, c.alpha, 0, 0, 1, 0), 1);
+        if (!expected[k]) {
+            ADD_FAILURE() << label << ": cct failed for " << runs[k].pipeline;
+            continue;
+        }
+        const Agreement a = checkAgainstExpected(label, user, runs[k].points, *expected[k], 1e-4, 1e-4, 1e-4);
+        worst.forward.add(a.forward.metres, label + ", " + a.forward.where);
+        worst.inverse.add(a.inverse.metres, label + ", " + a.inverse.where);
+        worst.roundTrip.add(a.roundTrip.metres, label + ", " + a.roundTrip.where);
+    }
+    std::printf("Hotine over %zu azimuths: forward %.3g mm (%s); inverse %.3g mm (%s); round trip %.3g mm\n",
+                runs.size(), worst.forward.metres * 1000, worst.forward.where.c_str(), worst.inverse.metres * 1000,
+                worst.inverse.where.c_str(), worst.roundTrip.metres * 1000);
+    for (const Case& c : cases) {
+        const std::string label = "Hotine at " + number(c.lonC) + "/" + number(c.latC) + ", azimuth " + number(c.alpha);
+        ASSERT_EQ(setusercoordsys1(6, c.lonC, c.latC, c.alpha, c.alpha, 0, 0, 1, 0), 1);
+        const Outcome centre = ex(c.lonC, c.latC, {sys::degrees, ref::etrs89}, user);
+        ASSERT_EQ(centre.rc, 1) << label << " " << centre;
+        EXPECT_LE(std::hypot(centre.x, centre.y), 1e-6) << label << " " << centre;
+        for (const Triple& p : lonLatGrid(c.lonC - 3, c.lonC + 3, c.latC - 2, c.latC + 2, 2)) {
+            const Outcome there = ex(p[0], p[1], {sys::degrees, ref::etrs89}, user);
+            ASSERT_EQ(there.rc, 1) << label << " " << there;
+            const Outcome back = ex(there.x, there.y, user, {sys::degrees, ref::etrs89});
+            ASSERT_EQ(back.rc, 1) << label << " " << back;
+            EXPECT_LE(groundMetres(back.x, back.y, p[0], p[1]), 1e-4) << label << " at " << at(p[0], p[1]);
+        }
+    }
+}
+
 TEST_F(ProjectionsAgainstProj, EveryTypeForwardInverseAndRoundTrip)
 {
     std::map<int, Agreement> byType;

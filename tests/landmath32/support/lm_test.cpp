@@ -1,9 +1,13 @@
 #include "lm_test.h"
 
+#include <condition_variable>
 #include <fcntl.h>
 #include <iconv.h>
+#include <mutex>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -25,6 +29,39 @@ std::string w(const char* utf8)
         throw std::runtime_error(std::string("iconv cannot encode ") + utf8);
     out.resize(out.size() - room);
     return out;
+}
+
+bool returnsWithoutAWriter(const std::filesystem::path& path, const std::function<void()>& call,
+                           std::chrono::milliseconds patience)
+{
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed for " + path.string());
+    std::mutex m;
+    std::condition_variable returned;
+    bool done = false, writerCame = false;
+    std::thread writer([&] {
+        std::unique_lock lock(m);
+        if (returned.wait_for(lock, patience, [&] { return done; }))
+            return;
+        writerCame = true;
+        // Opening for writing without blocking succeeds once a reader waits in its open.
+        while (!done) {
+            lock.unlock();
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            lock.lock();
+            returned.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    returned.notify_all();
+    writer.join();
+    return !writerCame;
 }
 
 RunResult run(const std::vector<std::string>& argv)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -64,6 +66,13 @@ struct RunResult {
     std::string out;
     std::string err;
 };
+
+// Makes a FIFO at `path` and runs `call`, which is given the FIFO's path and must not
+// wait for a writer. Should it wait anyway, a writer comes after `patience` and goes at
+// once (the call then reads an empty file), so the test fails instead of hanging.
+// Returns whether the call came back before the writer had to come.
+bool returnsWithoutAWriter(const std::filesystem::path& path, const std::function<void()>& call,
+                           std::chrono::milliseconds patience = std::chrono::seconds(5));
 
 // Runs a program (no shell) and collects its exit status, standard output and error.
 RunResult run(const std::vector<std::string>& argv);

@@ -1,0 +1,55 @@
+#pragma once
+// What the main window uses of the shell, all of it plain C++: the language texts, the error
+// window, the child-window registry and the beep. The program hands the shell's own models in
+// (ShellModels); tests hand in models of their own making.
+//
+// The tool windows the main window talks to through the registry implement the receivers below
+// (the registry's convention: a window "implements" a message when it derives from its receiver).
+
+#include <functional>
+
+#include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/languages.h"
+#include "kartovia/shell/message_windows.h"
+
+namespace kv::mainwin {
+
+// The current-parameters window (registry key "AKTPAR"): shows the main window's systems anew.
+class AktualisierenReceiver : public virtual shell::ProtocolWindow {
+ public:
+  virtual void AKTUALISIEREN() = 0;
+};
+
+class MainWindowShell {
+ public:
+  virtual ~MainWindowShell() = default;
+  // The language table, the current language and the text look-ups.
+  virtual const shell::Localisation& languages() const = 0;
+  // The one error window.
+  virtual shell::DLGFEHLER& errorWindow() = 0;
+  // The child-window registry (WINGET).
+  virtual const shell::ChildWindowRegistry& registry() const = 0;
+  // Sounds the beep of the kind (16 the error sound, 1234 none).
+  virtual void TON(int kind) = 0;
+};
+
+// The shell's models, as the program has them.
+class ShellModels : public MainWindowShell {
+ public:
+  // The beep defaults to the utility library's TON. The models must outlive this object.
+  ShellModels(const shell::Localisation& languages, shell::MessageWindows& messages,
+              const shell::ChildWindowRegistry& registry, std::function<void(int)> beep = {});
+
+  const shell::Localisation& languages() const override { return languages_; }
+  shell::DLGFEHLER& errorWindow() override { return messages_.error; }
+  const shell::ChildWindowRegistry& registry() const override { return registry_; }
+  void TON(int kind) override;
+
+ private:
+  const shell::Localisation& languages_;
+  shell::MessageWindows& messages_;
+  const shell::ChildWindowRegistry& registry_;
+  std::function<void(int)> beep_;
+};
+
+}  // namespace kv::mainwin

@@ -1,0 +1,19 @@
+#pragma once
+// The launcher on Qt: QProcess::startDetached for programs, QDesktopServices::openUrl for files
+// and URLs, xdg-mime for a type's default application.
+
+#include "platform/launch/launch.h"
+
+namespace platform {
+
+class QtLauncher final : public Launcher {
+ public:
+  bool startProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool openWithDesktop(const std::string& fileOrUrl) override;
+  std::string defaultApplication(const std::string& mimeType) override;
+};
+
+// Installs the Qt launcher as the process-wide one (once the QApplication exists).
+void installQtLauncher();
+
+}  // namespace platform

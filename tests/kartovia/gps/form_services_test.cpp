@@ -1,0 +1,84 @@
+// The form's value holders, the serial devices of the INI file and the watcher's failure box.
+
+#include <gtest/gtest.h>
+
+#include "gps_harness.h"
+#include "kartovia/gps/gps_form.h"
+#include "kartovia/util/inifiles.h"
+
+using kv::gps::ControlKind;
+using kv::gps::GpsForm;
+
+namespace {
+
+struct CountingObserver : kv::gps::ControlObserver {
+  void controlChanged(const kv::gps::Control& c) override { names.push_back(c.name); }
+  std::vector<std::string> names;
+};
+
+}  // namespace
+
+TEST(GpsForm, HoldsTheFormsControlsInIdOrder) {
+  GpsForm form;
+  ASSERT_EQ(form.controls().size(), 85u);
+  for (std::size_t i = 0; i < form.controls().size(); ++i) EXPECT_EQ(form.controls()[i].id, 100 + static_cast<int>(i));
+  EXPECT_EQ(form["BUTFINDEN"].text, "Schnittstelle finden");
+  EXPECT_EQ(form["GRUPPE4"].kind, ControlKind::GroupBox);
+  EXPECT_THROW(form["NOSUCHCONTROL"], std::out_of_range);
+}
+
+TEST(GpsForm, DisablingSparesTextsGroupsAndExceptions) {
+  GpsForm form;
+  CountingObserver observer;
+  form.setObserver(&observer);
+  form.DISABLEALLACTIVCONTROLS({"BUTFINDEN", "BUTDIAGRAMM", "BUTURHEBERHINWEIS"});
+  for (const auto& c : form.controls()) {
+    const bool spared = c.kind == ControlKind::FixedText || c.kind == ControlKind::GroupBox || c.name == "BUTFINDEN" ||
+                        c.name == "BUTDIAGRAMM" || c.name == "BUTURHEBERHINWEIS";
+    EXPECT_EQ(c.enabled, spared) << c.name;
+  }
+  EXPECT_EQ(observer.names.size(), 85u - 31u - 3u);
+  form.setEnabled("CHECKOSTZ", true);
+  observer.names.clear();
+  form.ENABLEALLACTIVCONTROLS();
+  EXPECT_EQ(observer.names.size(), 85u - 31u - 3u - 1u);
+  // Selections only among the items; unchanged values tell nobody.
+  form.setItems("COMSTOP", {{"1", 0}, {"2", 2}});
+  form.setValue("COMSTOP", 2);
+  EXPECT_EQ(form.selectedPosition("COMSTOP"), 2);
+  form.setValue("COMSTOP", 1);
+  EXPECT_FALSE(form.value("COMSTOP"));
+  observer.names.clear();
+  form.setText("SLESEKUND", "");
+  EXPECT_TRUE(observer.names.empty());
+}
+
+TEST(GpsServices, SerialDevicesComeFromTheIniFile) {
+  TempDir dir;
+  const std::string ini = dir / "kartovia.ini";
+  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM3", " /dev/ttyUSB0 ", ini));
+  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM10", "/dev/ttyACM1", ini));
+  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM4", "", ini));
+  const auto paths = kv::gps::serialDevicePaths(ini);
+  EXPECT_EQ(paths[0], "/dev/ttyS0");
+  EXPECT_EQ(paths[2], "/dev/ttyUSB0");
+  EXPECT_EQ(paths[3], "/dev/ttyS3");
+  EXPECT_EQ(paths[9], "/dev/ttyACM1");
+  kv::gps::SerialPortFactory factory(ini);
+  EXPECT_EQ(factory.createPort(nullptr)->devicePaths(), paths);
+}
+
+TEST(GpsServices, TheWatchersFailureIsShownInABox) {
+  kvtest::GpsHarness h;
+  h.gps->_OSERIELL->ENABLEEVENTS(platform::EV_RXCHAR);  // the port is closed
+  std::deque<std::string> failures;
+  for (int i = 0; i < 100 && (failures = h.window.sink.failures()).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(failures.size(), 1u);
+  h.gps->watcherFailed("SetCommMask failed!", "CommWatchProc Error");
+  ASSERT_EQ(h.dialogs.messageBoxes().size(), 1u);
+  EXPECT_EQ(h.dialogs.messageBoxes()[0].text, "SetCommMask failed!");
+  EXPECT_EQ(h.dialogs.messageBoxes()[0].caption, "CommWatchProc Error");
+  EXPECT_EQ(h.dialogs.messageBoxes()[0].owner, nullptr);
+  EXPECT_EQ(h.dialogs.messageBoxes()[0].type, platform::ui::MB_OK);
+}

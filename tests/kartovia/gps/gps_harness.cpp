@@ -1,0 +1,89 @@
+#include "gps_harness.h"
+
+namespace kvtest {
+
+kv::shell::NumberedTexts numberedTexts() {
+  kv::shell::NumberedTexts texts;
+  for (int n = 1; n <= kv::shell::NumberedTexts::kCount; ++n) texts.set(n, "T" + std::to_string(n));
+  return texts;
+}
+
+GpsHarness::GpsHarness(std::vector<double> randomNumbers) : random(std::move(randomNumbers)) {
+  kv::gps::DLGGPS::resetClassState();
+  kv::gps::GpsServices services{ports,  mainWindow, window, shell,  dialogs,
+                                events, launcher,   clock,  random, dir / "kartovia.ini"};
+  gps = std::make_unique<kv::gps::DLGGPS>(services);
+  gps->setTextTable(numberedTexts());
+  gps->INIT();
+}
+
+GpsHarness::~GpsHarness() {
+  if (gps) gps->BEENDEN();
+}
+
+void GpsHarness::deliver(std::chrono::milliseconds quiet) {
+  while (unsigned w = window.sink.waitNotify(quiet)) gps->DISPATCH(kv::gps::WM_COMMNOTIFY, w);
+}
+
+void GpsHarness::measure(const std::vector<std::string>& lines) {
+  std::string buffer;
+  for (const auto& l : lines) buffer += l + "\r\n";
+  gps->_CPUFFER = std::string(1024 - std::min<std::size_t>(buffer.size(), 1024), ' ') + buffer;
+  gps->CALCULATE();
+}
+
+void GpsHarness::selectValues(std::initializer_list<const char*> boxes) {
+  for (const char* box : {"CHECKLAENGE", "CHECKBREITE", "CHECKHOEHEE", "CHECKHOEHEN", "CHECKGESCHW", "CHECKRICHT",
+                          "CHECKZEIT", "CHECKSATEL", "CHECKPUNKTNUM", "CHECKOSTZ", "CHECKNORDZ", "CHECKHOEHEZ",
+                          "CHECKPUNKTBESCH"})
+    gps->form.setChecked(box, false);
+  for (const char* box : boxes) gps->form.setChecked(box, true);
+}
+
+bool GpsHarness::openOn(Pty& pty) {
+  ports.devices = devicesWith({{1, &pty}});
+  gps->_OSERIELL = ports.createPort(&window.sink);
+  std::atomic<bool> accepted{false};
+  std::thread feeder([&] {
+    while (!accepted) {
+      pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  gps->BUTOEFFNEN();
+  accepted = true;
+  feeder.join();
+  // What the feeder sent before the port was accepted.
+  deliver(std::chrono::milliseconds(30));
+  return gps->_LPORTOFFEN;
+}
+
+ReceiverFeeder::ReceiverFeeder(Pty& pty, long long baud, bool twoStop, std::string sentences) : pty_(pty) {
+  thread_ = std::thread([this, baud, twoStop, sentences = std::move(sentences)] {
+    std::size_t at = 0;
+    unsigned noise = 0;
+    while (!stop_) {
+      const termios line = pty_.lineSettings();
+      const long long speed = baudOf(line);
+      const bool matching = speed == baud && twoStopBits(line) == twoStop;
+      // Four characters at a time, each 10 bit times of the line's speed.
+      std::string chunk;
+      for (std::size_t i = 0; i < 4; ++i)
+        chunk += matching ? sentences[(at + i) % sentences.size()] : static_cast<char>('A' + (noise + i) % 26);
+      const std::size_t sent = pty_.trySend(chunk);
+      if (matching) at = (at + sent) % sentences.size();
+      else noise += static_cast<unsigned>(sent);
+      const long long perChar = speed > 0 ? 10'000'000 / speed : 1000;  // microseconds
+      std::this_thread::sleep_for(std::chrono::microseconds(perChar * 4));
+    }
+  });
+}
+
+ReceiverFeeder::~ReceiverFeeder() { stop(); }
+
+void ReceiverFeeder::stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace kvtest

@@ -1,0 +1,179 @@
+#pragma once
+// A GPS core with recording fakes around it: main window, plot window, shell, window
+// operations, clock, random source, port factory, dialogs, launcher and event pump. The serial
+// ports are real ones on pseudo-terminals where a test plays a receiver.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kartovia/gps/dlggps.h"
+#include "platform/launch/launch.h"
+#include "platform/runtime/random.h"
+#include "platform/ui/eventPump.h"
+#include "platform/ui/userDialogs.h"
+#include "pty_support.h"
+#include "test_dir.h"
+
+namespace kvtest {
+
+struct FakeMainWindow : kv::gps::GpsMainWindow {
+  struct Call {
+    double lon, lat, height;
+    bool transferDuringCall;
+  };
+  void BERECHNENWERTGPS(double lon, double lat, double h, std::string& east, std::string& north,
+                        std::string& height) override {
+    calls.push_back({lon, lat, h, transfer});
+    east = eastResult;
+    north = northResult;
+    height = heightResult;
+  }
+  void setGpsTransfer(bool on) override {
+    transfer = on;
+    transferLog.push_back(on);
+  }
+  bool is3DMode() const override { return threeD; }
+  void CONTROLZUGRIFF(bool enable) override { controlAccess.push_back(enable); }
+
+  std::vector<Call> calls;
+  std::vector<bool> transferLog;
+  std::vector<bool> controlAccess;
+  bool transfer = false;
+  bool threeD = false;
+  std::string eastResult = "     3456789.12";
+  std::string northResult = "     5678901.23";
+  std::string heightResult = "         123.45";
+};
+
+struct FakePlot : kv::gps::GpsPlotWindow {
+  void NEWPOINT(double lon, double lat) override { points.push_back({lon, lat}); }
+  void RESET() override { ++resets; }
+  std::vector<std::pair<double, double>> points;
+  int resets = 0;
+};
+
+struct FakeShell : kv::gps::GpsShell {
+  struct Error {
+    std::string text;
+    std::optional<int> sound;
+  };
+  void FEHLERMELDUNG(const std::string& text, std::optional<int> sound) override { errors.push_back({text, sound}); }
+  void TON(int kind) override { beeps.push_back(kind); }
+  kv::gps::GpsPlotWindow* plotWindow() override { return plot; }
+  std::string gpsDirectory() const override { return gpsDir; }
+  void setGpsDirectory(const std::string& d) override { gpsDir = d; }
+  std::string protocolDirectory() const override { return protocolDir; }
+
+  std::vector<std::string> errorTexts() const {
+    std::vector<std::string> out;
+    for (const auto& e : errors) out.push_back(e.text);
+    return out;
+  }
+
+  std::vector<Error> errors;
+  std::vector<int> beeps;
+  kv::gps::GpsPlotWindow* plot = nullptr;
+  std::string gpsDir = "/tmp/";
+  std::string protocolDir = "/tmp/";
+};
+
+struct FakeWindowOps : kv::gps::GpsWindowOps {
+  platform::CommEventSink* commSink() override { return &sink; }
+  const platform::ui::Window* dialogOwner() const override { return nullptr; }
+  void setTimer(int id, std::uint32_t ms) override {
+    timers[id] = ms;
+    log.push_back("setTimer " + std::to_string(id) + " " + std::to_string(ms));
+  }
+  void killTimer(int id) override {
+    timers.erase(id);
+    log.push_back("killTimer " + std::to_string(id));
+  }
+  void setWaitCursor(bool wait) override { log.push_back(wait ? "wait" : "arrow"); }
+  void DISABLECAPTIONEXIT() override { log.push_back("noCloseBox"); }
+  void ENABLECAPTIONEXIT() override { log.push_back("closeBox"); }
+  void closeWindow() override { log.push_back("close"); }
+  bool timerRunning(int id) const { return timers.count(id) != 0; }
+
+  QueueSink sink;
+  std::map<int, std::uint32_t> timers;
+  std::vector<std::string> log;
+};
+
+struct FixedClock : kv::gps::GpsClock {
+  kv::gps::LocalTime now() const override { return time; }
+  kv::gps::LocalTime time{2024, 3, 7, 9, 5, 3};
+};
+
+struct FakePortFactory : kv::gps::PortFactory {
+  std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window) override {
+    return std::make_unique<platform::SERIALMT>(window, devices);
+  }
+  platform::SerialDevicePaths devices = devicesWith({});
+};
+
+// Runs a hook at every call (the search lets events through between probes).
+struct HookPump : platform::ui::EventPump {
+  void processPendingEvents() override {
+    ++calls;
+    if (hook) hook();
+  }
+  std::function<void()> hook;
+  int calls = 0;
+};
+
+// Texts "T1" ... "T100".
+kv::shell::NumberedTexts numberedTexts();
+
+class GpsHarness {
+ public:
+  // The simulation draws the given numbers in turn.
+  explicit GpsHarness(std::vector<double> randomNumbers = {0.5});
+  ~GpsHarness();
+
+  // Delivers the queued notifications of the serial port until none arrives for `quiet`.
+  void deliver(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
+  // Sets the receive buffer to these lines (each ended with CR LF) and measures.
+  void measure(const std::vector<std::string>& lines);
+  // Check boxes of the record line: exactly these are checked.
+  void selectValues(std::initializer_list<const char*> boxes);
+  // Opens the port on the pty as COM1 with its settings: a feeder repeats a text sentence until
+  // BUTOEFFNEN has accepted the port. True when it is open.
+  bool openOn(Pty& pty);
+
+  TempDir dir;
+  FakeMainWindow mainWindow;
+  FakePlot plot;
+  FakeShell shell;
+  FakeWindowOps window;
+  FixedClock clock;
+  platform::ScriptedRandomSource random;
+  FakePortFactory ports;
+  platform::ui::ScriptedUserDialogs dialogs;
+  platform::RecordingLauncher launcher;
+  HookPump events;
+  std::unique_ptr<kv::gps::DLGGPS> gps;
+};
+
+// A receiver on a pty: sends `sentences` over and over while the line's speed and stop bits
+// match, and characters that are no NMEA ("$", CR and LF never) while they do not; paced at 10
+// bit times a character of the line's current speed.
+class ReceiverFeeder {
+ public:
+  ReceiverFeeder(Pty& pty, long long baud, bool twoStopBits, std::string sentences);
+  ~ReceiverFeeder();
+  void stop();
+
+ private:
+  Pty& pty_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace kvtest

@@ -1,0 +1,174 @@
+// The sentence parsers, the checksum, the RMC recogniser and the line intake's cutting.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kartovia/gps/nmea.h"
+
+using namespace kv::gps;
+
+namespace {
+
+const std::string kFixtures = KARTOVIA_SOURCE_DIR "/../shared/fixtures/nmea";
+
+std::vector<std::string> fixtureFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kFixtures, ec))
+    if (e.path().extension() == ".log") files.push_back(e.path().string());
+  return files;
+}
+
+}  // namespace
+
+TEST(Nmea, RmcParser) {
+  struct Row {
+    const char* sentence;
+    int result;
+    double lon, lat, time, speed, course;
+  };
+  const Row rows[] = {
+      {"$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62", 2, 14507.36, -3751.65, 81836, 0, 360},
+      {"$GPRMC,225446.33,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68", 2, -12311.12, 4916.45, 225446.33,
+       0.5, 54.7},
+      {"$GNRMC,120000.00,A,0000.5000,S,00000.2500,W,12.5,,010120,,,A*00", 2, -0.25, -0.5, 120000, 12.5, 0},
+      // Wrong checksums are not looked at.
+      {"$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*00", 2, 14507.36, -3751.65, 81836, 0, 360},
+      {"$GPRMC,151605.053,V,,,,,,,260705,,*29", 1, -1, -1, -1, -1, -1},
+      {"$GPRMC,081836,A,3751.65,S,14507.36,E,000.0", 0, -1, -1, -1, -1, -1},
+      {"", 0, -1, -1, -1, -1, -1},
+  };
+  for (const Row& r : rows) {
+    double lon = -1, lat = -1, time = -1, speed = -1, course = -1;
+    EXPECT_EQ(LESERMC(r.sentence, lon, lat, time, speed, course), r.result) << r.sentence;
+    EXPECT_DOUBLE_EQ(lon, r.lon) << r.sentence;
+    EXPECT_DOUBLE_EQ(lat, r.lat) << r.sentence;
+    EXPECT_DOUBLE_EQ(time, r.time) << r.sentence;
+    EXPECT_DOUBLE_EQ(speed, r.speed) << r.sentence;
+    EXPECT_DOUBLE_EQ(course, r.course) << r.sentence;
+  }
+}
+
+TEST(Nmea, GgaParserGivesOnlyDerivableHeights) {
+  struct Row {
+    const char* sentence;
+    int result;
+    double lon, lat, ell, norm, time, sats;
+    GgaHeights heights;
+  };
+  const Row rows[] = {
+      {"$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,545.4,M,46.9,M,,*75", 2, -630.3372, 5321.6802, 592.3,
+       545.4, 92750, 8, {true, true}},
+      // No geoid separation: the normal height only (not the altitude as ellipsoidal height).
+      {"$GPGGA,045851.000,3519.9046,N,13640.2631,E,1,04,2.2,80.4,M,,,,0000*39", 2, 13640.2631, 3519.9046, 0, 80.4,
+       45851, 4, {false, true}},
+      // An altitude in feet counts as missing: no height at all (not the separation as normal height).
+      {"$GPGGA,092750.000,5321.6802,S,00630.3372,E,2,8,1.03,1789.4,F,46.9,M,,*75", 2, 630.3372, -5321.6802, 0, 0,
+       92750, 8, {false, false}},
+      {"$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,   ,M,46.9,M,,*75", 2, -630.3372, 5321.6802, 0, 0, 92750,
+       8, {false, false}},
+      // Without a fix the satellite count is still set.
+      {"$GPGGA,092750.000,,,,,0,03,,,,,,,*4A", 1, -1, -1, -1, -1, -1, 3, {false, false}},
+      {"$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,545.4,M", 0, -1, -1, -1, -1, -1, -1, {false, false}},
+  };
+  for (const Row& r : rows) {
+    double lon = -1, lat = -1, ell = -1, norm = -1, time = -1, sats = -1;
+    GgaHeights heights;
+    EXPECT_EQ(LESEGGA(r.sentence, lon, lat, ell, norm, time, sats, &heights), r.result) << r.sentence;
+    EXPECT_DOUBLE_EQ(lon, r.lon) << r.sentence;
+    EXPECT_DOUBLE_EQ(lat, r.lat) << r.sentence;
+    EXPECT_NEAR(ell, r.ell, 1e-9) << r.sentence;
+    EXPECT_DOUBLE_EQ(norm, r.norm) << r.sentence;
+    EXPECT_DOUBLE_EQ(time, r.time) << r.sentence;
+    EXPECT_DOUBLE_EQ(sats, r.sats) << r.sentence;
+    if (r.result == 2) {
+      EXPECT_EQ(heights, r.heights) << r.sentence;
+    }
+  }
+}
+
+TEST(Nmea, Checksum) {
+  EXPECT_EQ(CHECKSUM("abc"), "60");
+  EXPECT_EQ(CHECKSUM(""), "00");
+  EXPECT_EQ(CHECKSUM("GPTXT,01,01,02,ANTSTATUS=OK"), "3B");
+}
+
+TEST(Nmea, ChecksumMatchesEveryCapturedSentence) {
+  const auto files = fixtureFiles();
+  if (files.empty()) GTEST_SKIP() << "no NMEA captures in " << kFixtures;
+  std::size_t checked = 0;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const auto star = line.rfind('*');
+      if (line.empty() || line[0] != '$' || star == std::string::npos || star + 3 != line.size()) continue;
+      // One receiver writes its digits in lower case.
+      std::string given = line.substr(star + 1);
+      for (char& c : given) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(CHECKSUM(std::string_view(line).substr(1, star - 1)), given) << file << ": " << line;
+      ++checked;
+    }
+  }
+  // Every sentence of the 15 captures that carries a checksum.
+  if (files.size() == 15) {
+    EXPECT_EQ(checked, 3397u);
+  }
+}
+
+TEST(Nmea, RecogniserFindsTheEndOfRmcSentencesOfEveryTalker) {
+  struct Row {
+    const char* text;
+    int ends;
+  };
+  const Row rows[] = {
+      {"$GPRMC,1,A*00\r\n", 1},
+      {"$GNRMC,1,A*00\r\n$GLRMC,2\r\n$GARMC\r\n$GBRMC\n$BDRMC\n$GQRMC\n", 6},
+      {"$GPGGA,1\r\n$GPRMB,1\r\n$GXRMC,1\r\n$PGRMC\r\n", 0},
+      {"$GPRMC,1,A$GPGGA,2\r\n", 0},   // the sentence is abandoned at the next "$"
+      {"$GPRM$GPRMC,1\r\n", 0},        // a "$" breaking the start is not a new start
+      {"$GPRMC,1,A$GPRMC,2\r\n", 1},
+      {"noise\n$GPRMC\n\n", 1},
+  };
+  for (const Row& r : rows) {
+    RmcRecogniser rec;
+    int ends = 0;
+    for (const char* p = r.text; *p; ++p) ends += rec.feed(*p) ? 1 : 0;
+    EXPECT_EQ(ends, r.ends) << r.text;
+  }
+  // The state carries over between pieces.
+  RmcRecogniser rec;
+  for (char c : std::string("$GP")) EXPECT_FALSE(rec.feed(c));
+  for (char c : std::string("RMC,1*00\r")) EXPECT_FALSE(rec.feed(c));
+  EXPECT_TRUE(rec.feed('\n'));
+  EXPECT_EQ(rec.state(), 0);
+}
+
+TEST(Nmea, IntakeCutsTheBufferIntoLines) {
+  using Lines = std::vector<std::string>;
+  std::string many;
+  for (int i = 1; i <= 25; ++i) many += "$GPRMC," + std::to_string(i) + "\r\n";
+  Lines newest;
+  for (int i = 6; i <= 25; ++i) newest.push_back("$GPRMC," + std::to_string(i));
+  struct Row {
+    std::string buffer;
+    Lines lines;
+  };
+  const Row rows[] = {
+      {"   $GPGGA,1\r\n$GPRMC,2\r\n", {"$GPGGA,1", "$GPRMC,2"}},
+      {"7,8*00\r\n$GPRMC,2\r\n", {"$GPRMC,2"}},                  // the tail of a lost sentence
+      {"$GPGGA,1\r\n$GPRMC,2\r\n$GPGS", {"$GPGGA,1", "$GPRMC,2"}},  // a sentence still arriving
+      {"$GPGGA,1\r\n\r\n$GPRMC,2\r\n", {"$GPGGA,1", "", "$GPRMC,2"}},  // a lone CR
+      {"$GNGGA,1\r\n$GNRMC,2\r\n", {"$GNGGA,1", "$GNRMC,2"}},
+      {"$GPGGA,1\r\n$GPGGA,2\r\n", {}},                          // no RMC: nothing
+      {"$GPRMC,1\n$GPGGA,2\n$GPRMC,3\n", {"$GPRMC,", "$GPGGA,"}},  // LF alone: the newest is dropped, the rest lose a character
+      {many, newest},                                           // the newest 20 of 25
+  };
+  for (const Row& r : rows) EXPECT_EQ(cutSentenceLines(r.buffer), r.lines) << r.buffer;
+}
