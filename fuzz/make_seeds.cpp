@@ -230,19 +230,24 @@ void ntv2Seeds(const Scratch& s) {
         seed("lm_ntv2_headers", std::string(f.name) + ".gsa", f.text);
     }
 
-    // An overview header that announces 2^31 - 1 sub-grids without any record in them.
-    std::string overview;
-    auto record = [&](const char* keyword, std::int32_t value) {
-        char b[16] = {};
-        std::memcpy(b, keyword, 8);
-        std::memcpy(b + 8, &value, 4);
-        overview.append(b, 16);
+    // Overview headers that announce 2^31 - 1 sub-grids whose headers hold no record, or fewer
+    // records than a sub-grid header has.
+    auto overview = [](std::int32_t subgridRecords) {
+        std::string bytes;
+        auto record = [&](const char* keyword, std::int32_t value) {
+            char b[16] = {};
+            std::memcpy(b, keyword, 8);
+            std::memcpy(b + 8, &value, 4);
+            bytes.append(b, 16);
+        };
+        record("NUM_OREC", 0);
+        record("NUM_SREC", subgridRecords);
+        record("NUM_FILE", 2147483647);
+        bytes.append(176 - bytes.size(), '\0');
+        return bytes;
     };
-    record("NUM_OREC", 0);
-    record("NUM_SREC", 0);
-    record("NUM_FILE", 2147483647);
-    overview.append(176 - overview.size(), '\0');
-    fault("lm_ntv2_headers", "subgrids-without-records.gsb", overview);
+    fault("lm_ntv2_headers", "subgrids-without-records.gsb", overview(0));
+    fault("lm_ntv2_headers", "subgrids-of-ten-records.gsb", overview(10));
 }
 
 void elevationSeeds() {
@@ -256,9 +261,12 @@ void elevationSeeds() {
         tile.append(reinterpret_cast<const char*>(&h), 2);
     }
     seed("lm_elevation", "heights.bin", tile);
-    // A column count beyond the integers: must not wrap to 6000.
+    // Counts beyond the integers: must not wrap to 6000.
     fault("lm_elevation", "ncols-beyond-int.asc",
           "ncols 4294973296\nnrows 6000\nxllcorner 0\nyllcorner 45\ncellsize 0.000833333\nNODATA_value -9999\n"
+          "1 2 3\n");
+    fault("lm_elevation", "nrows-below-int.asc",
+          "ncols 6000\nnrows -4294961296\nxllcorner 0\nyllcorner 45\ncellsize 0.000833333\nNODATA_value -9999\n"
           "1 2 3\n");
 }
 
