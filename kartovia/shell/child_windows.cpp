@@ -141,12 +141,14 @@ ToolWindowPlacement readToolWindowPlacement(const std::string& iniFile, std::str
     ToolWindowPlacement p;
     const std::string v = GETINISTRING(section, "Ansicht", iniFile);
     if (v.empty()) return p;
-    auto field = [&](std::size_t at) { return static_cast<int>(platform::Val(v.substr(std::min(at, v.size()), 5))); };
-    p.x = field(0);
-    p.y = field(5);
+    // Five characters each; a piece beyond what five digits hold is refused.
+    auto field = [&](std::size_t at) { return platform::ValInt(v.substr(std::min(at, v.size()), 5), -9999, 99999); };
+    p.x = field(0).value_or(50);
+    p.y = field(5).value_or(50);
     if (v.size() >= 20) {
         p.width = field(10);
         p.height = field(15);
+        if (!p.width || !p.height) p.width = p.height = std::nullopt;
     }
     return p;
 }

@@ -136,7 +136,8 @@ private:
 std::vector<std::string> reopenCommands(std::string_view fensOffen);
 
 // A tool window's position section (key Ansicht): origin x and y, five digits each, and for
-// windows that keep their size width and height the same way. (50, 50) when missing.
+// windows that keep their size width and height the same way. (50, 50) when missing; a piece out
+// of range takes its default (x or y 50, the window's own size).
 struct ToolWindowPlacement {
     int x = 50;
     int y = 50;

@@ -11,9 +11,19 @@ namespace {
 
 constexpr const char* kSection = "Config";
 
-int numberAt(const std::string& text, std::size_t at, std::size_t length) {
+// The number in characters at to at + length of the text (0 where the text ends before); a piece
+// whose value lies outside what its characters hold as digits gives the fallback.
+int numberAt(const std::string& text, std::size_t at, std::size_t length, int fallback) {
     if (at >= text.size()) return 0;
-    return static_cast<int>(platform::Val(text.substr(at, length)));
+    int high = 9;
+    for (std::size_t i = 1; i < length; ++i) high = high * 10 + 9;
+    return platform::ValInt(text.substr(at, length), -high / 10, high).value_or(fallback);
+}
+
+// A whole number within low to high, else the default (also when empty).
+int numberIn(const std::string& text, int low, int high, int fallback) {
+    if (text.empty()) return fallback;
+    return platform::ValInt(text, low, high).value_or(fallback);
 }
 
 std::string digits(int n, int width) {
@@ -33,7 +43,8 @@ void Config::PROFILLADEN(const std::string& iniFile, const std::string& userData
     if (std::string v = read("Ansicht"); v.empty())
         placement = {50, 50, kDefaultWidth, kDefaultHeight};
     else
-        placement = {numberAt(v, 0, 5), numberAt(v, 5, 5), numberAt(v, 10, 5), numberAt(v, 15, 5)};
+        placement = {numberAt(v, 0, 5, 50), numberAt(v, 5, 5, 50), numberAt(v, 10, 5, kDefaultWidth),
+                     numberAt(v, 15, 5, kDefaultHeight)};
 
     languages.chooseStartLanguage(read("Sprache"));
 
@@ -42,16 +53,17 @@ void Config::PROFILLADEN(const std::string& iniFile, const std::string& userData
     if (colours.size() < 45) {
         programColours = defaultColours;
     } else {
-        for (std::size_t i = 0; i < 5; ++i)
-            programColours[i] = {numberAt(colours, 9 * i, 3), numberAt(colours, 9 * i + 3, 3),
-                                 numberAt(colours, 9 * i + 6, 3)};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const Colour& d = defaultColours[i];
+            programColours[i] = {numberAt(colours, 9 * i, 3, d.red), numberAt(colours, 9 * i + 3, 3, d.green),
+                                 numberAt(colours, 9 * i + 6, 3, d.blue)};
+        }
     }
+    colourBrushes = brushesOf(programColours);
     colourString = colours;
 
-    std::string v = read("Gradient");
-    gradientStrength = v.empty() ? 15 : static_cast<int>(platform::Val(v));
-    v = read("GradDir");
-    gradientDirection = v.empty() ? 7 : static_cast<int>(platform::Val(v));
+    gradientStrength = numberIn(read("Gradient"), 0, 20, 15);
+    gradientDirection = numberIn(read("GradDir"), 0, 7, 7);
 
     tooltip = option(read("Tooltip"));
     greeting = option(read("Begruessung"));

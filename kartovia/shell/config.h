@@ -19,6 +19,12 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// A solid brush of one colour: what a window gives the fields of one colour group.
+struct SolidBrush {
+    Colour colour;
+    friend bool operator==(const SolidBrush&, const SolidBrush&) = default;
+};
+
 // The shell's place in the windowing layer's screen coordinates: origin y counts from the bottom
 // edge of the screen. The view keeps the shell at least 100 pixels wide and high and on screen.
 struct ShellPlacement {
@@ -40,6 +46,8 @@ public:
     ShellPlacement placement;
     std::array<Colour, 5> defaultColours = kDefaultColours;
     std::array<Colour, 5> programColours = kDefaultColours;
+    // One brush per program colour, in the same order (made anew whenever the colours change).
+    std::array<SolidBrush, 5> colourBrushes = brushesOf(kDefaultColours);
     // Farben as read, written back unchanged unless the colour dialog replaces it.
     std::string colourString;
     int gradientStrength = 15;
@@ -58,7 +66,9 @@ public:
 
     // Reads the section from the user INI file. The language code goes into `languages`: the
     // stored one when it is available, else the default language. Directories that are empty or
-    // no longer exist become the user data directory.
+    // no longer exist become the user data directory. A number outside its range (gradient 0 to
+    // 20, direction 0 to 7, a piece of Ansicht or Farben beyond what its digits hold) takes its
+    // default.
     void PROFILLADEN(const std::string& iniFile, const std::string& userDataDirectory,
                      Localisation& languages);
 
@@ -67,6 +77,13 @@ public:
     // tool windows. Write failures are ignored.
     void PROFILSICHERN(const std::string& iniFile, const ShellPlacement& shell, bool shellMinimised,
                        const Localisation& languages, const ChildWindowRegistry& registry) const;
+
+    // One brush per colour, in order.
+    static constexpr std::array<SolidBrush, 5> brushesOf(const std::array<Colour, 5>& colours) {
+        std::array<SolidBrush, 5> brushes;
+        for (std::size_t i = 0; i < colours.size(); ++i) brushes[i].colour = colours[i];
+        return brushes;
+    }
 
     // The 45-digit Farben text of colours (red, green, blue, three digits each).
     static std::string colourText(const std::array<Colour, 5>& colours);

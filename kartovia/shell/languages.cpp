@@ -35,7 +35,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 // A Windows code page this platform converts from (the pseudo numbers 1 and 2 are not ones).
-bool convertibleCodePage(double n) {
+bool convertibleCodePage(int n) {
     return n > 2 && n <= 65535 && platform::codepage::IsValidCodePage(static_cast<unsigned>(n));
 }
 
@@ -146,19 +146,19 @@ LanguageTable LanguageTable::SPRACHENLADEN(const std::string& programDataDirecto
         const unsigned systemPage = platform::codepage::GetACP();
         bool convertible = false;
         if (std::string v = GETINISTRING("LANGUAGE", "LANG_CODEPAGE_FILE", row.path); !v.empty()) {
-            double n = platform::Val(v);
-            if (n > 0) {
-                convertible = convertibleCodePage(n);
-                if (convertible && static_cast<unsigned>(n) != systemPage)
-                    row.codePage = static_cast<std::uint16_t>(n);
+            // Code pages are 16-bit numbers; anything above names none.
+            if (const auto n = platform::ValInt(v, 1, 65535)) {
+                convertible = convertibleCodePage(*n);
+                if (convertible && static_cast<unsigned>(*n) != systemPage)
+                    row.codePage = static_cast<std::uint16_t>(*n);
             }
         }
         // Texts of a known code page are shown in Unicode, so they display correctly whatever
         // the language; only a file of unknown code page may need the warning.
         row.warning = !convertible;
         if (std::string v = GETINISTRING("LANGUAGE", "LANG_CODEPAGE_COMP", row.path); !v.empty()) {
-            double n = platform::Val(v);
-            if (n > 0 && static_cast<unsigned>(n) == systemPage) row.warning = false;
+            const auto n = platform::ValInt(v, 1, 65535);
+            if (n && static_cast<unsigned>(*n) == systemPage) row.warning = false;
         }
         row.displayName = fromCodePage(std::move(name), row.codePage);
         rows.push_back(std::move(row));

@@ -24,5 +24,8 @@ ICOAPP_FRM::ICOAPP_FRM() {
 BMPFEHLER::BMPFEHLER() : QImage(renderPicture(":/bitmaps/bmpFehler", 64, 64)) {}
 BMPERFOLG::BMPERFOLG() : QImage(renderPicture(":/bitmaps/bmpErfolg", 64, 64)) {}
 BMPHINWEIS::BMPHINWEIS() : QImage(renderPicture(":/bitmaps/bmpHinweis", 64, 64)) {}
+BMPGPSCHART::BMPGPSCHART() : QImage(renderPicture(":/bitmaps/bmpGpsChart", 32, 32)) {}
+BMPPORTRAIT::BMPPORTRAIT() : QImage(renderPicture(":/bitmaps/bmpPortrait", 316, 124)) {}
+BMPSMILEY::BMPSMILEY() : QImage(renderPicture(":/bitmaps/bmpSmiley", 31, 31)) {}
 
 }  // namespace kv::shell

@@ -1,7 +1,8 @@
 #pragma once
-// The program's icon and the pictures of the message windows, drawn as SVG in resources/icons and
-// compiled into the program (Qt resources :/icons/ICOAPP_FRM and :/bitmaps/bmpFehler, bmpErfolg,
-// bmpHinweis, the names the bitmap loader of the graphics library looks up too).
+// The program's icon and its pictures, drawn as SVG in resources/icons and compiled into the
+// program (Qt resources :/icons/ICOAPP_FRM and :/bitmaps/bmpGpsChart, bmpFehler, bmpErfolg,
+// bmpHinweis, bmpPortrait, bmpSmiley, the names the bitmap loader of the graphics library looks up
+// too).
 
 #include <QIcon>
 #include <QImage>
@@ -27,6 +28,23 @@ public:
 class BMPHINWEIS : public QImage {
 public:
     BMPHINWEIS();
+};
+
+// The 32 x 32 picture of the GPS window's plot button.
+class BMPGPSCHART : public QImage {
+public:
+    BMPGPSCHART();
+};
+// The 316 x 124 picture of the file settings window's picture button.
+class BMPPORTRAIT : public QImage {
+public:
+    BMPPORTRAIT();
+};
+// The 31 x 31 picture of the main window's fractal button (its top-left colour is the one shown
+// through).
+class BMPSMILEY : public QImage {
+public:
+    BMPSMILEY();
 };
 
 // A picture resource rendered at the given size; a null image when it is missing.

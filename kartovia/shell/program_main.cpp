@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "kartovia/graphics/core/graphicsFunctions.h"
 #include "kartovia/shell/pictures.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/shell_dialog_views.h"
@@ -37,6 +38,8 @@ public:
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    // The graphics library's start-up, before any program logic: the run-time version word.
+    INITFUNCTION();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kartovia"));
     QApplication::setDesktopFileName(QStringLiteral("kartovia"));

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStatusTipEvent>
 #include <QUrl>
 
 #include "kartovia/shell/pictures.h"
@@ -17,6 +18,7 @@
 #include "kartovia/util/windowplace.h"
 #include "landmath32.h"
 #include "platform/ui/eventPump.h"
+#include "platform/ui/qtServices.h"
 #include "platform/ui/userDialogs.h"
 
 namespace kv::shell {
@@ -44,7 +46,7 @@ WINSHELL::WINSHELL(const Directories& directories, ShellOptions options)
       options_(std::move(options)),
       languages_(LanguageTable()) {
     if (!options_.wait) options_.wait = [](std::chrono::milliseconds d) { ui::eventPump().processEventsFor(d); };
-    if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };
 
     globalShell() = this;
@@ -135,6 +137,8 @@ void WINSHELL::SPRACHE() {
     texts_ = languages_.GETSPRACHFILETEXT("WINSHELL");
     setCaption(std::string(kProgramName) + " " + std::string(kProgramVersion));
     if (menu_) menu_->SPRACHEARRAY(languages_.GETSPRACHFILEMENUE("WINSHELL", menu_->items()));
+    // Qt's own dialogs (message-box buttons, file dialogs) speak the interface language too.
+    ui::translateQtTexts(languages_.language());
     // The help page of the language is chosen when it is opened (showHelp).
 }
 
@@ -201,6 +205,16 @@ void WINSHELL::resizeEvent(QResizeEvent* event) {
 void WINSHELL::changeEvent(QEvent* event) {
     GTOPAPPWINDOW::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) RESIZE();
+}
+
+bool WINSHELL::event(QEvent* event) {
+    // The description of the menu item under the cursor arrives as Qt's status tip (an empty one
+    // when the cursor leaves the item): it is the status bar's menu text.
+    if (event->type() == QEvent::StatusTip) {
+        statusBar_.MENUTEXT(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
+    return GTOPAPPWINDOW::event(event);
 }
 
 void WINSHELL::onSizing() {
@@ -297,9 +311,10 @@ WINSHELL& WINSHELL::OPENURL(std::string_view address) {
 }
 
 void WINSHELL::showHelp(std::string_view keyword) {
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(languages_.helpFile(directories_.userDirectory)));
+    const std::string page = languages_.helpFile(directories_.userDirectory);
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
     if (!keyword.empty()) url.setFragment(QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())));
-    options_.openUrl(url);
+    if (!options_.openUrl(url) && messages_) messages_->error.FEHLERMELDUNG(texts_.text(20) + "\r\n" + page);
 }
 
 WINSHELL& WINSHELL::REGISTERCHILD(ToolWindow* window, std::string key, int kind) {

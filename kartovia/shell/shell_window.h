@@ -46,8 +46,9 @@ struct ShellOptions {
     // One round of the greeting wait: lets events through for the duration. Default: the event
     // pump's processEventsFor.
     std::function<void(std::chrono::milliseconds)> wait;
-    // Opens an address with the desktop's handler. Default: QDesktopServices::openUrl.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens an address with the desktop's handler; false when none took it. Default:
+    // QDesktopServices::openUrl.
+    std::function<bool(const QUrl&)> openUrl;
     // Ends the event loop when the shell has closed. Default: QCoreApplication::quit.
     std::function<void()> quit;
 };
@@ -81,7 +82,8 @@ public:
     // of the language. Never through a shell; a failure is ignored.
     WINSHELL& OPENURL(std::string_view address);
     // Opens the help page of the language in the browser, at the keyword's topic ("" for the
-    // top of the page).
+    // top of the page). A page that no handler opens is reported in the error window with its
+    // path.
     void showHelp(std::string_view keyword) override;
 
     // The registry operations (the tool windows call them through the global shell object).
@@ -132,6 +134,7 @@ protected:
     void onClose() override;     // CLOSE
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // ShellCommandHost

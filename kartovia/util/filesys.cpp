@@ -1,5 +1,6 @@
 #include "kartovia/util/filesys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,9 @@ std::string_view dropSlash(std::string_view p) {
 }
 
 constexpr int kMaxLine = 64 << 20;
+// FREADLINELARGE's first read and its largest.
+constexpr std::size_t kFirstRead = 512;
+constexpr std::size_t kLargestRead = 1 << 20;
 
 }  // namespace
 
@@ -79,39 +83,65 @@ std::string FREADLINELARGE(FileHandle handle, std::optional<int> maxBytes) {
     int max = maxBytes.value_or(256);
     if (max < 1) max = 256;
     if (max > kMaxLine) max = kMaxLine;
-    std::vector<char> buf(static_cast<std::size_t>(max));
-    std::uint32_t got = 0;
-    if (!platform::readFile(handle, buf.data(), static_cast<std::uint32_t>(max), &got)) {
-        platform::setFError(platform::lastError());
-        return {};
-    }
-    if (got == 0) {
-        platform::setFError(platform::FERROR_EOF);
-        return {};
-    }
-    platform::setFError(0);
-    for (std::uint32_t i = 0; i < got; ++i) {
-        const char c = buf[i];
-        if (c != '\r' && c != '\n') continue;
-        std::uint32_t endLength = (c == '\r' && i + 1 < got && buf[i + 1] == '\n') ? 2 : 1;
-        std::uint32_t back = got - (i + endLength);
-        if (back > 0) {
-            std::int32_t high = -1;
-            platform::setFilePointer(handle, -static_cast<std::int32_t>(back), &high,
-                                     platform::FILE_CURRENT);
-        } else if (c == '\r' && i + 1 == got) {
-            // The CR was the last byte read: its LF may follow in the file. Consume it, so that a
-            // CR LF split by the read does not give an extra empty line.
-            char next = 0;
-            std::uint32_t one = 0;
-            if (platform::readFile(handle, &next, 1, &one) && one == 1 && next != '\n') {
-                std::int32_t high = -1;
-                platform::setFilePointer(handle, -1, &high, platform::FILE_CURRENT);
+    const auto limit = static_cast<std::size_t>(max);
+    // Read in growing steps, so that a line costs what it holds whatever the maximum; the bytes
+    // read past the line end are given back with one seek.
+    std::string line;
+    std::size_t step = std::min(limit, kFirstRead);
+    std::size_t scanned = 0;
+    bool more = true;  // the file may hold bytes beyond those read
+    auto giveBack = [&](std::size_t bytes) {
+        if (bytes == 0) return;
+        std::int32_t high = -1;
+        platform::setFilePointer(handle, -static_cast<std::int32_t>(bytes), &high, platform::FILE_CURRENT);
+    };
+    for (;;) {
+        if (more && line.size() < limit) {
+            const std::size_t at = line.size();
+            const std::size_t want = std::min(step, limit - at);
+            line.resize(at + want);
+            std::uint32_t got = 0;
+            if (!platform::readFile(handle, line.data() + at, static_cast<std::uint32_t>(want), &got)) {
+                const int error = platform::lastError();
+                giveBack(at);
+                platform::setFError(error);
+                return {};
             }
+            line.resize(at + got);
+            more = got == want;
+            step = std::min(2 * step, kLargestRead);
         }
-        return std::string(buf.data(), i);
+        if (line.empty()) {
+            platform::setFError(platform::FERROR_EOF);
+            return {};
+        }
+        const bool canReadOn = more && line.size() < limit;
+        for (; scanned < line.size(); ++scanned) {
+            const char c = line[scanned];
+            if (c != '\r' && c != '\n') continue;
+            if (c == '\r' && scanned + 1 == line.size()) {
+                if (canReadOn) break;  // its LF may come with the next read
+                // The CR was the last byte the maximum allows: its LF may follow in the file.
+                // Consume it, so that a CR LF split by the maximum does not give an extra empty
+                // line.
+                char next = 0;
+                std::uint32_t one = 0;
+                if (more && platform::readFile(handle, &next, 1, &one) && one == 1 && next != '\n') giveBack(1);
+                platform::setFError(0);
+                line.resize(scanned);
+                return line;
+            }
+            const std::size_t endLength = (c == '\r' && line[scanned + 1] == '\n') ? 2 : 1;
+            giveBack(line.size() - (scanned + endLength));
+            platform::setFError(0);
+            line.resize(scanned);
+            return line;
+        }
+        if (!canReadOn) {
+            platform::setFError(0);
+            return line;  // no line end within the maximum: a piece of the line
+        }
     }
-    return std::string(buf.data(), got);
 }
 
 }  // namespace kv

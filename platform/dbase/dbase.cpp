@@ -2,6 +2,7 @@
 
 #include <shapefil.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +30,33 @@ void setError(std::string text) { tLastError = std::move(text); }
 
 void hookError(const char* message) { setError(message ? message : "table error"); }
 
+// Opens a file for the table driver: regular files only, and without waiting on one that is not
+// (a FIFO without a writer would block the open for ever).
+SAFile openRegular(const char* filename, const char* access) {
+    const std::string_view mode(access ? access : "");
+    const bool update = mode.find('+') != std::string_view::npos;
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (mode.starts_with('r')) flags |= update ? O_RDWR : O_RDONLY;
+    else if (mode.starts_with('w')) flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    else return nullptr;
+    const int fd = ::open(filename, flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, access);
+    if (!file) ::close(fd);
+    return reinterpret_cast<SAFile>(file);
+}
+
 SAHooks hooks() {
     SAHooks h;
     SASetupDefaultHooks(&h);
+    h.FOpen = openRegular;
     h.Error = hookError;
     return h;
 }
@@ -194,9 +220,15 @@ Areas& areas() {
 }  // namespace
 
 std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool readOnly) {
-    int lockFd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Without waiting: a FIFO or a device is refused below, never waited on.
+    int lockFd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (lockFd < 0) {
         setError("cannot open " + path + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    if (struct stat st{}; ::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        setError("cannot open " + path + ": not a regular file");
+        ::close(lockFd);
         return nullptr;
     }
     if (::flock(lockFd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
@@ -218,7 +250,8 @@ std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool re
     t->lockFd_ = lockFd;
     t->readOnly_ = readOnly;
     t->codePage_ = codePageOf(DBFGetCodePage(d));
-    int n = DBFGetFieldCount(d);
+    const int n = DBFGetFieldCount(d);
+    const int recordLength = d->nRecordLength;
     for (int i = 0; i < n; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
@@ -228,8 +261,15 @@ std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool re
         f.type = DBFGetNativeFieldType(d, i);
         f.length = width;
         f.decimals = decimals;
+        // Every field must lie within the record behind its deletion flag: the header's record
+        // length is what each record read holds.
+        const int at = d->panFieldOffset[i];
+        if (width < 0 || at < 1 || at > recordLength || width > recordLength - at) {
+            setError(path + " is not a dBase table: field " + f.name + " does not fit into its records");
+            return nullptr;
+        }
         t->fields_.push_back(f);
-        t->offsets_.push_back(static_cast<std::size_t>(d->panFieldOffset[i]));
+        t->offsets_.push_back(static_cast<std::size_t>(at));
     }
     t->goTop();
     return t;

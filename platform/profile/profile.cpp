@@ -126,7 +126,8 @@ Parsed parse(std::string_view text) {
 enum class ReadResult { ok, missing, failed };
 
 ReadResult readWhole(const std::string& path, std::string& out, struct stat* stOut) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO or a device is refused below, never waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing
                                                            : ReadResult::failed;
     struct stat st{};

@@ -93,6 +93,13 @@ double Val(std::string_view text) {
     return negative ? -result : result;
 }
 
+std::optional<int> ValInt(std::string_view text, int low, int high) {
+    const double value = std::trunc(Val(text));
+    // Compared as doubles: the conversion below only ever sees a value within the range.
+    if (!(value >= low && value <= high)) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 std::int64_t RoundToInteger(double value) {
     if (std::isnan(value)) return 0;
     constexpr double lim = 9.2233720368547748e18;

@@ -3,6 +3,7 @@
 // separator, whatever the user's locale says.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string StrTrimmed(double value, int decimals);
 // with at most one ".", and an optional exponent (e/E, optional sign, digits) are read; the rest is
 // ignored. A text that does not begin with a number gives 0.
 double Val(std::string_view text);
+
+// A whole number read from a setting: the value of Val truncated toward zero when it lies within
+// low to high, else nothing (also for a value beyond any integer, such as "9e999"), so that the
+// caller takes its default instead of converting out of range.
+std::optional<int> ValInt(std::string_view text, int low, int high);
 
 // Float-to-integer conversion: the nearest integer, halves away from zero; NaN gives 0 and values
 // beyond the 64-bit range are clamped.

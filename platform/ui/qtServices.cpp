@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <memory>
 
 namespace platform::ui {
 
@@ -124,6 +128,25 @@ std::optional<FileChoice> QtUserDialogs::fileDialog(const FileDialogRequest& req
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
   choice.filterIndex = chosen >= 0 ? static_cast<int>(chosen) + 1 : request.filterIndex;
   return choice;
+}
+
+bool translateQtTexts(std::string_view languageCode) {
+  static std::unique_ptr<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  const QString code = QString::fromUtf8(languageCode.data(), static_cast<qsizetype>(languageCode.size()));
+  // The language files name Portuguese "prt", which is no ISO code.
+  const QLocale::Language language = code == QLatin1String("prt") ? QLocale::Portuguese : QLocale::codeToLanguage(code);
+  if (language == QLocale::AnyLanguage || language == QLocale::C || language == QLocale::English) return false;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  if (!QCoreApplication::installTranslator(translator.get())) return false;
+  installed = std::move(translator);
+  return true;
 }
 
 void installQtServices() {

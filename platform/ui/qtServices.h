@@ -1,6 +1,8 @@
 // The Qt implementations of the event pump and of the user dialogs.
 #pragma once
 
+#include <string_view>
+
 #include "platform/ui/eventPump.h"
 #include "platform/ui/userDialogs.h"
 
@@ -23,5 +25,10 @@ class QtUserDialogs final : public UserDialogs {
 // Installs the Qt pump and the Qt dialogs as the process-wide ones (call once the QApplication
 // exists).
 void installQtServices();
+
+// Qt's own texts (the buttons of message boxes, the file dialogs) in the language of a language
+// file's code ("ger", "fra", ...), replacing the language set before; English, and any language
+// Qt has no translation of, leave them as Qt writes them. True when a translation is in force.
+bool translateQtTexts(std::string_view languageCode);
 
 }  // namespace platform::ui

@@ -73,7 +73,7 @@ class PictureFileObject : public OBJECTSHAPE {
   PictureFileObject& DESTROY() override;
 
   double _FPOSX = 0.0, _FPOSY = 0.0, _FWIDTH = 0.0, _FHEIGHT = 0.0;
-  std::string _CFILENAME;
+  std::string _CFILE;
   WORD _WALIGN = 0;
 
  protected:
@@ -87,8 +87,8 @@ class PictureFileObject : public OBJECTSHAPE {
   platform::gdi::BitmapHandle uprightCopy(const Area& area) const;
 };
 
-// The canvas or an area of it as a BMP file by the library's own writer; the area is cut at the
-// canvas edges.
+// The canvas or an area of it as a BMP file by the library's own writer; the area is kept on the
+// canvas and is at least one pixel.
 class OBJECTBMPFILE : public PictureFileObject {
  public:
   void DRAW() override;

@@ -15,7 +15,7 @@ PictureFileObject& PictureFileObject::INIT(GRAPHICS& context, double x, double y
   _FPOSY = y;
   _FWIDTH = width;
   _FHEIGHT = height;
-  _CFILENAME = std::move(file);
+  _CFILE = std::move(file);
   _WALIGN = toWord(align.value_or(0));
   OBJECTSHAPE::INIT();
   return *this;
@@ -59,26 +59,6 @@ gdi::BitmapHandle PictureFileObject::uprightCopy(const Area& area) const {
   return copied ? bitmap : nullptr;
 }
 
-void OBJECTBMPFILE::DRAW() {
-  if (_OCONTEXT == nullptr) return;
-  const GRAPHICS& g = *_OCONTEXT;
-  Area a = requestedArea();
-  // Cut at the canvas edges.
-  const LONG cw = g._ODIM.WIDTH, ch = g._ODIM.HEIGHT;
-  a.x = std::max<LONG>(0, std::min(a.x, cw - 1));
-  a.y = std::max<LONG>(0, std::min(a.y, ch - 1));
-  a.w = std::min(a.w, cw - a.x);
-  a.h = std::min(a.h, ch - a.y);
-  const gdi::BitmapHandle bitmap = uprightCopy(a);
-  if (!bitmap) {
-    notePictureWrite(_CFILENAME, false);
-    return;
-  }
-  const std::vector<std::uint8_t> bytes = bmpFileBytes(bitmap->image());
-  const std::span<const std::uint8_t> parts[] = {bytes};
-  notePictureWrite(_CFILENAME, writeFileCompletely(_CFILENAME, parts));
-}
-
 namespace {
 // Kept on the canvas, at least one pixel.
 void keepOnCanvas(LONG& x, LONG& y, LONG& w, LONG& h, LONG cw, LONG ch) {
@@ -89,16 +69,30 @@ void keepOnCanvas(LONG& x, LONG& y, LONG& w, LONG& h, LONG cw, LONG ch) {
 }
 }  // namespace
 
+void OBJECTBMPFILE::DRAW() {
+  if (_OCONTEXT == nullptr) return;
+  Area a = requestedArea();
+  keepOnCanvas(a.x, a.y, a.w, a.h, _OCONTEXT->_ODIM.WIDTH, _OCONTEXT->_ODIM.HEIGHT);
+  const gdi::BitmapHandle bitmap = uprightCopy(a);
+  if (!bitmap) {
+    notePictureWrite(_CFILE, false);
+    return;
+  }
+  const std::vector<std::uint8_t> bytes = bmpFileBytes(bitmap->image());
+  const std::span<const std::uint8_t> parts[] = {bytes};
+  notePictureWrite(_CFILE, writeFileCompletely(_CFILE, parts));
+}
+
 void OBJECTIMGFILE::DRAW() {
   if (_OCONTEXT == nullptr) return;
   Area a = requestedArea();
   keepOnCanvas(a.x, a.y, a.w, a.h, _OCONTEXT->_ODIM.WIDTH, _OCONTEXT->_ODIM.HEIGHT);
   const gdi::BitmapHandle bitmap = uprightCopy(a);
   if (!bitmap) {
-    notePictureWrite(_CFILENAME, false);
+    notePictureWrite(_CFILE, false);
     return;
   }
-  SAVEIMAGEOLE(_CFILENAME, bitmap);
+  SAVEIMAGEOLE(_CFILE, bitmap);
 }
 
 void OBJECTGIFFILE::DRAW() {
@@ -108,7 +102,7 @@ void OBJECTGIFFILE::DRAW() {
   gdi::DeviceContext* source = sourceDC();
   const gdi::BitmapHandle bitmap = gdi::createBitmap(a.w, a.h);
   if (source == nullptr || !source->isRaster() || !bitmap) {
-    notePictureWrite(_CFILENAME, false);
+    notePictureWrite(_CFILE, false);
     return;
   }
   const std::unique_ptr<gdi::DeviceContext> memory = gdi::DeviceContext::createCompatible(source);
@@ -117,9 +111,9 @@ void OBJECTGIFFILE::DRAW() {
   // writer starts with the bitmap's bottom row, so the file shows the area upright.
   const bool copied = memory->bitBlt(0, 0, a.w, a.h, source, a.x, a.y - 1, gdi::SRCCOPY);
   if (copied) {
-    SAVEIMAGEGIF(_CFILENAME, memory.get(), bitmap);
+    SAVEIMAGEGIF(_CFILE, memory.get(), bitmap);
   } else {
-    notePictureWrite(_CFILENAME, false);
+    notePictureWrite(_CFILE, false);
   }
   memory->select(old);
 }

@@ -243,6 +243,22 @@ TEST(ChildWindows, PositionSections) {
               "[GpsFenster]\r\nAnsicht=0001200345\r\n\r\n[ShapeQuellFenster]\r\nAnsicht=00001000020030000200\r\n");
     EXPECT_EQ(readToolWindowPlacement(ini, "GpsFenster"), (ToolWindowPlacement{12, 345, {}, {}}));
     EXPECT_EQ(readToolWindowPlacement(ini, "ShapeQuellFenster"), (ToolWindowPlacement{1, 2, 300, 200}));
+
+    // Pieces beyond what five digits hold take their defaults.
+    struct Row {
+        const char* value;
+        ToolWindowPlacement placement;
+    } rows[] = {
+        {"9e999", {50, 0, {}, {}}},
+        {"-9e991e100", {50, 50, {}, {}}},
+        {"00007000080030001e100", {7, 8, {}, {}}},
+        {"00007000089e99900020", {7, 8, {}, {}}},
+        {"-9999" "99999" "00300" "00200", {-9999, 99999, 300, 200}},
+    };
+    for (const Row& r : rows) {
+        shelltest::writeFile(ini, "[Fenster]\r\nAnsicht=" + std::string(r.value) + "\r\n");
+        EXPECT_EQ(readToolWindowPlacement(ini, "Fenster"), r.placement) << r.value;
+    }
 }
 
 }  // namespace

@@ -129,6 +129,45 @@ TEST(Config, RoundTrips) {
     EXPECT_EQ(readFile(s.ini), before);
 }
 
+TEST(Config, NumbersOutOfRangeTakeTheirDefaults) {
+    Setting s;
+    struct Row {
+        const char* lines;
+        ShellPlacement placement;
+        int gradient, direction;
+        Colour first;  // program colour 1
+    } rows[] = {
+        {"Ansicht=9e999\r\nGradient=1e10\r\nGradDir=1e10\r\n", {50, 0, 0, 0}, 15, 7, {220, 250, 235}},
+        {"Ansicht=-9e990002001e1000400\r\nGradient=21\r\nGradDir=-1\r\n", {50, 20, 621, 400}, 15, 7,
+         {220, 250, 235}},
+        {"Ansicht=-9999999999999999999\r\nGradient=-9e999\r\nGradDir=8\r\n"
+         "Farben=9e9-99999000000000000000000000000000000000000\r\n",
+         {-9999, 99999, 99999, 99999}, 15, 7, {220, -99, 999}},
+        {"Gradient=0\r\nGradDir=0\r\nFarben=1e3001002000000000000000000000000000000000000\r\n",
+         {50, 50, 621, 596}, 0, 0, {220, 1, 2}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines);
+        writeFile(s.ini, "[Config]\r\n" + std::string(r.lines));
+        Config c = s.load();
+        EXPECT_EQ(c.placement, r.placement);
+        EXPECT_EQ(c.gradientStrength, r.gradient);
+        EXPECT_EQ(c.gradientDirection, r.direction);
+        EXPECT_EQ(c.programColours[0], r.first);
+    }
+}
+
+TEST(Config, OneBrushPerProgramColour) {
+    Setting s;
+    writeFile(s.ini, "[Config]\r\nFarben=001002003040050060255000255010020030200210220\r\n");
+    Config c = s.load();
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(c.colourBrushes[i].colour, c.programColours[i]) << i;
+    EXPECT_EQ(c.colourBrushes[2].colour, (Colour{255, 0, 255}));
+    writeFile(s.ini, "[Config]\r\n");
+    c = s.load();
+    EXPECT_EQ(c.colourBrushes, Config::brushesOf(Config::kDefaultColours));
+}
+
 TEST(Config, ValuesAsStored) {
     Setting s;
     std::filesystem::create_directories(s.dir / "kept");

@@ -78,6 +78,34 @@ TEST(LanguageTable, RowsFromTheFiles) {
     EXPECT_EQ(table.GETSPRACHCODEPAGE("nope"), 0);
 }
 
+TEST(LanguageTable, CodePagesOutOfRangeNameNone) {
+    // 4295032297 is 2^32 + 65001: wrapped to 32 bits it would equal the system's code page.
+    struct Row {
+        const char* file;
+        const char* comp;
+        std::uint16_t codePage;
+        bool warning;
+    } rows[] = {
+        {"", "1e10", 0, true},
+        {"", "4295032297", 0, true},
+        {"", "65001", 0, false},
+        {"4294968548", "-4294902295", 0, true},
+        {"1e10", "9e999", 0, true},
+        {"1252.7", "65001.5", 1252, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " / " + r.comp);
+        TempDir dir;
+        std::string text = "[LANGUAGE]\r\nLANG_TEXT=Wide\r\nLANG_CODEPAGE_COMP=" + std::string(r.comp) + "\r\n";
+        if (*r.file) text += "LANG_CODEPAGE_FILE=" + std::string(r.file) + "\r\n";
+        writeFile(dir / "kvx_wid.lng", text);
+        const auto table = LanguageTable::SPRACHENLADEN(dir.path());
+        ASSERT_EQ(table.rows().size(), 1u);
+        EXPECT_EQ(table.rows()[0].codePage, r.codePage);
+        EXPECT_EQ(table.rows()[0].warning, r.warning);
+    }
+}
+
 TEST(LanguageTable, PlaceholderWithoutFiles) {
     TempDir empty;
     writeFile(empty / "kvx_xyz.lng", "[LANGUAGE]\r\nLANG_ISO=xyz\r\n");
@@ -299,7 +327,7 @@ TEST(ShippedLanguageFiles, HoldEveryTextOfTheShell) {
         Localisation loc(table);
         loc.setLanguage(code);
         NumberedTexts shell = loc.GETSPRACHFILETEXT("WINSHELL");
-        for (int n : {1, 6, 7, 9, 13, 14, 15, 16, 17, 18, 19}) {
+        for (int n : {1, 6, 7, 9, 13, 14, 15, 16, 17, 18, 19, 20}) {
             EXPECT_NE(shell.text(n), "-") << code << " shell text " << n;
             EXPECT_EQ(kv::GETINISTRING("WINSHELL_STRING", "STRING_0" + std::to_string(n / 10) +
                                                               std::to_string(n % 10),
@@ -307,7 +335,7 @@ TEST(ShippedLanguageFiles, HoldEveryTextOfTheShell) {
                       false)
                 << code << " own text " << n;
         }
-        for (int n : {2, 3, 4, 5, 8, 10, 11, 12, 20}) EXPECT_EQ(shell.text(n), "-") << code << " " << n;
+        for (int n : {2, 3, 4, 5, 8, 10, 11, 12, 21}) EXPECT_EQ(shell.text(n), "-") << code << " " << n;
         for (const char* window : {"DLGFEHLER", "DLGERFOLG", "DLGHINWEIS"})
             EXPECT_NE(loc.GETSPRACHFILETEXT(window).text(1), "-") << code << " " << window;
         auto texts = loc.GETSPRACHFILEMENUE("WINSHELL", menu);

@@ -11,12 +11,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusTipEvent>
 #include <QUrl>
 #include <map>
 
+#include "kartovia/graphics/core/platformTypes.h"
+#include "kartovia/shell/pictures.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/choice_dialogs.h"
@@ -61,6 +66,7 @@ struct Observed {
     bool enabledDuringWait = false;
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QUrl> opened;
+    bool handlerFound = true;  // whether the desktop takes the addresses
     int quits = 0;
     WINSHELL* shell = nullptr;
 
@@ -71,7 +77,10 @@ struct Observed {
             waits.push_back(d);
             if (shell != nullptr && shell->isEnabled()) enabledDuringWait = true;
         };
-        o.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        o.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return handlerFound;
+        };
         o.quit = [this] { ++quits; };
         return o;
     }
@@ -440,6 +449,22 @@ TEST(ShellWindow, AddressesAndHelp) {
     ASSERT_EQ(shell.seen.opened.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(shell.seen.opened[i].toString().toStdString(), expected[i]) << i;
+    EXPECT_FALSE(shell->messages().error.visible());
+
+    // A page that nothing opens is reported with its path; an address is not.
+    shell.seen.handlerFound = false;
+    shell->OPENURL("https://www.example.org/");
+    EXPECT_FALSE(shell->messages().error.visible());
+    shell->SPRACHE();
+    shell->showHelp("a_glossar");
+    EXPECT_TRUE(shell->messages().error.visible());
+    EXPECT_EQ(shell->messages().error.text(),
+              "Die Hilfeseite lässt sich nicht öffnen:\r\n" + dirs.d.userDirectory + "kartovid.html");
+    shell->languages().setLanguage("eng");
+    shell->SPRACHE();
+    shell->HILHANDBUCHINDEX();
+    EXPECT_EQ(shell->messages().error.text(),
+              "The help page cannot be opened:\r\n" + dirs.d.userDirectory + "kartovie.html");
     EXPECT_TRUE(shell->requestClose());
 }
 
@@ -652,6 +677,86 @@ TEST(ShellMenuWindow, ToolWindowsReopenCascadeAndClose) {
     EXPECT_TRUE(shell->requestClose());
 }
 
+TEST(ShellWindow, MenuDescriptionsInTheStatusBar) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    QMenuBar* bar = shell->menuBar();
+    QMenu* program = shell->menuBinding().popup(24501);
+    QAction* quit = shell->menuBinding().action(24502);
+    ASSERT_TRUE(bar && program && quit);
+    // The user opens the popup from the bar and rests on its item.
+    bar->setActiveAction(program->menuAction());
+    ASSERT_TRUE(kvtest::settleUntil([&] { return program->isVisible(); }));
+    program->setActiveAction(quit);
+    kvtest::settle();
+    EXPECT_EQ(shell->statusBar().levelMessage(kv::shell::kLevelMenu), "Close the program");
+    EXPECT_EQ(shell->statusBar().messageArea(), "Close the program");
+    EXPECT_EQ(shell->statusBarView().panel(std::string(kv::shell::kMessageArea))->text(), "Close the program");
+    // Leaving the menu takes the description away again.
+    program->hide();
+    bar->setActiveAction(nullptr);
+    kvtest::settle();
+    QStatusTipEvent left{QString()};
+    QCoreApplication::sendEvent(bar, &left);
+    EXPECT_EQ(shell->statusBar().levelMessage(kv::shell::kLevelMenu), std::nullopt);
+    EXPECT_EQ(shell->statusBar().messageArea(), "");
+    EXPECT_TRUE(shell->requestClose());
+}
+
+TEST(ShellWindow, QtDialogsSpeakTheInterfaceLanguage) {
+    ShellDirs dirs;
+    dirs.config("Sprache=ger\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    auto yes = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return box.button(QMessageBox::Yes)->text() + "|" + box.button(QMessageBox::Cancel)->text();
+    };
+    EXPECT_EQ(yes().toStdString(), "&Ja|Abbrechen");
+    EXPECT_EQ(QFileDialog::tr("&Open").toStdString(), "&Öffnen");
+    shell->languages().setLanguage("eng");
+    shell->SPRACHE();
+    EXPECT_EQ(yes().toStdString(), "&Yes|Cancel");
+    EXPECT_TRUE(shell->requestClose());
+}
+
+TEST(Pictures, EveryPictureAtItsSize) {
+    struct Row {
+        const char* resource;
+        QImage picture;
+        int width, height;
+        bool opaque;
+    } rows[] = {
+        {"bmpGpsChart", kv::shell::BMPGPSCHART(), 32, 32, true},
+        {"bmpFehler", kv::shell::BMPFEHLER(), 64, 64, false},
+        {"bmpErfolg", kv::shell::BMPERFOLG(), 64, 64, false},
+        {"bmpHinweis", kv::shell::BMPHINWEIS(), 64, 64, false},
+        {"bmpPortrait", kv::shell::BMPPORTRAIT(), 316, 124, true},
+        {"bmpSmiley", kv::shell::BMPSMILEY(), 31, 31, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.resource);
+        ASSERT_FALSE(r.picture.isNull());
+        EXPECT_EQ(r.picture.size(), QSize(r.width, r.height));
+        if (r.opaque) {
+            int seeThrough = 0;
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x) seeThrough += qAlpha(r.picture.pixel(x, y)) != 255;
+            EXPECT_EQ(seeThrough, 0);
+        }
+        // The graphics library finds the same picture under the resource name.
+        const kv::BITMAP bitmap(kv::RESOURCEID(r.resource));
+        ASSERT_TRUE(bitmap.HANDLE());
+        EXPECT_EQ(bitmap.HANDLE()->width(), r.width);
+        EXPECT_EQ(bitmap.HANDLE()->height(), r.height);
+    }
+    // The smiley's button shows its top-left colour through: the corners are background.
+    const QImage smiley = kv::shell::BMPSMILEY();
+    EXPECT_EQ(smiley.pixel(0, 0), smiley.pixel(30, 30));
+    EXPECT_NE(smiley.pixel(0, 0), smiley.pixel(15, 15));
+}
+
 TEST(Program, FailedStartShowsOneMessageAndEndsWithStatusOne) {
     TempDir dir;
     std::filesystem::create_directories(dir / "home");
@@ -675,7 +780,8 @@ TEST(Program, FailedStartShowsOneMessageAndEndsWithStatusOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kv::shell::kExitStartupFailed);
     EXPECT_EQ(readFile(out),
-              "box type=64 caption=KARTOVIA text=Error on create the programs data directory\n");
+              "box type=64 caption=KARTOVIA text=Error on create the programs data directory\n"
+              "run-time version=27\n");
     EXPECT_EQ(shelltest::listing(dir / "home"), std::set<std::string>{});
 }
 

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <optional>
+
 #include "kartovia/util/filesys.h"
 #include "test_dir.h"
 
@@ -86,6 +89,12 @@ TEST(FileSys, ReadLines) {
         {"piece of exactly the maximum", "abcd\r\nx", 4, {"abcd", "", "x"}},
         {"CR LF at the end of the file", "a\r\n", 2, {"a"}},
         {"empty file", "", 256, {}},
+        // Lines that take more than one read of the file.
+        {"CR LF across two reads", std::string(511, 'a') + "\r\nb", 64 << 20, {std::string(511, 'a'), "b"}},
+        {"CR alone at the end of a read", std::string(511, 'a') + "\rb", 64 << 20, {std::string(511, 'a'), "b"}},
+        {"line longer than the first reads", std::string(3000, 'x') + "\ny", 64 << 20, {std::string(3000, 'x'), "y"}},
+        {"pieces across reads", std::string(2500, 'x') + "\n", 1001,
+         {std::string(1001, 'x'), std::string(1001, 'x'), std::string(498, 'x')}},
     };
     for (const auto& r : rows) {
         const std::string path = dir / "lines.txt";
@@ -104,6 +113,37 @@ TEST(FileSys, ReadLines) {
     EXPECT_EQ(kv::FREADLINELARGE(-1), "");
     EXPECT_NE(platform::FError(), 0);
     EXPECT_NE(platform::FError(), platform::FERROR_EOF);
+}
+
+// Bytes this process has read from files so far; nothing where the system does not count them.
+std::optional<long long> bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return std::nullopt;
+}
+
+TEST(FileSys, ShortLinesCostTheirLengthNotTheMaximum) {
+    TempDir dir;
+    const std::string path = dir / "short.txt";
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    bytes += std::string(4 << 20, 'x');  // a long last line behind them
+    writeFile(path, bytes);
+    const auto before = bytesRead();
+    if (!before) GTEST_SKIP() << "the system does not count the bytes read";
+    int fd = platform::FOpen(path);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(kv::FREADLINELARGE(fd, 64 << 20), "line " + std::to_string(i));
+    const long long read = *bytesRead() - *before;
+    // A short line reads a little ahead, never the maximum or the rest of the file.
+    EXPECT_LT(read, 4 << 20) << read;
+    EXPECT_EQ(kv::FREADLINELARGE(fd, 64 << 20).size(), std::size_t{4} << 20);
+    EXPECT_EQ(kv::FREADLINELARGE(fd, 64 << 20), "");
+    EXPECT_EQ(platform::FError(), platform::FERROR_EOF);
+    platform::FClose(fd);
 }
 
 TEST(FileSys, SeekAndReadBeyondFourGiB) {

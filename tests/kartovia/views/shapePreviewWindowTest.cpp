@@ -60,7 +60,10 @@ protected:
     void startShell() {
         kv::shell::ShellOptions o;
         o.wait = [](std::chrono::milliseconds) {};
-        o.openUrl = [this](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+        o.openUrl = [this](const QUrl& url) {
+            opened.push_back(url.toString().toStdString());
+            return true;
+        };
         o.quit = [] {};
         shell = std::make_unique<kv::shell::WINSHELL>(dirs, o);
     }

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "../fifo_testing.h"
 #include "platform/dbase/dbase.h"
 
 namespace {
@@ -191,6 +194,41 @@ TEST_F(Dbase, RefusesBadInput) {
     EXPECT_FALSE(db::Table::open(junk, true, true));
     EXPECT_FALSE(db::useArea(junk, "J", true, true));
     EXPECT_FALSE(db::area("J"));
+}
+
+TEST_F(Dbase, RefusesFilesThatAreNotRegular) {
+    const std::string fifo = dir + "/fifo.dbf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir}) {
+        SCOPED_TRACE(path);
+        for (bool readOnly : {true, false}) {
+            bool waited = false;
+            EXPECT_FALSE(fifotest::withoutWaiting(fifo, [&] { return db::useArea(path, "F", true, readOnly); }, waited));
+            EXPECT_FALSE(waited) << "the open waited on the file";
+        }
+    }
+}
+
+TEST_F(Dbase, RefusesFieldsBeyondTheRecord) {
+    const std::string t = dir + "/short.dbf";
+    ASSERT_TRUE(db::create(t, {{"NAME", 'C', 10, 0}, {"EAST", 'N', 5, 0}}));
+    {
+        auto table = db::Table::open(t, false, false);
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(table->append());
+        ASSERT_TRUE(table->fieldPut(1, Value(std::string("abc"))));
+        ASSERT_TRUE(table->commit());
+    }
+    // The header's record length (bytes 10 and 11) shortened below the fields' widths.
+    for (int length : {15, 11, 1, 0}) {
+        SCOPED_TRACE(length);
+        std::fstream f(t, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(10);
+        const char bytes[2] = {static_cast<char>(length), 0};
+        f.write(bytes, 2);
+        f.close();
+        EXPECT_FALSE(db::Table::open(t, true, true));
+    }
 }
 
 TEST_F(Dbase, ReadsFixtureTables) {

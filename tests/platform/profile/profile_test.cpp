@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "../fifo_testing.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -40,6 +42,28 @@ TEST(Profile, BufferLimitsAndResults) {
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(all.substr(0, 8), "\xEF\xBB\xBF[S]\r\n");
     std::filesystem::remove(f);
+}
+
+TEST(Profile, FilesThatAreNotRegularAreNeitherReadNorWritten) {
+    const std::string dir = tempFile("");
+    std::filesystem::remove(dir);
+    std::filesystem::create_directory(dir);
+    const std::string fifo = dir + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir}) {
+        SCOPED_TRACE(path);
+        bool waited = false;
+        EXPECT_FALSE(fifotest::withoutWaiting(fifo, [&] { return platform::profile::writeString("S", "k", "v", path); },
+                                              waited));
+        EXPECT_FALSE(waited) << "the write waited on the file";
+        char buf[8] = "x";
+        EXPECT_EQ(platform::profile::readString("S", "k", "d", buf, sizeof buf, path), 1u);
+        EXPECT_STREQ(buf, "d");
+    }
+    struct stat st{};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));  // still the FIFO: not replaced by a file
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <optional>
 
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/value.h"
@@ -37,6 +38,20 @@ TEST(Numbers, TextToNumber) {
     };
     for (const auto& r : rows) EXPECT_EQ(platform::Val(r.text), r.expected) << "'" << r.text << "'";
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(Numbers, WholeNumberWithinItsRange) {
+    struct Row {
+        const char* text;
+        std::optional<int> expected;  // within -5 to 20
+    } rows[] = {
+        {"15", 15},           {"-5", -5},           {"20.9", 20},       {"-5.9", -5},
+        {"abc", 0},           {"21", std::nullopt}, {"-6", std::nullopt}, {"1e10", std::nullopt},
+        {"9e999", std::nullopt}, {"-9e999", std::nullopt}, {"4294967311", std::nullopt},
+    };
+    for (const auto& r : rows) EXPECT_EQ(platform::ValInt(r.text, -5, 20), r.expected) << "'" << r.text << "'";
+    EXPECT_EQ(platform::ValInt("2147483647", INT32_MIN, INT32_MAX), INT32_MAX);
+    EXPECT_EQ(platform::ValInt("2147483648", INT32_MIN, INT32_MAX), std::nullopt);
 }
 
 TEST(Numbers, RoundToInteger) {

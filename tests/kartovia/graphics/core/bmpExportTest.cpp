@@ -95,6 +95,8 @@ TEST_F(BmpExportTest, AreasAreCutAtTheCanvas) {
       {7, 6, 9, 9, 0, QRect(7, 0, 3, 2)},       // beyond the top right: cut
       {-3, -2, 5, 4, 0, QRect(0, 8 - 4, 5, 4)},  // left of and below the canvas: moved to 0
       {5, 4, 4, 2, 10, QRect(3, 8 - 1 - 4, 4, 2)},
+      {0.2, 0.2, 0.4, 0.4, 0, QRect(0, 7, 1, 1)},  // less than a pixel: still one
+      {20, 3, 5, 2, 0, QRect(9, 8 - 3 - 2, 1, 2)},  // beyond the right edge: the last column
   };
   for (const Row& row : rows) {
     MemoryCanvas c(10, 8);

@@ -1,0 +1,428 @@
+// Writes the seed corpora and the fault inputs of the fuzz targets:
+//
+//   kv_fuzz_seeds <project folder>
+//
+// fuzz/corpus/<target>/ and fuzz/faults/<target>/ are written anew. Every file is made here:
+// from short texts of the formats, by the project's own writers (the catalogue compiler, the
+// NTv2 conversion, the dBase module, the shell's settings) or from the project's test tables;
+// nothing is copied from elsewhere. A fault input is the smallest input of a fault that was
+// mended: its replay must pass from then on.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalogue_tables.h"
+#include "catalogue_writer.h"
+#include "frame/attach.h"
+#include "kartovia/shell/config.h"
+#include "kartovia/shell/languages.h"
+#include "landmath32.h"
+#include "platform/dbase/dbase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path gFuzz;
+
+void write(const std::string& folder, const std::string& target, const std::string& name, const std::string& bytes) {
+    const fs::path dir = gFuzz / folder / target;
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "kv_fuzz_seeds: cannot write %s\n", (dir / name).c_str());
+        std::exit(1);
+    }
+}
+void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+    write("corpus", target, name, bytes);
+}
+void fault(const std::string& target, const std::string& name, const std::string& bytes) {
+    write("faults", target, name, bytes);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary folder for the writers that need files.
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "kvseeds-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::exit(1);
+        path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// ---- the geodetic library ------------------------------------------------------------------
+
+// A complete small catalogue table: a geographic and a projected system, a reference system,
+// a user type and the code lists.
+const char* const kSmallTable =
+    "# A small catalogue: one geographic, one projected system.\n"
+    "\n"
+    "[system 1]\n"
+    "source    = test: geographic\n"
+    "type      = 101\n"
+    "kind      = 99\n"
+    "name.de   = Geographische Koordinaten\n"
+    "name.en   = Geographic coordinates\n"
+    "axis1     = L\xc3\xa4nge\n"
+    "axis2     = Breite\n"
+    "mask1     = \xc2\xb1ggg.gggggg\n"
+    "mask2     = \xc2\xb1gg.gggggg\n"
+    "west      = -180\n"
+    "east      = 180\n"
+    "south     = -90\n"
+    "north     = 90\n"
+    "reference = 10\n"
+    "p1        = 3600\n"
+    "p2        = 3600\n"
+    "p3        = 0\n"
+    "\n"
+    "[system 2]\n"
+    "source    = test: transverse Mercator\n"
+    "type      = 1\n"
+    "kind      = 1\n"
+    "name      = Transverse Mercator\n"
+    "axis1     = East\n"
+    "axis2     = North\n"
+    "mask1     = rrrrrrr\n"
+    "mask2     = hhhhhhh\n"
+    "west      = 7.5\n"
+    "east      = 10.5\n"
+    "south     = 47.2\n"
+    "north     = 55.1\n"
+    "reference = 10\n"
+    "p1        = 9\n"
+    "p2        = 0\n"
+    "p3        = 3500000\n"
+    "p4        = 0\n"
+    "p5        = 1\n"
+    "\n"
+    "[reference 10]\n"
+    "source    = EPSG:6326\n"
+    "name      = WGS 84\n"
+    "ellipsoid = WGS 84\n"
+    "a         = 6378137\n"
+    "invf      = 298.257223563\n"
+    "\n"
+    "[usertype 1]\n"
+    "source      = test\n"
+    "name        = Transverse Mercator\n"
+    "param1      = Central meridian\n"
+    "param1.min  = -180\n"
+    "param1.max  = 180\n"
+    "param2      = Scale\n"
+    "param2.min  = 0.5\n"
+    "param2.max  = 1.5\n"
+    "\n"
+    "[list alphanumeric]\n"
+    "codes = \n"
+    "\n"
+    "[list equivalent]\n"
+    "codes = 10\n";
+
+std::string compiled(const std::vector<std::string>& tables) {
+    return lmcatc::buildCatalogueFile(lmcatc::readTables(tables));
+}
+
+void catalogueSeeds(const fs::path& project, const Scratch& s) {
+    const fs::path small = s.path / "small.tbl";
+    std::ofstream(small, std::ios::binary) << kSmallTable;
+    seed("lm_catalogue_tables", "small.tbl", kSmallTable);
+    std::vector<std::string> basic;
+    for (const auto& e : fs::directory_iterator(project / "tests/landmath32/fixtures/basic"))
+        if (e.path().extension() == ".tbl") basic.push_back(e.path().string());
+    std::sort(basic.begin(), basic.end());
+    for (const std::string& t : basic) seed("lm_catalogue_tables", fs::path(t).filename(), readFile(t));
+
+    const std::string smallFile = compiled({small.string()});
+    const std::string basicFile = compiled(basic);
+    // The first byte also steers the language the readers take.
+    seed("lm_catalogue_file", "small.bin", smallFile);
+    seed("lm_catalogue_file", "basic.bin", basicFile);
+    seed("lm_catalogue_file", "basic-cut.bin", basicFile.substr(0, basicFile.size() / 3));
+}
+
+struct SubGrid {
+    const char* name;
+    const char* parent;
+    double south, north, west, east, step;  // degrees, longitudes east positive
+};
+
+// An ASCII NTv2 file: header values from column 9, node values in columns 1, 11, 21 and 31.
+std::string gsaText(const std::vector<SubGrid>& grids, const char* eol) {
+    std::string out;
+    char b[96];
+    auto keyed = [&](const char* keyword, const std::string& value) { out += std::string(keyword) + value + eol; };
+    auto real = [&](double v) {
+        std::snprintf(b, sizeof b, "%.6f", v);
+        return std::string(b);
+    };
+    keyed("NUM_OREC", " 11");
+    keyed("NUM_SREC", " 11");
+    keyed("NUM_FILE", " " + std::to_string(grids.size()));
+    keyed("GS_TYPE ", "SECONDS");
+    keyed("VERSION ", "NTv2.0");
+    keyed("SYSTEM_F", "ETRS89");
+    keyed("SYSTEM_T", "LOCAL");
+    keyed("MAJOR_F ", "6378137.000");
+    keyed("MINOR_F ", "6356752.314");
+    keyed("MAJOR_T ", "6377397.155");
+    keyed("MINOR_T ", "6356078.963");
+    for (const SubGrid& g : grids) {
+        const int rows = static_cast<int>((g.north - g.south) / g.step + 0.5) + 1;
+        const int columns = static_cast<int>((g.east - g.west) / g.step + 0.5) + 1;
+        keyed("SUB_NAME", g.name);
+        keyed("PARENT  ", g.parent);
+        keyed("CREATED ", "01-01-24");
+        keyed("UPDATED ", "02-01-24");
+        keyed("S_LAT   ", real(g.south * 3600));
+        keyed("N_LAT   ", real(g.north * 3600));
+        keyed("E_LONG  ", real(-g.east * 3600));
+        keyed("W_LONG  ", real(-g.west * 3600));
+        keyed("LAT_INC ", real(g.step * 3600));
+        keyed("LONG_INC", real(g.step * 3600));
+        keyed("GS_COUNT", " " + std::to_string(rows * columns));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f%10.6f", 0.1 * r + 0.01 * c, -0.2 * c, 0.01, 0.02);
+                out += std::string(b) + eol;
+            }
+    }
+    keyed("END     ", "");
+    return out;
+}
+
+void ntv2Seeds(const Scratch& s) {
+    const std::vector<SubGrid> nested = {{"PARENT", "NONE", 47, 49, 8, 11, 1}, {"CHILD", "PARENT", 47.5, 48, 9, 10, 0.25}};
+    const std::vector<SubGrid> single = {{"ONLY", "NONE", -41, -40, 174, 175, 0.5}};
+    struct File {
+        const char* name;
+        std::string text;
+    } files[] = {{"nested", gsaText(nested, "\r\n")}, {"single", gsaText(single, "\n")}};
+    for (const File& f : files) {
+        const fs::path gsa = s.path / (std::string(f.name) + ".gsa"), gsb = s.path / (std::string(f.name) + ".gsb");
+        std::ofstream(gsa, std::ios::binary) << f.text;
+        if (convntvascii2bin(gsa.c_str(), gsb.c_str()) != 1) {
+            std::fprintf(stderr, "kv_fuzz_seeds: the NTv2 conversion refused %s\n", gsa.c_str());
+            std::exit(1);
+        }
+        const std::string binary = readFile(gsb);
+        seed("lm_ntv2_ascii", std::string(f.name) + ".gsa", f.text);
+        seed("lm_ntv2_grid", std::string(f.name) + ".gsb", binary);
+        seed("lm_ntv2_headers", std::string(f.name) + ".gsb", binary);
+        seed("lm_ntv2_headers", std::string(f.name) + ".gsa", f.text);
+    }
+
+    // Overview headers that announce 2^31 - 1 sub-grids whose headers hold no record, or fewer
+    // records than a sub-grid header has.
+    auto overview = [](std::int32_t subgridRecords) {
+        std::string bytes;
+        auto record = [&](const char* keyword, std::int32_t value) {
+            char b[16] = {};
+            std::memcpy(b, keyword, 8);
+            std::memcpy(b + 8, &value, 4);
+            bytes.append(b, 16);
+        };
+        record("NUM_OREC", 0);
+        record("NUM_SREC", subgridRecords);
+        record("NUM_FILE", 2147483647);
+        bytes.append(176 - bytes.size(), '\0');
+        return bytes;
+    };
+    fault("lm_ntv2_headers", "subgrids-without-records.gsb", overview(0));
+    fault("lm_ntv2_headers", "subgrids-of-ten-records.gsb", overview(10));
+}
+
+void elevationSeeds() {
+    const std::string header =
+        "ncols        6000\r\nnrows        6000\r\nxllcorner    0\r\nyllcorner    45\r\n"
+        "cellsize     0.00083333333333333\r\nNODATA_value -9999\r\n";
+    seed("lm_elevation", "header-and-rows.asc", header + "12 13 -9999 14.5\r\n15 16 17 18\r\n");
+    std::string tile;
+    for (int i = 0; i < 2048; ++i) {
+        const std::int16_t h = static_cast<std::int16_t>(i % 7 == 0 ? -9999 : 100 + i);
+        tile.append(reinterpret_cast<const char*>(&h), 2);
+    }
+    seed("lm_elevation", "heights.bin", tile);
+    // Counts beyond the integers: must not wrap to 6000.
+    fault("lm_elevation", "ncols-beyond-int.asc",
+          "ncols 4294973296\nnrows 6000\nxllcorner 0\nyllcorner 45\ncellsize 0.000833333\nNODATA_value -9999\n"
+          "1 2 3\n");
+    fault("lm_elevation", "nrows-below-int.asc",
+          "ncols 6000\nnrows -4294961296\nxllcorner 0\nyllcorner 45\ncellsize 0.000833333\nNODATA_value -9999\n"
+          "1 2 3\n");
+}
+
+void notationSeeds() {
+    // Two bytes choose the lettered system and the angle notation, then the text.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } seeds[] = {
+        {"mgrs", std::string("\x00\x00", 2) + "32UMU 12345 67890"},
+        {"letters", std::string("\x01\x01", 2) + "NY 12345 67890"},
+        {"locator", std::string("\x04\x02", 2) + "JO62qm"},
+        {"georef", std::string("\x05\x03", 2) + "PKDB1234567890"},
+        {"numbers", std::string("\x02\x04", 2) + "134512.5 520030.25"},
+        {"negative", std::string("\x03\x00", 2) + "-0.5 -89.999999"},
+    };
+    for (const auto& s : seeds) seed("lm_notation", s.name, s.bytes);
+}
+
+// ---- the program ---------------------------------------------------------------------------
+
+void profileSeeds() {
+    seed("kv_profile", "sections", std::string("\x10", 1) +
+                                       "\xEF\xBB\xBF; comment\r\n[Config]\r\nSprache = ger \r\nQuoted=\"a b\"\r\n"
+                                       "NoValue\r\n\r\n[config]\r\nSprache=eng\r\n[Other]\r\nk='x'\r\n");
+    seed("kv_profile", "line-ends", std::string("\x03", 1) + "[A]\rk=1\n[ B ]\r\nk = 2\r\n=empty key\r\n[");
+}
+
+void configSeeds(const Scratch& s) {
+    using namespace kv::shell;
+    const std::string ini = (s.path / "kartovia.ini").string();
+    std::ofstream(ini, std::ios::binary) << "[Copyright]\r\nVersion=KARTOVIA 17.02\r\n";
+    Localisation languages(LanguageTable::SPRACHENLADEN(KVFUZZ_RESOURCES_DIR),
+                           [](const char*) -> std::optional<std::string> { return std::nullopt; }, {});
+    Config c;
+    c.PROFILLADEN(ini, (s.path / "").string(), languages);
+    c.programColours = {{{1, 2, 3}, {40, 50, 60}, {255, 0, 255}, {10, 20, 30}, {200, 210, 220}}};
+    c.colourString = Config::colourText(c.programColours);
+    c.gradientStrength = 4;
+    c.gradientDirection = 2;
+    c.tooltip = false;
+    for (std::string* d : {&c.sourceDirectory, &c.targetDirectory, &c.gpsDirectory, &c.ntv2Directory,
+                           &c.protocolDirectory, &c.pictureDirectory, &c.settingsDirectory})
+        *d = "/tmp/";
+    ChildWindowRegistry registry;
+    registry.WININIT();
+    c.PROFILSICHERN(ini, {120, 80, 700, 640}, false, languages, registry);
+    std::ofstream(ini, std::ios::binary | std::ios::app)
+        << "\r\n[GpsFenster]\r\nAnsicht=0001200345\r\n\r\n[ShapeQuellFenster]\r\nAnsicht=00001000020030000200\r\n";
+    seed("kv_config", "written.ini", readFile(ini));
+    seed("kv_config", "odd-values.ini",
+         "[Config]\r\nAnsicht=00010-0020abcde00040\r\nFarben=2202502352552252252402252551532041532224022\r\n"
+         "Tooltip=t\r\nGradient=\r\nGradDir=007\r\nSprache=GER\r\nFensOffen=GPS NTV2 xyz \r\n");
+    fault("kv_config", "numbers-out-of-range.ini",
+          "[Config]\r\nAnsicht=9e999\r\nGradient=1e10\r\nGradDir=1e10\r\n"
+          "Farben=9e9-99999000000000000000000000000000000000000\r\n[GpsFenster]\r\nAnsicht=9e99900000\r\n");
+}
+
+void codepageSeeds() {
+    seed("kv_codepage", "latin", std::string("\x0b\x0d", 2) + "M\xfcller \x80 Stra\xdf" "e");
+    seed("kv_codepage", "utf8", std::string("\x0d\x0b", 2) + "M\xc3\xbcller \xe2\x82\xac \xed\xa0\x80");
+    seed("kv_codepage", "multibyte", std::string("\x06\x0d", 2) + "\x82\xa0\x82\xa2\x81\x40\xff");
+}
+
+void dbaseSeeds(const Scratch& s) {
+    namespace db = platform::dbase;
+    db::setDefaultCodePage(1252);
+    const std::string path = (s.path / "table.dbf").string();
+    if (!db::create(path, {{"NAME", 'C', 12, 0}, {"EAST", 'N', 12, 3}, {"OK", 'L', 1, 0}, {"DAY", 'D', 8, 0}})) std::exit(1);
+    {
+        auto t = db::Table::open(path, false, false);
+        const struct {
+            const char* name;
+            double east;
+            bool ok;
+        } rows[] = {{"M\xc3\xbcller", 3456789.125, true}, {"b", -0.5, false}, {"", 0, true}};
+        for (const auto& r : rows) {
+            t->append();
+            t->fieldPut(1, platform::Value(std::string(r.name)));
+            t->fieldPut(2, platform::Value(r.east));
+            t->fieldPut(3, platform::Value(r.ok));
+            t->fieldPut(4, platform::Value(platform::Date{std::chrono::year(2024) / 2 / 29}));
+        }
+        t->goTo(2);
+        t->setDeleted(true);
+        t->commit();
+    }
+    std::string table = readFile(path);
+    // The header's date of the last change (bytes 1 to 3) fixed, so that the seed is the same
+    // whenever it is made.
+    table[1] = 124;
+    table[2] = 2;
+    table[3] = 29;
+    seed("kv_dbase", "table.dbf", std::string("\x01", 1) + table);
+    seed("kv_dbase", "table-deleted-shown.dbf", std::string("\x00", 1) + table);
+    // The header's record length (bytes 10 and 11) below the fields' widths.
+    std::string shortRecords = table;
+    shortRecords[10] = 9;
+    shortRecords[11] = 0;
+    fault("kv_dbase", "fields-beyond-the-record.dbf", std::string("\x01", 1) + shortRecords);
+}
+
+void csvSeeds() {
+    seed("kv_csv", "semicolon", std::string(";\"\x00", 3) + "a;\"b;c\";\"d\"\"e\";;12,5;\"\"\"\";x");
+    seed("kv_csv", "tab-quote-all", std::string("\t'\x01", 3) + "one\ttwo 2\t'three'\n\tlast");
+}
+
+void languageSeeds() {
+    const std::string file =
+        "[LANGUAGE]\r\nLANG_ISO=fzz\r\nLANG_TEXT=Fuzz\r\nLANG_CODEPAGE_FILE=1252\r\nLANG_CODEPAGE_COMP=1252\r\n"
+        "[WINSHELL_STRING]\r\nSTRING_001=Caption\r\nSTRING_002=M\xfcller<LF>zwei <#>2\r\nSTRING_004=Four\r\n"
+        "[WINSHELL_CONTROL]\r\nOK_C=OK\r\nOK_D=Take<LF>it\r\n"
+        "[WINSHELL_MENUE]\r\nPROGRAMM_C=&Program\r\nPROGRAMM_D=Menu\r\n"
+        "[DLGEINHEIT_UNIT]\r\nSTRING_001=m\r\n[WINSHELL_LIST]\r\nA=Entr\xe9" "e\r\n";
+    seed("kv_language", "own.lng", std::string("\x00", 1) + file);
+    seed("kv_language", "as-english.lng", std::string("\x01", 1) + file);
+    seed("kv_language", "greek.lng", std::string("\x00", 1) +
+                                         "[LANGUAGE]\r\nLANG_TEXT=\xc5\xeb\xeb\xe7\xed\xe9\xea\xdc\r\n"
+                                         "LANG_CODEPAGE_FILE=1253\r\n[WINSHELL_STRING]\r\nSTRING_001=\xd3\xf6\xdc\xeb\xec\xe1\r\n");
+    fault("kv_language", "codepage-comp-out-of-range.lng",
+          std::string("\x00", 1) + "[LANGUAGE]\r\nLANG_TEXT=Wide\r\nLANG_CODEPAGE_COMP=1e10\r\n"
+                                   "LANG_CODEPAGE_FILE=4294968548\r\n");
+}
+
+void readlineSeeds() {
+    // The first byte chooses the maximum: 1, 2, 4, 100, 256, 1001 or 64 MiB.
+    seed("kv_readline", "line-ends", std::string("\x04", 1) + "a\r\nb\nc\rd\r\n\r\nlast");
+    seed("kv_readline", "pieces", std::string("\x02", 1) + "abcdefghij\r\nk\r");
+    std::string lines(1, '\x06');
+    for (int i = 0; i < 1000; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    fault("kv_readline", "short-lines-large-maximum.txt", lines);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kv_fuzz_seeds <project folder>\n");
+        return 2;
+    }
+    const fs::path project = argv[1];
+    gFuzz = project / "fuzz";
+    for (const char* folder : {"corpus", "faults"}) fs::remove_all(gFuzz / folder);
+    const Scratch scratch;
+    // The NTv2 conversion runs in the library attached to the catalogue beside it.
+    lm::attachLibrary(KVFUZZ_CATALOGUE_DIR);
+    catalogueSeeds(project, scratch);
+    ntv2Seeds(scratch);
+    elevationSeeds();
+    notationSeeds();
+    profileSeeds();
+    configSeeds(scratch);
+    codepageSeeds();
+    dbaseSeeds(scratch);
+    csvSeeds();
+    languageSeeds();
+    readlineSeeds();
+    return 0;
+}
