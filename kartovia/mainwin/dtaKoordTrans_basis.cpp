@@ -73,8 +73,8 @@ DTAKOORDTRANS& DTAKOORDTRANS::INIT() {
   ODCCOMKONTQ.FILLUSING(continents);
   ODCCOMKONTZ.FILLUSING(std::move(continents));
 
-  // Until the settings profile is restored here, both sides take the default selections.
-  GRUNDEINSTELLUNG("", 0, true);
+  // The settings profile of the last run: user parameters, mode, decimals, selections, files.
+  PROFILINI2PRG();
 
   SETFOCUS(ODCKOORDQX);
   _OFOCUS = &ODCKOORDQX;
@@ -82,6 +82,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::INIT() {
 }
 
 void DTAKOORDTRANS::DESTROY() {
+  PROFILPRG2INI();
   _AEINGABEFELDER.clear();
   _AAUSGABEFELDER.clear();
   _AAUSWAHLLISTEN.clear();

@@ -1,5 +1,5 @@
 // The coordinate fields: writing a point by the side's notation and decimals, clearing, the
-// rounding of the packed sexagesimal notations; the compute command's place and SPEICHERN.
+// rounding of the packed sexagesimal notations; SPEICHERN.
 
 #include <cmath>
 
@@ -114,11 +114,6 @@ DTAKOORDTRANS& DTAKOORDTRANS::LOESCHEQUELL() {
 
 DTAKOORDTRANS& DTAKOORDTRANS::LOESCHEZIEL() {
   clearFields(target());
-  return *this;
-}
-
-DTAKOORDTRANS& DTAKOORDTRANS::BERECHNEN() {
-  ++berechnenCalls_;
   return *this;
 }
 

@@ -7,8 +7,10 @@
 // (the registry's convention: a window "implements" a message when it derives from its receiver).
 
 #include <functional>
+#include <string>
 
 #include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/config.h"
 #include "kartovia/shell/languages.h"
 #include "kartovia/shell/message_windows.h"
 
@@ -31,6 +33,14 @@ class MainWindowShell {
   virtual const shell::ChildWindowRegistry& registry() const = 0;
   // Sounds the beep of the kind (16 the error sound, 1234 none).
   virtual void TON(int kind) = 0;
+  // The shell's settings: the question before a file run (DateiNachfrage), the settings-file
+  // directory (DateiPfadK).
+  virtual shell::Config& config() = 0;
+  // The user INI file that keeps the settings profile; "" for none (nothing read or written).
+  virtual std::string userIniFile() const = 0;
+  // The user data directory (UserData of the user directory, ending with "/"), where stored
+  // file names are looked for when their file has moved.
+  virtual std::string userDataDirectory() const = 0;
 };
 
 // The shell's models, as the program has them.
@@ -44,12 +54,23 @@ class ShellModels : public MainWindowShell {
   shell::DLGFEHLER& errorWindow() override { return messages_.error; }
   const shell::ChildWindowRegistry& registry() const override { return registry_; }
   void TON(int kind) override;
+  shell::Config& config() override { return config_ ? *config_ : ownConfig_; }
+  std::string userIniFile() const override { return iniFile_; }
+  std::string userDataDirectory() const override { return userDataDirectory_; }
+  // The shell's Config (else one of the object's own, at its defaults) and the user INI file.
+  void setConfig(shell::Config& config) { config_ = &config; }
+  void setUserIniFile(std::string file) { iniFile_ = std::move(file); }
+  void setUserDataDirectory(std::string directory) { userDataDirectory_ = std::move(directory); }
 
  private:
   const shell::Localisation& languages_;
   shell::MessageWindows& messages_;
   const shell::ChildWindowRegistry& registry_;
   std::function<void(int)> beep_;
+  shell::Config* config_ = nullptr;
+  shell::Config ownConfig_;
+  std::string iniFile_;
+  std::string userDataDirectory_;
 };
 
 }  // namespace kv::mainwin
