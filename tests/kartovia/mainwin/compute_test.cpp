@@ -150,7 +150,7 @@ TEST(MainWindowCompute, SinglePointAgreesWithProj) {
   }
 }
 
-// A grid-based pair through the NTv2 file that the profile names.
+// A grid-based pair through the NTv2 file that a profile names.
 TEST(MainWindowCompute, GridShiftAgreesWithProj) {
   std::string why;
   if (!lmtest::ProjOracle::available(&why)) GTEST_SKIP() << why;
@@ -158,8 +158,8 @@ TEST(MainWindowCompute, GridShiftAgreesWithProj) {
   if (!std::filesystem::exists(grid)) GTEST_SKIP() << grid << " is not installed (proj-data)";
   MainWindowFixture f;
   DTAKOORDTRANS& w = f.w();
-  w._CDATEINAMENTV2 = grid;
-  ASSERT_TRUE(w.library().setntvbinautofile(grid));
+  w.PROFILARRAY2PRG({{"ParaDateiNtv2BinAuto", grid}});
+  ASSERT_EQ(w._CDATEINAMENTV2, grid);
   w.GRUNDEINSTELLUNG(kGridSelection, 0, true);
   ASSERT_EQ(w.ODCCOMBEZQ.value(), 162);
   ASSERT_EQ(w.ODCCOMBEZZ.value(), 163);

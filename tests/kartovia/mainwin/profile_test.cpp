@@ -408,6 +408,30 @@ TEST(MainWindowProfile, RoundTripsReproduceTheProfile) {
   }
 }
 
+// Values that the INI reader would trim or unquote are written in quotes; old unquoted values
+// read as they always did.
+TEST(MainWindowProfile, IniValuesKeepTheirOuterBlanks) {
+  Profiled p;
+  DTAKOORDTRANS& w = p.w();
+  w._CXMAX = "3600000";
+  w._CDKOM = " lead";
+  w._CEKOM = "\"both\"";
+  w._CKKOM = "plain";
+  w.DESTROY();
+  const std::string ini = readAll(p.path("kartovia.ini"));
+  EXPECT_NE(ini.find("ParaWertBeschr=\"            3600000\"\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ParaKomDatei=\" lead\"\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("ParaKomEllips=\"\"both\"\"\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("ParaKomKoordSys=plain\r\n"), std::string::npos);
+  writeAll(p.path("old.ini"), "[ProgrammFen]\r\nParaKomKoTr=  an old one  \r\nParaWertBeschr=            3600000\r\n");
+  platform::profile::clearCache();
+  MainWindowFixture again;
+  again.shellModels().setUserIniFile(p.path("old.ini"));
+  again.w().PROFILINI2PRG();
+  EXPECT_EQ(again.w()._CHKOM, "an old one");
+  EXPECT_EQ(again.w()._CXMIN, "3600000") << "unquoted, the reader's blanks are gone as before";
+}
+
 TEST(MainWindowProfile, Refusals) {
   Profiled p;
   DTAKOORDTRANS& w = p.w();
