@@ -65,6 +65,11 @@ struct ListBoxSelectEvent {
   int item = 0;
 };
 
+// A click on a check box or radio button: the control's hyperlabel name.
+struct ButtonClickEvent {
+  std::string NAMESYM;
+};
+
 // An edit focus-change event: the control and whether it gained the focus.
 struct EditFocusChangeEvent {
   ControlModel* control = nullptr;
@@ -243,8 +248,16 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   // The 59-character file-run settings of ParaDateiKonf.
   std::string fileRunSettings() const;
 
-  // ---- Control states (what INIT needs of them) ---------------------------------------------
-  DTAKOORDTRANS& PROSET3DMODUS(bool threeD, bool force);
+  // ---- Control states ----------------------------------------------------------------------
+  // Locks (false) or unlocks the window, its visible dialog and graphics tool windows, the
+  // shell's close box and eleven menu items; nothing while a batch runs. Not counted.
+  DTAKOORDTRANS& CONTROLZUGRIFF(bool enable);
+  // The clicks on the check boxes and radio buttons, by name; the view has set the box's mark.
+  DTAKOORDTRANS& BUTTONCLICK(const ButtonClickEvent& event);
+  // 2D or 3D mode (nothing when the mode is already so); with radios the radio buttons are set
+  // here and their click handled at once.
+  DTAKOORDTRANS& PROSET3DMODUS(bool threeD, bool radios);
+  // The area-check flag into its box.
   DTAKOORDTRANS& PROBEREICHSGRENZEN();
 
   // ---- Language -----------------------------------------------------------------------------

@@ -130,21 +130,6 @@ DTAKOORDTRANS& DTAKOORDTRANS::FARBENNEU() {
   return *this;
 }
 
-DTAKOORDTRANS& DTAKOORDTRANS::PROSET3DMODUS(bool threeD, bool force) {
-  auto& flags = shell::programFlags();
-  if (!force && flags.threeDMode == threeD) return *this;
-  flags.threeDMode = threeD;
-  OCCRADIO2D.setChecked(!threeD);
-  OCCRADIO3D.setChecked(threeD);
-  ODCELLHGTQ.setReadOnly(!threeD);
-  return *this;
-}
-
-DTAKOORDTRANS& DTAKOORDTRANS::PROBEREICHSGRENZEN() {
-  ODCBEREICHSGRENZEN.setChecked(shell::programFlags().areaCheck);
-  return *this;
-}
-
 std::string DTAKOORDTRANS::windowText(int n) const { return _ASPRACHTEXTE.text(n); }
 
 int DTAKOORDTRANS::userCoordType(int system) const {

@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kartovia/shell/child_windows.h"
 #include "kartovia/shell/config.h"
 #include "kartovia/shell/languages.h"
+#include "kartovia/shell/menu_builder.h"
 #include "kartovia/shell/message_windows.h"
 
 namespace kv::mainwin {
@@ -41,6 +43,12 @@ class MainWindowShell {
   // The user data directory (UserData of the user directory, ending with "/"), where stored
   // file names are looked for when their file has moved.
   virtual std::string userDataDirectory() const = 0;
+  // The shell's menu, its items reached by symbol; null while there is none.
+  virtual shell::MENUEXTRA* menu() = 0;
+  // The shell window's close box on or off (ENABLECAPTIONEXIT, DISABLECAPTIONEXIT).
+  virtual void enableCloseBox(bool enable) = 0;
+  // Runs one of the shell's commands by name (PROBEREICHSGRENZEN, PROAUTOBEZSYSTEM).
+  virtual void shellCommand(std::string_view command) = 0;
 };
 
 // The shell's models, as the program has them.
@@ -57,10 +65,21 @@ class ShellModels : public MainWindowShell {
   shell::Config& config() override { return config_ ? *config_ : ownConfig_; }
   std::string userIniFile() const override { return iniFile_; }
   std::string userDataDirectory() const override { return userDataDirectory_; }
+  shell::MENUEXTRA* menu() override { return menu_; }
+  void enableCloseBox(bool enable) override {
+    if (closeBox_) closeBox_(enable);
+  }
+  void shellCommand(std::string_view command) override {
+    if (commands_) commands_(command);
+  }
   // The shell's Config (else one of the object's own, at its defaults) and the user INI file.
   void setConfig(shell::Config& config) { config_ = &config; }
   void setUserIniFile(std::string file) { iniFile_ = std::move(file); }
   void setUserDataDirectory(std::string directory) { userDataDirectory_ = std::move(directory); }
+  // The shell's menu (not owned), its close box and its commands.
+  void setMenu(shell::MENUEXTRA* menu) { menu_ = menu; }
+  void setCloseBox(std::function<void(bool)> closeBox) { closeBox_ = std::move(closeBox); }
+  void setCommands(std::function<void(std::string_view)> commands) { commands_ = std::move(commands); }
 
  private:
   const shell::Localisation& languages_;
@@ -71,6 +90,9 @@ class ShellModels : public MainWindowShell {
   shell::Config ownConfig_;
   std::string iniFile_;
   std::string userDataDirectory_;
+  shell::MENUEXTRA* menu_ = nullptr;
+  std::function<void(bool)> closeBox_;
+  std::function<void(std::string_view)> commands_;
 };
 
 }  // namespace kv::mainwin
