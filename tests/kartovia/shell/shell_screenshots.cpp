@@ -76,11 +76,20 @@ int main(int argc, char** argv) {
         for (QAction* title : bar->actions()) {
             ++n;
             QMenu* menu = title->menu();
-            menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
-            settle(200);
-            ok = grab(out + "menu-" + std::to_string(n) + "-" + lang + ".png") && ok;
-            menu->hide();
-            settle(100);
+            const std::string file = out + "menu-" + std::to_string(n) + "-" + lang + ".png";
+            // A popup opened right after another one closed is at times closed again at once
+            // under Xvfb: open it anew until it stays open for its picture.
+            bool shot = false;
+            for (int attempt = 0; attempt < 5 && !shot; ++attempt) {
+                menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
+                settle(300);
+                if (!menu->isVisible()) continue;
+                shot = grab(file) && menu->isVisible();
+                menu->hide();
+                settle(200);
+            }
+            if (!shot) std::fprintf(stderr, "kv_shell_screenshots: menu %d did not stay open\n", n);
+            ok = shot && ok;
         }
         // The three dialogs over the shell, shown as their modal runs show them.
         auto shoot = [&](kv::shell::ShellDialogView& view, const std::string& name) {
