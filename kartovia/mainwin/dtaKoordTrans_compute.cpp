@@ -5,6 +5,7 @@
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/mainwin/dtaKoordTrans_side.h"
+#include "kartovia/mainwin/dtaKoordTrans_text.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/tool_window_factory.h"
@@ -15,14 +16,6 @@
 namespace kv::mainwin {
 
 namespace {
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The numeric value of a constant's or factor's text ("." as decimal point).
 double number(std::string_view text) { return platform::Val(text); }
@@ -96,7 +89,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::BERECHNEN() {
   if (_LDATEIMODUS && _NLAUFSTATUS == 1) _NLAUFSTATUS = 2;
   if (flags.fileRunBusy) return *this;
   if (!_LDATEIMODUS) {
-    if (blank(ODCKOORDQX.text()) && blank(ODCKOORDQY.text())) return *this;
+    if (isBlank(ODCKOORDQX.text()) && isBlank(ODCKOORDQY.text())) return *this;
     BERECHNENWERT();
     return *this;
   }
@@ -131,7 +124,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::BERECHNEN() {
 }
 
 DTAKOORDTRANS& DTAKOORDTRANS::BERECHNENWERT() {
-  if (blank(ODCKOORDQX.text())) {
+  if (isBlank(ODCKOORDQX.text())) {
     SETFOCUS(ODCKOORDQX);
     return *this;
   }
@@ -139,7 +132,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::BERECHNENWERT() {
   double x = 0.0, y = 0.0, height = 0.0;
   std::optional<std::string> text;
   if (_NKOORDTYPQ != 0) {
-    text = trimmed(ODCKOORDQX.text());
+    text = trimBlanks(ODCKOORDQX.text());
   } else {
     x = number(ODCKOORDQX.text());
     y = number(ODCKOORDQY.text());

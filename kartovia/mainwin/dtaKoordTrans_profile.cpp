@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
+#include "kartovia/mainwin/dtaKoordTrans_text.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/numtext.h"
 #include "platform/runtime/numbers.h"
@@ -34,47 +35,21 @@ std::string number(const std::string& text, int width) {
   return NORMNUMZERO(Value(platform::Val(t)), width, true);
 }
 
-std::string rtrim(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
-// Byte length of the first n characters of UTF-8 text (all of it when shorter).
-std::size_t prefixBytes(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < s.size() && chars < n; ++chars) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-std::size_t characters(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Padded words(n, m).
 std::string paddedWords(std::initializer_list<const std::string*> words, std::size_t n) {
   std::string out;
   for (const std::string* w : words) {
-    std::string piece = w->substr(0, prefixBytes(*w, n));
-    piece.append(n - characters(piece), ' ');
+    std::string piece = w->substr(0, utf8PrefixBytes(*w, n));
+    piece.append(n - utf8Length(piece), ' ');
     out += piece;
   }
-  return rtrim(out);
+  return trimTrailingBlanks(out);
 }
 
 // Characters from..from+n-1 (1-based) of UTF-8 text; "" past its end.
 std::string piece(std::string_view s, std::size_t from, std::size_t n) {
-  const std::size_t start = prefixBytes(s, from - 1);
-  const std::size_t end = start + prefixBytes(s.substr(start), n);
+  const std::size_t start = utf8PrefixBytes(s, from - 1);
+  const std::size_t end = start + utf8PrefixBytes(s.substr(start), n);
   return std::string(s.substr(start, end - start));
 }
 
@@ -138,7 +113,7 @@ std::string DTAKOORDTRANS::fileRunSettings() const {
   s += digits(_NLESEPOSITION, 3) + digits(_NPUNKTBEZPOS, 3) + digits(_NPUNKTBESPOS, 3);
   s += digits(_NZEICHENXANZAHL, 2) + digits(_NZEICHENYANZAHL, 2) + digits(_NZEICHENZANZAHL, 2);
   s += digits(_NZEILENUEBERLESEN, 3);
-  s += _CSEPARATORQUELL.empty() ? std::string(" ") : _CSEPARATORQUELL.substr(0, prefixBytes(_CSEPARATORQUELL, 1));
+  s += _CSEPARATORQUELL.empty() ? std::string(" ") : _CSEPARATORQUELL.substr(0, utf8PrefixBytes(_CSEPARATORQUELL, 1));
   s += kindCode({{_LTEXTQUELL, "TXT"}, {_LCSVQUELL, "CSV"}, {_LDBASEQUELL, "DBF"}, {_LSHAPEQUELL, "SHP"},
                  {_LGENERQUELL, "GEN"}});
   s += flag(_LZEILENUNAB) + flag(_LSEPARATORQUELL) + flag(_LDEZIKOMMA) + flag(_LKOORDVERTAUSCHTQ);
@@ -146,7 +121,7 @@ std::string DTAKOORDTRANS::fileRunSettings() const {
   s += flag(_LWORTSELEKTAKTIV) + digits(_NWORTSELEKTCOUNT, 1) + flag(_LWORTSELEKTUND);
   s += flag(_LLEERZEILEAKTIV) + flag(_LWERTBESCHRAENKEN) + "FFFF";
   s += digits(_NNACHKOMMAANZAHL, 1);
-  s += _CSEPARATORZIEL.empty() ? std::string(" ") : _CSEPARATORZIEL.substr(0, prefixBytes(_CSEPARATORZIEL, 1));
+  s += _CSEPARATORZIEL.empty() ? std::string(" ") : _CSEPARATORZIEL.substr(0, utf8PrefixBytes(_CSEPARATORZIEL, 1));
   s += flag(_LNACHKOMMAAUTO) + flag(_LNACHKOMMAOPT) + flag(_LQUELLUNDZIEL) + flag(_LDATEIERWEITERN) +
        flag(_LNULLFUEHREND);
   s += kindCode({{_LTEXTZIEL, "TXT"}, {_LCSVZIEL, "CSV"}, {_LDBASEZIEL, "DBF"}, {_LSHAPEZIEL, "SHP"},
@@ -160,8 +135,8 @@ Profile DTAKOORDTRANS::PROFILPRG2ARRAY() const {
   Profile p;
   const auto add = [&p](std::string_view key, std::string value) { p.push_back({std::string(key), std::move(value)}); };
   add("ParaKoord", selectionString());
-  add("ParaDateiQ", rtrim(_CDATEINAMEQ));
-  add("ParaDateiZ", rtrim(_CDATEINAMEZ));
+  add("ParaDateiQ", trimTrailingBlanks(_CDATEINAMEQ));
+  add("ParaDateiZ", trimTrailingBlanks(_CDATEINAMEZ));
   add("ParaDezimal", ODCNKSSOLLQ.text() + ODCNKSSOLLZ.text());
   add("ParaKonstCheck", flag(_LKONSTQUELL) + flag(_LMULTIQUELL) + flag(_LKONSTZIEL) + flag(_LMULTIZIEL));
   add("ParaAddKonstQuell", number(_CXKONSTQ, 12) + number(_CYKONSTQ, 12));
@@ -169,7 +144,7 @@ Profile DTAKOORDTRANS::PROFILPRG2ARRAY() const {
   add("ParaMultiplikQuell", number(_CXMULTIQ, 12) + number(_CYMULTIQ, 12));
   add("ParaMultiplikZiel", number(_CXMULTIZ, 12) + number(_CYMULTIZ, 12));
   add("Para3D", flag(shell::programFlags().threeDMode));
-  add("ParaDateiNtv2BinAuto", rtrim(_CDATEINAMENTV2));
+  add("ParaDateiNtv2BinAuto", trimTrailingBlanks(_CDATEINAMENTV2));
   add("ParaKomKoTr", _CHKOM);
   std::string shifts;
   for (double v : {_NVX1, _NVY1, _NVZ1, _NDRX1, _NDRY1, _NDRZ1, _NMAS1, _NVX2, _NVY2, _NVZ2, _NDRX2, _NDRY2, _NDRZ2,
@@ -246,7 +221,7 @@ void DTAKOORDTRANS::applyFileRunSettings(const std::string& v) {
     _LDEZIKOMMAZ = on(at + 5);
     _LKOORDVERTAUSCHTZ = on(at + 6);
   };
-  switch (characters(v)) {
+  switch (utf8Length(v)) {
     case 59:
       _NLESEPOSITION = num(1, 3);
       _NPUNKTBEZPOS = num(4, 3);
@@ -365,7 +340,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
   // 1-2: the user ellipsoids.
   for (int n : {1, 2}) {
     const auto v = get(n == 1 ? "ParaEllipsQ" : "ParaEllipsZ");
-    if (v && characters(*v) == 28) {
+    if (v && utf8Length(*v) == 28) {
       (n == 1 ? _NHAGRQ : _NHAGRZ) = at(*v, 1, 12);
       (n == 1 ? _NHAKLQ : _NHAKLZ) = at(*v, 13, 12);
       (n == 1 ? _NELLQ : _NELLZ) = word(*v, 25, 4);
@@ -378,7 +353,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
   // 4-5: the user coordinate systems.
   for (int n : {1, 2}) {
     const auto v = get(n == 1 ? "ParaKoordSys1" : "ParaKoordSys2");
-    if (!v || characters(*v) != 114) {
+    if (!v || utf8Length(*v) != 114) {
       STANDARDKOORDSYS(n);
       continue;
     }
@@ -392,7 +367,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
   _CKKOM = text("ParaKomKoordSys");
   // 7: the user reference-system transition; a method or count the library does not know is
   // an unusable set.
-  if (const auto v = get("ParaBezSys"); v && characters(*v) == 170) {
+  if (const auto v = get("ParaBezSys"); v && utf8Length(*v) == 170) {
     double* shift[14] = {&_NVX1, &_NVY1, &_NVZ1, &_NDRX1, &_NDRY1, &_NDRZ1, &_NMAS1,
                          &_NVX2, &_NVY2, &_NVZ2, &_NDRX2, &_NDRY2, &_NDRZ2, &_NMAS2};
     for (std::size_t i = 0; i < 14; ++i) *shift[i] = at(*v, 1 + 12 * i, 12);
@@ -447,7 +422,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
   // 15: the switches of the constants and factors.
   {
     const auto v = get("ParaKonstCheck");
-    const bool four = v && characters(*v) == 4;
+    const bool four = v && utf8Length(*v) == 4;
     _LKONSTQUELL = four && (*v)[0] == 'T';
     _LMULTIQUELL = four && (*v)[1] == 'T';
     _LKONSTZIEL = four && (*v)[2] == 'T';
@@ -478,7 +453,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
       } else {
         if (!empty(v)) {
           p.x = NORMNUM(Value(piece(*v, 1, 12)), 12, true);
-          p.y = characters(*v) < 13 ? std::string("0.0") : NORMNUM(Value(piece(*v, 13, 12)), 12, true);
+          p.y = utf8Length(*v) < 13 ? std::string("0.0") : NORMNUM(Value(piece(*v, 13, 12)), 12, true);
         }
         if (p.x.empty()) p.x = p.standard;
         if (p.y.empty()) p.y = p.standard;
@@ -511,7 +486,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
     const auto v = get(key);
     std::size_t i = 0;
     for (std::string* w : out) {
-      *w = empty(v) ? std::string() : trim(piece(*v, 1 + n * i, n));
+      *w = empty(v) ? std::string() : trimBlanks(piece(*v, 1 + n * i, n));
       if (upper) *w = upperAscii(*w);
       ++i;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
+#include "kartovia/mainwin/dtaKoordTrans_text.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/settings_files.h"
 #include "kartovia/util/inifiles.h"
@@ -36,25 +37,14 @@ std::string readIniValue(std::string_view key, const std::string& file) {
   }
 }
 
-std::size_t prefixBytes(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < s.size() && chars < n; ++chars) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
 }  // namespace
 
 std::vector<std::string> knaLines(const Profile& profile) {
   std::vector<std::string> lines;
   lines.reserve(profile.size());
   for (const ProfilePair& p : profile) {
-    std::string key = p.key.substr(0, prefixBytes(p.key, kKeyWidth));
-    std::size_t chars = 0;
-    for (char c : key) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    key.append(kKeyWidth - chars, ' ');
+    std::string key = p.key.substr(0, utf8PrefixBytes(p.key, kKeyWidth));
+    key.append(kKeyWidth - utf8Length(key), ' ');
     lines.push_back(key + p.value);
   }
   return lines;
@@ -63,7 +53,7 @@ std::vector<std::string> knaLines(const Profile& profile) {
 Profile knaProfile(const std::vector<std::string>& lines) {
   Profile profile;
   for (const std::string& line : lines) {
-    const std::size_t split = prefixBytes(line, kKeyWidth);
+    const std::size_t split = utf8PrefixBytes(line, kKeyWidth);
     std::string key = line.substr(0, split);
     key.erase(key.find_last_not_of(' ') + 1);
     profile.push_back({std::move(key), line.substr(split)});
