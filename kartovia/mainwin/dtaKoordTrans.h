@@ -25,11 +25,12 @@
 //  - The view: MainWindowView mirrors the holders and is asked for the focus; it reports the
 //    user's actions through LISTBOXSELECT, the holders' setters followed by EDITCHANGE (which the
 //    edits raise themselves), EDITFOCUSCHANGE and setVisible.
-//  - Not yet here, with their place kept: BERECHNEN runs the single-point conversion and the
-//    file runs (it only counts its calls for now, berechnenCalls()); INIT's profile step applies
-//    GRUNDEINSTELLUNG("", 0, TRUE) until the settings profile exists; PROSET3DMODUS and
-//    PROBEREICHSGRENZEN set what INIT needs of them (the mode flag, the radio buttons, the height
-//    field's read-only state; the area-check box) until the control states exist.
+//  - The file runs: MainWindowFileRuns (main_file_runs.h), installed with setFileRuns; without
+//    one a run, a protocol entry and the naming of files do nothing.
+//  - Tool windows the window opens come from the shell's ToolWindowFactory by registry key;
+//    question boxes go through platform::ui::userDialogs().
+//  - The settings profile's stores: the user INI file and the settings-file directory of the
+//    shell (MainWindowShell), the *.kna files through the shell's SettingsFiles.
 
 #include <cstdint>
 #include <optional>
@@ -39,9 +40,12 @@
 
 #include "kartovia/catalogue/region_catalogue.h"
 #include "kartovia/mainwin/dtaKoordTrans_frm.h"
+#include "kartovia/mainwin/main_file_runs.h"
 #include "kartovia/mainwin/main_library.h"
 #include "kartovia/mainwin/main_shell.h"
+#include "kartovia/shell/dlg_konfig.h"
 #include "kartovia/shell/languages.h"
+#include "kartovia/shell/settings_files.h"
 #include "platform/files/files.h"
 
 namespace kv::mainwin {
@@ -59,6 +63,11 @@ class MainWindowView {
 struct ListBoxSelectEvent {
   std::string NAMESYM;
   int item = 0;
+};
+
+// A click on a check box or radio button: the control's hyperlabel name.
+struct ButtonClickEvent {
+  std::string NAMESYM;
 };
 
 // An edit focus-change event: the control and whether it gained the focus.
@@ -82,6 +91,22 @@ UserLand userLandForLocale(std::string_view locale);
 // length that is none of 42, 36, 32 and 28.
 std::optional<std::string> widenSelection(std::string_view selection);
 
+// The settings profile: {key, value} pairs; a key counts at its first occurrence.
+struct ProfilePair {
+  std::string key;
+  std::string value;
+  friend bool operator==(const ProfilePair&, const ProfilePair&) = default;
+};
+using Profile = std::vector<ProfilePair>;
+// The 25 keys in the order written.
+const std::vector<std::string_view>& profileKeys();
+// The value of the key's first pair; std::nullopt when no pair has the key.
+std::optional<std::string> profileValue(const Profile& profile, std::string_view key);
+// The lines of a *.kna file after its header: the key filled with blanks to 20 characters, the
+// value from column 21; and back (the key's trailing blanks dropped).
+std::vector<std::string> knaLines(const Profile& profile);
+Profile knaProfile(const std::vector<std::string>& lines);
+
 // The default selection string.
 inline constexpr std::string_view kDefaultSelection = "00000000000000000000F00000000000000000000F";
 
@@ -90,7 +115,7 @@ inline constexpr std::string_view kDefaultSelection = "00000000000000000000F0000
 double GRADROUNDG(double value, std::uint16_t decimals);
 double GRADROUNDN(double value, std::uint16_t decimals);
 
-class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSource {
+class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSource, public shell::SettingsFileOwner {
  public:
   // The library and the shell must outlive the window.
   DTAKOORDTRANS(MainWindowLibrary& library, MainWindowShell& shell);
@@ -99,12 +124,13 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   // ---- Life ---------------------------------------------------------------------------------
   // Builds the window's state: the window becomes the main window object; control groups, run
   // state, decimals codes, 2D mode, brushes, the two check boxes, the numbered texts, the
-  // property and continent lists, the continent lists filled, the default selections, the focus.
+  // property and continent lists, the continent lists filled, the settings profile of the user
+  // INI file applied, the focus.
   // What only a window on screen does (its place in the shell, tooltips, the round buttons, the
   // shell's timer) is the view's.
   DTAKOORDTRANS& INIT();
-  // Drops the lists, groups and texts (the settings profile is not written yet). The main window
-  // object stays until the object goes.
+  // Writes the settings profile, then drops the lists, groups and texts. The main window object
+  // stays until the object goes.
   void DESTROY();
   // Shown on screen (the view says so). Edit events are handled only then, and beeps follow
   // the error messages only then.
@@ -164,9 +190,31 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   void STANDARDKOORDSYS(int n);
 
   // ---- Computing ----------------------------------------------------------------------------
-  // The compute command. For now it only counts its calls.
+  // The compute command: in point mode the typed point converted, in file mode (after the
+  // question) a file run, during a run the request to abort it. berechnenCalls() counts the
+  // commands that arrived.
   DTAKOORDTRANS& BERECHNEN();
   int berechnenCalls() const { return berechnenCalls_; }
+  // The typed point converted into the target fields; a protocol entry under the compute button.
+  DTAKOORDTRANS& BERECHNENWERT();
+  // A GPS position (packed degrees and minutes in the source notation, ellipsoidal height)
+  // converted like a typed point; east, north and height as texts for the GPS window, 15 blanks
+  // each when the library refuses.
+  DTAKOORDTRANS& BERECHNENWERTGPS(double longitude, double latitude, double height, std::string& east,
+                                  std::string& north, std::string& heightText);
+  // The compute button: hides a shown error, then BERECHNEN with a protocol entry.
+  DTAKOORDTRANS& BUTBERECHNEN();
+  // The defaults button: after a Yes (no question in a batch or a GPS hand-over) the default
+  // selections, constants and factors off, 2D mode; the GPS window's hand-over resets only the
+  // constants and factors.
+  DTAKOORDTRANS& BUTSTANDARD();
+
+  // ---- File runs (through the installed MainWindowFileRuns) ---------------------------------
+  void setFileRuns(MainWindowFileRuns* runs) { fileRuns_ = runs; }
+  void BERECHNENDATEI();
+  void BERECHNENSHAPE();
+  void SCHREIBEPROTOKOLL(double x, double y, std::string_view text, double height, double targetX, double targetY,
+                         std::string_view targetText, double targetHeight);
   // Takes the constants and factors from their controls.
   DTAKOORDTRANS& SPEICHERN();
 
@@ -182,8 +230,34 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   // The selection string of the current lists and without-zone boxes (42 characters).
   std::string selectionString() const;
 
-  // ---- Control states (what INIT needs of them) ---------------------------------------------
-  DTAKOORDTRANS& PROSET3DMODUS(bool threeD, bool force);
+  // ---- Settings profile ---------------------------------------------------------------------
+  // The 25 pairs of the window's state; changes nothing.
+  Profile PROFILPRG2ARRAY() const;
+  // Applies a profile; values it cannot use fall back to their defaults without a message.
+  DTAKOORDTRANS& PROFILARRAY2PRG(const Profile& profile);
+  // The INI section ProgrammFen of the user INI file into the window, and back.
+  DTAKOORDTRANS& PROFILINI2PRG();
+  DTAKOORDTRANS& PROFILPRG2INI();
+  // A *.kna file saved with the description (which becomes _CHKOM once the file is written
+  // completely), or loaded (from the dialog, or the given file); PROKONFLADEN returns _CHKOM.
+  void PROKONFSICHERN(const std::string& description) override;
+  std::string PROKONFLADEN() override;
+  std::string PROKONFLADEN(const std::string& file);
+  // The six file-run flags derived from the file-format settings.
+  DTAKOORDTRANS& SETLOGIC();
+  // The 59-character file-run settings of ParaDateiKonf.
+  std::string fileRunSettings() const;
+
+  // ---- Control states ----------------------------------------------------------------------
+  // Locks (false) or unlocks the window, its visible dialog and graphics tool windows, the
+  // shell's close box and eleven menu items; nothing while a batch runs. Not counted.
+  DTAKOORDTRANS& CONTROLZUGRIFF(bool enable);
+  // The clicks on the check boxes and radio buttons, by name; the view has set the box's mark.
+  DTAKOORDTRANS& BUTTONCLICK(const ButtonClickEvent& event);
+  // 2D or 3D mode (nothing when the mode is already so); with radios the radio buttons are set
+  // here and their click handled at once.
+  DTAKOORDTRANS& PROSET3DMODUS(bool threeD, bool radios);
+  // The area-check flag into its box.
   DTAKOORDTRANS& PROBEREICHSGRENZEN();
 
   // ---- Language -----------------------------------------------------------------------------
@@ -327,6 +401,19 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   void systemChanged(Side side);
 
   void refreshCurrentParameters();
+  void applyFileRunSettings(const std::string& value);
+  std::string storedFile(const std::string& name, bool target) const;
+  shell::SettingsFileTexts settingsFileTexts(int caption) const;
+  // One conversion with the lists' selections; the target values after the target factors and
+  // constants. False when the library refuses (its error stays for geterrorcode).
+  struct ConvertedPoint {
+    double x = 0.0, y = 0.0, height = 0.0;
+    std::string text;
+  };
+  bool convert(double x, double y, const std::optional<std::string>& text, double height, ConvertedPoint& out);
+  void conversionFailed();
+  void applySourceAdjustments(double& x, double& y) const;
+  void applyTargetAdjustments(double& x, double& y) const;
   void showSilentError(int text);
 
   // ControlOwner
@@ -340,6 +427,7 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   MainWindowView* view_ = nullptr;
   bool visible_ = false;
   int berechnenCalls_ = 0;
+  MainWindowFileRuns* fileRuns_ = nullptr;
 
  public:
   // The catalogue's tables under the window's names.

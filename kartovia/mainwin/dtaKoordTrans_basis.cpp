@@ -73,8 +73,8 @@ DTAKOORDTRANS& DTAKOORDTRANS::INIT() {
   ODCCOMKONTQ.FILLUSING(continents);
   ODCCOMKONTZ.FILLUSING(std::move(continents));
 
-  // Until the settings profile is restored here, both sides take the default selections.
-  GRUNDEINSTELLUNG("", 0, true);
+  // The settings profile of the last run: user parameters, mode, decimals, selections, files.
+  PROFILINI2PRG();
 
   SETFOCUS(ODCKOORDQX);
   _OFOCUS = &ODCKOORDQX;
@@ -82,6 +82,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::INIT() {
 }
 
 void DTAKOORDTRANS::DESTROY() {
+  PROFILPRG2INI();
   _AEINGABEFELDER.clear();
   _AAUSGABEFELDER.clear();
   _AAUSWAHLLISTEN.clear();
@@ -126,21 +127,6 @@ DTAKOORDTRANS& DTAKOORDTRANS::FARBENNEU() {
   const bool threeD = shell::programFlags().threeDMode;
   ODCELLHGTQ.setReadOnly(!threeD);
   ODCELLHGTQ.setBrush(threeD ? 1 : 2);
-  return *this;
-}
-
-DTAKOORDTRANS& DTAKOORDTRANS::PROSET3DMODUS(bool threeD, bool force) {
-  auto& flags = shell::programFlags();
-  if (!force && flags.threeDMode == threeD) return *this;
-  flags.threeDMode = threeD;
-  OCCRADIO2D.setChecked(!threeD);
-  OCCRADIO3D.setChecked(threeD);
-  ODCELLHGTQ.setReadOnly(!threeD);
-  return *this;
-}
-
-DTAKOORDTRANS& DTAKOORDTRANS::PROBEREICHSGRENZEN() {
-  ODCBEREICHSGRENZEN.setChecked(shell::programFlags().areaCheck);
   return *this;
 }
 

@@ -1,10 +1,11 @@
 // The coordinate fields: writing a point by the side's notation and decimals, clearing, the
-// rounding of the packed sexagesimal notations; the compute command's place and SPEICHERN.
+// rounding of the packed sexagesimal notations; SPEICHERN.
 
 #include <cmath>
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/mainwin/dtaKoordTrans_side.h"
+#include "kartovia/mainwin/dtaKoordTrans_text.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/numtext.h"
 
@@ -25,15 +26,6 @@ int twoDigits(double value, double divisor) {
 }
 
 double awayFromZero(double value, double amount) { return value < 0 ? value - amount : value + amount; }
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // The decimals of a side's value: the notation's, lowered (never raised) by a fixed code.
 std::uint16_t effectiveDecimals(std::uint16_t code, std::uint16_t notation) {
@@ -63,7 +55,7 @@ double GRADROUNDN(double value, std::uint16_t decimals) {
 void DTAKOORDTRANS::writeFields(Side side, double x, double y, std::string_view text, double height) {
   const std::uint16_t d = effectiveDecimals(side.decimalsCode, side.maxDecimals);
   if (side.notationType != 0) {
-    side.x.setText(trimmed(text));
+    side.x.setText(trimBlanks(text));
     side.y.setText("");
   } else {
     const int system = side.system.value();
@@ -87,7 +79,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::SCHREIBEQUELL(double x, double y, std::string_view
   const auto& flags = shell::programFlags();
   // File runs and the GPS window write between their own steps: no check, no focus.
   const bool interactive = !flags.fileRunBusy && !flags.gpsTransfer;
-  if (interactive && blank(ODCKOORDQX.text())) {
+  if (interactive && isBlank(ODCKOORDQX.text())) {
     SETFOCUS(ODCKOORDQX);
     return *this;
   }
@@ -117,24 +109,19 @@ DTAKOORDTRANS& DTAKOORDTRANS::LOESCHEZIEL() {
   return *this;
 }
 
-DTAKOORDTRANS& DTAKOORDTRANS::BERECHNEN() {
-  ++berechnenCalls_;
-  return *this;
-}
-
 DTAKOORDTRANS& DTAKOORDTRANS::SPEICHERN() {
   _LKONSTQUELL = ODCKONSTQUELL.checked();
-  _CXKONSTQ = trimmed(ODCXKONSTQ.text());
-  _CYKONSTQ = trimmed(ODCYKONSTQ.text());
+  _CXKONSTQ = trimBlanks(ODCXKONSTQ.text());
+  _CYKONSTQ = trimBlanks(ODCYKONSTQ.text());
   _LMULTIQUELL = ODCMULTIQUELL.checked();
-  _CXMULTIQ = trimmed(ODCXMULTIQ.text());
-  _CYMULTIQ = trimmed(ODCYMULTIQ.text());
+  _CXMULTIQ = trimBlanks(ODCXMULTIQ.text());
+  _CYMULTIQ = trimBlanks(ODCYMULTIQ.text());
   _LKONSTZIEL = ODCKONSTZIEL.checked();
-  _CXKONSTZ = trimmed(ODCXKONSTZ.text());
-  _CYKONSTZ = trimmed(ODCYKONSTZ.text());
+  _CXKONSTZ = trimBlanks(ODCXKONSTZ.text());
+  _CYKONSTZ = trimBlanks(ODCYKONSTZ.text());
   _LMULTIZIEL = ODCMULTIZIEL.checked();
-  _CXMULTIZ = trimmed(ODCXMULTIZ.text());
-  _CYMULTIZ = trimmed(ODCYMULTIZ.text());
+  _CXMULTIZ = trimBlanks(ODCXMULTIZ.text());
+  _CYMULTIZ = trimBlanks(ODCYMULTIZ.text());
   return *this;
 }
 

@@ -7,9 +7,13 @@
 // (the registry's convention: a window "implements" a message when it derives from its receiver).
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/config.h"
 #include "kartovia/shell/languages.h"
+#include "kartovia/shell/menu_builder.h"
 #include "kartovia/shell/message_windows.h"
 
 namespace kv::mainwin {
@@ -31,6 +35,20 @@ class MainWindowShell {
   virtual const shell::ChildWindowRegistry& registry() const = 0;
   // Sounds the beep of the kind (16 the error sound, 1234 none).
   virtual void TON(int kind) = 0;
+  // The shell's settings: the question before a file run (DateiNachfrage), the settings-file
+  // directory (DateiPfadK).
+  virtual shell::Config& config() = 0;
+  // The user INI file that keeps the settings profile; "" for none (nothing read or written).
+  virtual std::string userIniFile() const = 0;
+  // The user data directory (UserData of the user directory, ending with "/"), where stored
+  // file names are looked for when their file has moved.
+  virtual std::string userDataDirectory() const = 0;
+  // The shell's menu, its items reached by symbol; null while there is none.
+  virtual shell::MENUEXTRA* menu() = 0;
+  // The shell window's close box on or off (ENABLECAPTIONEXIT, DISABLECAPTIONEXIT).
+  virtual void enableCloseBox(bool enable) = 0;
+  // Runs one of the shell's commands by name (PROBEREICHSGRENZEN, PROAUTOBEZSYSTEM).
+  virtual void shellCommand(std::string_view command) = 0;
 };
 
 // The shell's models, as the program has them.
@@ -44,12 +62,37 @@ class ShellModels : public MainWindowShell {
   shell::DLGFEHLER& errorWindow() override { return messages_.error; }
   const shell::ChildWindowRegistry& registry() const override { return registry_; }
   void TON(int kind) override;
+  shell::Config& config() override { return config_ ? *config_ : ownConfig_; }
+  std::string userIniFile() const override { return iniFile_; }
+  std::string userDataDirectory() const override { return userDataDirectory_; }
+  shell::MENUEXTRA* menu() override { return menu_; }
+  void enableCloseBox(bool enable) override {
+    if (closeBox_) closeBox_(enable);
+  }
+  void shellCommand(std::string_view command) override {
+    if (commands_) commands_(command);
+  }
+  // The shell's Config (else one of the object's own, at its defaults) and the user INI file.
+  void setConfig(shell::Config& config) { config_ = &config; }
+  void setUserIniFile(std::string file) { iniFile_ = std::move(file); }
+  void setUserDataDirectory(std::string directory) { userDataDirectory_ = std::move(directory); }
+  // The shell's menu (not owned), its close box and its commands.
+  void setMenu(shell::MENUEXTRA* menu) { menu_ = menu; }
+  void setCloseBox(std::function<void(bool)> closeBox) { closeBox_ = std::move(closeBox); }
+  void setCommands(std::function<void(std::string_view)> commands) { commands_ = std::move(commands); }
 
  private:
   const shell::Localisation& languages_;
   shell::MessageWindows& messages_;
   const shell::ChildWindowRegistry& registry_;
   std::function<void(int)> beep_;
+  shell::Config* config_ = nullptr;
+  shell::Config ownConfig_;
+  std::string iniFile_;
+  std::string userDataDirectory_;
+  shell::MENUEXTRA* menu_ = nullptr;
+  std::function<void(bool)> closeBox_;
+  std::function<void(std::string_view)> commands_;
 };
 
 }  // namespace kv::mainwin

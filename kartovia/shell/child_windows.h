@@ -42,6 +42,9 @@ public:
     virtual void SHOW(int showState) = 0;
     // Brings the window to the top.
     virtual void TOTOP() = 0;
+    // Enables or disables the whole window (the main window's lock around long operations);
+    // a window that cannot be locked ignores it.
+    virtual void enableWindow(bool /*enabled*/) {}
     // Places the window with its top-left corner at (x, y) pixels from the top left of the
     // screen, keeping its size and staying on the screen (FENAUFFENPOSITIONIEREN(window, x, y,
     // no width, no height, TRUE)); the cascade's step.

@@ -65,8 +65,9 @@ TEST(MainWindowEditEvents, NothingWhileHiddenOrWhileAFileRunIsBusy) {
   w.setVisible(false);
   w.ODCKOORDQY.setText("2,5");
   EXPECT_EQ(w.ODCKOORDQY.text(), "2,5");
+  w.ODCXMULTIQ.setText("2,5");
   w.EDITFOCUSCHANGE({&w.ODCXMULTIQ, false});
-  EXPECT_EQ(w.ODCXMULTIQ.text(), "");
+  EXPECT_EQ(w.ODCXMULTIQ.text(), "2,5");
 }
 
 TEST(MainWindowEditEvents, LeavingConstantsAndFactors) {

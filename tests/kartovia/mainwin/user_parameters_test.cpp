@@ -132,6 +132,9 @@ TEST(MainWindowUserParameters, BothCoordinateSystemsAreHandedOverWhenTheFirstIsR
 TEST(MainWindowUserParameters, ARedefinedUserSystemRebuildsTheZonesOfTheSidesShowingIt) {
   MainWindowFixture f;
   DTAKOORDTRANS& w = f.w();
+  // The start's standard user system replaced by an undefined one.
+  w._NKOORD1 = 0;
+  w.BENUTZERKOORDSYS(1);
   w.GRUNDEINSTELLUNG("00040004000300040000F00040004100010000000F", 0, true);
   ASSERT_EQ(w.ODCCOMKOORDZ.value(), 1000);
   ASSERT_EQ(w.ODCCOMSTRZ.value(), 1000) << "an undefined user system has no zones";
@@ -146,6 +149,7 @@ TEST(MainWindowUserParameters, ARedefinedUserSystemRebuildsTheZonesOfTheSidesSho
 TEST(MainWindowUserParameters, Defaults) {
   MainWindowFixture f;
   DTAKOORDTRANS& w = f.w();
+  const std::uint16_t type1 = w._NKOORD1;
   w._CEKOM = "mine";
   w._CKKOM = "mine";
   w._NPAR28 = 7.0;
@@ -161,7 +165,7 @@ TEST(MainWindowUserParameters, Defaults) {
   EXPECT_EQ((std::array{w._NPAR21, w._NPAR22, w._NPAR23, w._NPAR24, w._NPAR25, w._NPAR26, w._NPAR27}),
             (std::array{-177.0, 6.0, 500000.0, 0.0, 0.9996, 0.0, 0.0}));
   EXPECT_EQ(w._NPAR28, 7.0) << "the eighth parameter keeps its value";
-  EXPECT_EQ(w._NKOORD1, 0) << "system 1 untouched";
+  EXPECT_EQ(w._NKOORD1, type1) << "system 1 untouched";
   w.STANDARDBEZSYS();
   EXPECT_EQ(f.library.callsOf({"setuserrefsys"}).back(), call("setuserrefsys", {1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(w._WDATYP, 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,32 @@ class CountingPump : public platform::ui::EventPump {
       duringRound = nullptr;
       once();
     }
+  }
+};
+
+// The file runs: each call kept as its name (the protocol with its values); a test may run
+// something inside a run.
+class RecordingFileRuns : public MainWindowFileRuns {
+ public:
+  std::vector<std::string> calls;
+  std::function<void()> duringRun;
+  void BERECHNENDATEI() override { run("BERECHNENDATEI"); }
+  void BERECHNENSHAPE() override { run("BERECHNENSHAPE"); }
+  void SCHREIBEPROTOKOLL(double x, double y, std::string_view text, double height, double tx, double ty,
+                         std::string_view ttext, double th) override {
+    char line[512];
+    std::snprintf(line, sizeof line, "SCHREIBEPROTOKOLL(%.6f, %.6f, \"%s\", %.4f, %.6f, %.6f, \"%s\", %.4f)", x, y,
+                  std::string(text).c_str(), height, tx, ty, std::string(ttext).c_str(), th);
+    calls.push_back(line);
+  }
+  void ACTIVATEDATEIQ(std::string_view file) override { calls.push_back("ACTIVATEDATEIQ(" + std::string(file) + ")"); }
+  void ACTIVATEDATEIZ(std::string_view file) override { calls.push_back("ACTIVATEDATEIZ(" + std::string(file) + ")"); }
+  void DEACTIVATEDATEIEN() override { calls.push_back("DEACTIVATEDATEIEN"); }
+
+ private:
+  void run(const char* name) {
+    calls.push_back(name);
+    if (duringRun) duringRun();
   }
 };
 
@@ -90,6 +117,7 @@ class MainWindowFixture {
     if (options_.registerParametersWindow) registry_.REGISTERCHILD(&parameters, "AKTPAR", shell::kKindDialog);
     window = std::make_unique<DTAKOORDTRANS>(library, services_);
     window->setView(&view);
+    window->setFileRuns(&fileRuns);
     if (options_.init) {
       window->INIT();
       window->setVisible(true);
@@ -132,7 +160,11 @@ class MainWindowFixture {
     window->LISTBOXSELECT({list.name(), item});
   }
 
+  shell::ChildWindowRegistry& registry() { return registry_; }
+  ShellModels& shellModels() { return services_; }
+
   RecordingLibrary library;
+  RecordingFileRuns fileRuns;
   CountingParametersWindow parameters;
   CountingPump pump;
   RecordingView view;

@@ -1,0 +1,43 @@
+#pragma once
+// Small text helpers of the window's sources: blanks at the ends, and UTF-8 character counts
+// for the fixed-width fields of the settings profile. Internal to the window's sources.
+
+#include <string>
+#include <string_view>
+
+namespace kv::mainwin {
+
+// Empty or blanks only.
+inline bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Without the blanks at both ends.
+inline std::string trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Without the blanks at its end.
+inline std::string trimTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The byte length of the first n characters of UTF-8 text (all of it when shorter).
+inline std::size_t utf8PrefixBytes(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < text.size() && chars < n; ++chars) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+// The count of characters of UTF-8 text.
+inline std::size_t utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace kv::mainwin
