@@ -52,6 +52,20 @@ std::string shown(const mainwin::ListModel& list) {
   return entry ? entry->text : std::string();
 }
 
+}  // namespace
+
+void roundPacked(double& x, double& y, int system, std::uint16_t decimals) {
+  if (system == 1) {
+    x = mainwin::GRADROUNDG(x, decimals);
+    y = mainwin::GRADROUNDG(y, decimals);
+  } else if (system == 32) {
+    x = mainwin::GRADROUNDN(x, decimals);
+    y = mainwin::GRADROUNDN(y, decimals);
+  }
+}
+
+namespace {
+
 // The zone text up to its first " (".
 std::string zoneText(const mainwin::ListModel& zones) {
   const std::string text = shown(zones);
@@ -280,13 +294,7 @@ void FileRunEngine::SCHREIBEPROTOKOLL(double x, double y, std::string_view sourc
     if (type != 0) {
       line = std::string(alnum);
     } else {
-      if (system == 1) {
-        vx = mainwin::GRADROUNDG(vx, decimals);
-        vy = mainwin::GRADROUNDG(vy, decimals);
-      } else if (system == 32) {
-        vx = mainwin::GRADROUNDN(vx, decimals);
-        vy = mainwin::GRADROUNDN(vy, decimals);
-      }
+      roundPacked(vx, vy, system, decimals);
       line = FORMNUMZERO(Value(vx), 15, decimals, false) + " " + FORMNUMZERO(Value(vy), 15, decimals, false);
     }
     if (threeD) line += " " + FORMNUMZERO(Value(vh), 9, 4, false);

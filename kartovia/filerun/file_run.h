@@ -176,6 +176,14 @@ class FileRunEngine {
   // line (tested against the northing's bounds when the source is swapped).
   bool withinLimits(double value, bool first) const;
   int outsideLimits(std::string_view line);
+  // The rest of the line behind the leading fields (separator readers) or characters (position
+  // readers) that _NLESEPOSITION passes over; under text takeover they start _CTEXTVOR.
+  std::string_view leadingFields(std::string_view line, char separator, bool take);
+  std::string_view leadingCharacters(std::string_view line, bool take);
+  // The rest with its commas turned into points (decimal commas).
+  std::string_view withDecimalPoints(std::string_view rest);
+  // Appends to _CTEXTVOR the rest up to position `stop` (left of a value), less one quote.
+  void appendBeforeValue(std::string_view rest, std::ptrdiff_t stop);
   // The point name and description of the line.
   void readNames(std::string_view line, bool separatorReader, bool alphanumeric);
 
@@ -191,7 +199,8 @@ class FileRunEngine {
   void activate(std::string& own, const std::string& other, std::string_view file, bool source);
 
   // The pieces of a run.
-  void pumpIfDue();
+  // Lets pending events through when they are due; true when it did.
+  bool pumpIfDue();
   void flushRecordError();
 
   mainwin::DTAKOORDTRANS& w_;
@@ -203,13 +212,15 @@ class FileRunEngine {
   LogFile protocol_;
   bool readFailed_ = false;
   int readError_ = 0;
-  // A line of the source converted for the decimal comma.
+  // A line of the source converted for the decimal comma; the line the text writer builds.
   std::string work_;
+  std::string lineBuffer_;
   Limits limits_;
   // The last record error, shown in the error window at the next display refresh.
   std::string pendingRecordError_;
   std::chrono::steady_clock::time_point lastPump_{};
   std::chrono::steady_clock::time_point lastErrorShown_{};
+  int pumpCountdown_ = 0;
   // SCHREIBEPROTOKOLL's last entries, for the program's life.
   std::string lastSystemsEntry_;
   std::string lastValuesLine_;

@@ -1,8 +1,14 @@
 #pragma once
-// The numbers of the main window's texts that the file runs show and write (internal to the
-// engine's sources).
+// Internal to the engine's sources: the numbers of the main window's texts that the file runs
+// show and write, and the rounding of the packed angle notations.
+
+#include <cstdint>
 
 namespace kv::filerun {
+
+// Values of the packed degrees-minutes-seconds (system 1) and degrees-minutes (system 32)
+// notations rounded to the decimals with the carries at 60; other systems stay.
+void roundPacked(double& x, double& y, int system, std::uint16_t decimals);
 
 inline constexpr int kTextLine = 5;                  // the word for a line
 inline constexpr int kTextAbort = 6;                 // the run was aborted

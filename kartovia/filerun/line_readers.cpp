@@ -202,6 +202,36 @@ void FileRunEngine::readNames(std::string_view line, bool separatorReader, bool 
   read(w_._NPUNKTBESPOS, w_._CPUNKTBESCHREIBUNG);
 }
 
+// ---- Cutting the line ------------------------------------------------------------------------
+
+std::string_view FileRunEngine::leadingFields(std::string_view line, char separator, bool take) {
+  if (w_._NLESEPOSITION <= 1) return line;
+  const Index p = nthSeparator(line, separator, w_._NLESEPOSITION - 1);
+  // Fewer separators: the whole line is the leading text, and nothing is left.
+  const Index cut = p >= 0 ? p + 1 : size(line);
+  if (take) w_._CTEXTVOR.assign(part(line, 0, cut));
+  return from(line, cut);
+}
+
+std::string_view FileRunEngine::leadingCharacters(std::string_view line, bool take) {
+  if (w_._NLESEPOSITION <= 1) return line;
+  const Index cut = std::min<Index>(w_._NLESEPOSITION - 1, size(line));
+  if (take) w_._CTEXTVOR.assign(part(line, 0, cut));
+  return from(line, cut);
+}
+
+std::string_view FileRunEngine::withDecimalPoints(std::string_view rest) {
+  work_.assign(rest);
+  std::replace(work_.begin(), work_.end(), ',', '.');
+  return work_;
+}
+
+void FileRunEngine::appendBeforeValue(std::string_view rest, std::ptrdiff_t stop) {
+  // The text up to the value, less one quote right before it.
+  if (stop >= 0 && at(rest, stop) == '"') --stop;
+  if (stop >= 0) w_._CTEXTVOR.append(part(rest, 0, stop + 1));
+}
+
 // ---- Numeric values around the separator -----------------------------------------------------
 
 int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std::string& message, int lineNumber) {
@@ -211,22 +241,8 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
   const char separator = sourceSeparator();
   const auto fail = [&] { return noCoordinates(line, message, lineNumber, true); };
 
-  std::string_view rest = line;
-  if (w_._NLESEPOSITION > 1) {
-    const Index p = nthSeparator(line, separator, w_._NLESEPOSITION - 1);
-    if (p >= 0) {
-      if (take) w_._CTEXTVOR.assign(part(line, 0, p + 1));
-      rest = from(line, p + 1);
-    } else {
-      if (take) w_._CTEXTVOR.assign(line);
-      rest = {};
-    }
-  }
-  if (w_._LDEZIKOMMA) {
-    work_.assign(rest);
-    std::replace(work_.begin(), work_.end(), ',', '.');
-    rest = work_;
-  }
+  std::string_view rest = leadingFields(line, separator, take);
+  if (w_._LDEZIKOMMA) rest = withDecimalPoints(rest);
   const auto found = rest.find(separator);
   if (found == std::string_view::npos) return fail();
   const Index s = static_cast<Index>(found);
@@ -265,11 +281,7 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
   }
   const std::string_view first = trimTrailingBlanks(part(rest, i + 1, valueEnd - i));
   if (!hasDigit(first) || stopsInsideNumber(rest, i, -1)) return fail();
-  if (take) {
-    Index q = i;
-    if (q >= 0 && at(rest, q) == '"') --q;
-    if (q >= 0) w_._CTEXTVOR.append(part(rest, 0, q + 1));
-  }
+  if (take) appendBeforeValue(rest, i);
   const double firstValue = tokenValue(first);
   if (!withinLimits(firstValue, true)) return outsideLimits(line);
 
@@ -314,17 +326,8 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std
   const bool take = w_._LTEXTUEBERNAHMEAKTIV;
   const auto fail = [&] { return noCoordinates(line, message, lineNumber, true); };
 
-  std::string_view rest = line;
-  if (w_._NLESEPOSITION > 1) {
-    const Index cut = std::min<Index>(w_._NLESEPOSITION - 1, size(line));
-    if (take) w_._CTEXTVOR.assign(part(line, 0, cut));
-    rest = from(line, cut);
-  }
-  if (w_._LDEZIKOMMA) {
-    work_.assign(rest);
-    std::replace(work_.begin(), work_.end(), ',', '.');
-    rest = work_;
-  }
+  std::string_view rest = leadingCharacters(line, take);
+  if (w_._LDEZIKOMMA) rest = withDecimalPoints(rest);
 
   // The first value: from its first digit (with a sign or point right before it), at most its
   // width; a sign only as its first character.
@@ -396,17 +399,7 @@ int FileRunEngine::LESEKOORDTEXTALPHAZEILESEP(std::string& coordinate, double& h
   const char separator = sourceSeparator();
   const auto fail = [&] { return noCoordinates(line, message, lineNumber, false); };
 
-  std::string_view rest = line;
-  if (w_._NLESEPOSITION > 1) {
-    const Index p = nthSeparator(line, separator, w_._NLESEPOSITION - 1);
-    if (p >= 0) {
-      if (take) w_._CTEXTVOR.assign(part(line, 0, p + 1));
-      rest = from(line, p + 1);
-    } else {
-      if (take) w_._CTEXTVOR.assign(line);
-      rest = {};
-    }
-  }
+  std::string_view rest = leadingFields(line, separator, take);
   const auto found = rest.find(separator);
   if (found == std::string_view::npos) return fail();
   const Index s = static_cast<Index>(found);
@@ -432,11 +425,7 @@ int FileRunEngine::LESEKOORDTEXTALPHAZEILESEP(std::string& coordinate, double& h
   }
   if (letters == 0 || digits == 0 || letters + digits < 3) return fail();
   const std::string_view text = trimTrailingBlanks(part(rest, i + 1, valueEnd - i));
-  if (take) {
-    Index q = i;
-    if (q >= 0 && at(rest, q) == '"') --q;
-    if (q >= 0) w_._CTEXTVOR.append(part(rest, 0, q + 1));
-  }
+  if (take) appendBeforeValue(rest, i);
 
   Index e = s + 1;
   double height = 0.0;
@@ -474,12 +463,7 @@ int FileRunEngine::LESEKOORDTEXTALPHAZEILEVAL(std::string& coordinate, double& h
   const bool take = w_._LTEXTUEBERNAHMEAKTIV;
   const auto fail = [&] { return noCoordinates(line, message, lineNumber, false); };
 
-  std::string_view rest = line;
-  if (w_._NLESEPOSITION > 1) {
-    const Index cut = std::min<Index>(w_._NLESEPOSITION - 1, size(line));
-    if (take) w_._CTEXTVOR.assign(part(line, 0, cut));
-    rest = from(line, cut);
-  }
+  std::string_view rest = leadingCharacters(line, take);
   // The letters right before the first digit belong to the coordinate.
   Index f = firstDigit(rest, size(rest));
   if (f < 0) return fail();

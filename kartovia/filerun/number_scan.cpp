@@ -1,6 +1,7 @@
 #include "kartovia/filerun/number_scan.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace kv::filerun {
 
@@ -14,28 +15,40 @@ double tokenValue(std::string_view token) {
     ++i;
   }
   const std::size_t start = i;
-  bool point = false;
-  bool digit = false;
-  while (i < n) {
-    const char c = token[i];
-    if (isDigit(c)) {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  // The digits as one integer and the count of decimals; the conversion is exact while they fit.
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  while (i < n && isDigit(token[i])) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[i] - '0');
+    ++digits;
     ++i;
   }
+  if (i < n && token[i] == '.') {
+    ++i;
+    while (i < n && isDigit(token[i])) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[i] - '0');
+      ++digits;
+      ++decimals;
+      ++i;
+    }
+  }
+  const bool digit = digits > 0;
   if (!digit) return 0.0;
   double value = 0.0;
-  // A point that ends the digits is part of the number, but not of what from_chars reads.
-  std::size_t stop = i;
-  if (token[stop - 1] == '.') --stop;
-  const char* first = token.data() + start;
-  // ".5": from_chars reads it as it stands.
-  const auto result = std::from_chars(first, token.data() + stop, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return 0.0;
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+  if (digits <= 19 && mantissa <= kExact && decimals <= 22) {
+    // Both operands are exact, so the one division rounds correctly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    value = static_cast<double>(mantissa) / kPowers[decimals];
+  } else {
+    // A point that ends the digits is part of the number, but not of what from_chars reads.
+    std::size_t stop = i;
+    if (token[stop - 1] == '.') --stop;
+    const auto result = std::from_chars(token.data() + start, token.data() + stop, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return 0.0;
+  }
   return negative ? -value : value;
 }
 

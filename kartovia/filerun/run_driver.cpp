@@ -18,16 +18,51 @@ namespace {
 
 constexpr int kDisplayInterval = 500;  // ms of timer 1
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+constexpr int kRecordsPerClockRead = 16;
 constexpr std::string_view kKmlSelection = "00000000000000000000X00080001000600100000F";
+
+// The factors and constants of one side, converted from their texts once per run.
+struct Factors {
+  Factors(bool multiply, const std::string& fx, const std::string& fy, bool add, const std::string& cx,
+          const std::string& cy)
+      : multiply(multiply), add(add) {
+    if (multiply) {
+      this->fx = platform::Val(fx);
+      this->fy = platform::Val(fy);
+    }
+    if (add) {
+      this->cx = platform::Val(cx);
+      this->cy = platform::Val(cy);
+    }
+  }
+  // The factors (the easting's through the side's zone-aware multiplication), then the constants.
+  template <class Easting>
+  void apply(RecordValues& v, Easting easting) const {
+    if (multiply) {
+      v.x = easting(v.x, fx);
+      v.y *= fy;
+    }
+    if (add) {
+      v.x += cx;
+      v.y += cy;
+    }
+  }
+  bool multiply;
+  bool add;
+  double fx = 0.0, fy = 0.0, cx = 0.0, cy = 0.0;
+};
 
 // How a record loop ended.
 enum class LoopEnd { SourceEnd, Abort, ReadFailure, WriteFailure };
 
 }  // namespace
 
-void FileRunEngine::pumpIfDue() {
+bool FileRunEngine::pumpIfDue() {
+  // The clock is read every few records only: a record takes about a microsecond.
+  if (++pumpCountdown_ < kRecordsPerClockRead) return false;
+  pumpCountdown_ = 0;
   const auto now = std::chrono::steady_clock::now();
-  if (now - lastPump_ < kPumpInterval) return;
+  if (now - lastPump_ < kPumpInterval) return false;
   lastPump_ = now;
   // The error window follows the records at the pace of the display, not record by record.
   if (!pendingRecordError_.empty() && now - lastErrorShown_ >= std::chrono::milliseconds(kDisplayInterval)) {
@@ -35,6 +70,7 @@ void FileRunEngine::pumpIfDue() {
     lastErrorShown_ = now;
   }
   platform::ui::processPendingEvents();
+  return true;
 }
 
 void FileRunEngine::flushRecordError() {
@@ -146,14 +182,10 @@ void FileRunEngine::BERECHNENDATEI() {
     const std::string word = text(lineCounting ? kTextLine : kTextRecord);
     const bool numericQ = w._NKOORDTYPQ == 0;
     const bool numericZ = w._NKOORDTYPZ == 0;
-    const bool multiQ = numericQ && w._LMULTIQUELL;
-    const bool constQ = numericQ && w._LKONSTQUELL;
-    const bool multiZ = numericZ && w._LMULTIZIEL;
-    const bool constZ = numericZ && w._LKONSTZIEL;
-    const double fxQ = multiQ ? platform::Val(w._CXMULTIQ) : 0.0, fyQ = multiQ ? platform::Val(w._CYMULTIQ) : 0.0;
-    const double cxQ = constQ ? platform::Val(w._CXKONSTQ) : 0.0, cyQ = constQ ? platform::Val(w._CYKONSTQ) : 0.0;
-    const double fxZ = multiZ ? platform::Val(w._CXMULTIZ) : 0.0, fyZ = multiZ ? platform::Val(w._CYMULTIZ) : 0.0;
-    const double cxZ = constZ ? platform::Val(w._CXKONSTZ) : 0.0, cyZ = constZ ? platform::Val(w._CYKONSTZ) : 0.0;
+    const Factors factorsQ(numericQ && w._LMULTIQUELL, w._CXMULTIQ, w._CYMULTIQ, numericQ && w._LKONSTQUELL,
+                           w._CXKONSTQ, w._CYKONSTQ);
+    const Factors factorsZ(numericZ && w._LMULTIZIEL, w._CXMULTIZ, w._CYMULTIZ, numericZ && w._LKONSTZIEL,
+                           w._CXKONSTZ, w._CYKONSTZ);
     const bool kmlDirect = w._LKMLZIEL && !geometryRun;
     const bool threeD = flags.threeDMode;
     mainwin::MainWindowLibrary& library = w.library();
@@ -167,6 +199,17 @@ void FileRunEngine::BERECHNENDATEI() {
     std::optional<std::string> alphanumericIn;
     lastPump_ = {};
     lastErrorShown_ = {};
+    pumpCountdown_ = kRecordsPerClockRead;
+    // The systems of both sides. The lists change only while events run (or in a batch run's
+    // events), so they are read again after each round of events.
+    struct Systems {
+      int sysQ, refQ, zoneQ, noZoneQ, sysZ, refZ, zoneZ, noZoneZ;
+    } systems{};
+    const auto readSystems = [&] {
+      systems = {w.ODCCOMKOORDQ.value(), w.ODCCOMBEZQ.value(), w.ODCCOMSTRQ.value(), w.ODCOHNESTRQ.checked() ? 1 : 0,
+                 w.ODCCOMKOORDZ.value(), w.ODCCOMBEZZ.value(), w.ODCCOMSTRZ.value(), w.ODCOHNESTRZ.checked() ? 1 : 0};
+    };
+    readSystems();
     const auto counted = [&] { return lineCounting ? lines : records; };
 
     // ---- The record loop ----
@@ -181,7 +224,7 @@ void FileRunEngine::BERECHNENDATEI() {
       }
       ++records;
       ++lines;
-      pumpIfDue();
+      if (pumpIfDue()) readSystems();
       if (w._NLAUFSTATUS == 2) {
         SCHREIBEFEHLER(countedLine(word, records, text(kTextAbort)));
         ++errors;
@@ -228,21 +271,12 @@ void FileRunEngine::BERECHNENDATEI() {
           break;
       }
 
-      if (multiQ) {
-        source.x = w.MULTISTRSYSQ(source.x, fxQ);
-        source.y *= fyQ;
-      }
-      if (constQ) {
-        source.x += cxQ;
-        source.y += cyQ;
-      }
+      factorsQ.apply(source, [&w](double x, double f) { return w.MULTISTRSYSQ(x, f); });
       if (numericQ)
         alphanumericIn.reset();
       else
         alphanumericIn = source.text;
-      const int sysQ = w.ODCCOMKOORDQ.value(), refQ = w.ODCCOMBEZQ.value(), zoneQ = w.ODCCOMSTRQ.value();
-      const int sysZ = w.ODCCOMKOORDZ.value(), refZ = w.ODCCOMBEZZ.value(), zoneZ = w.ODCCOMSTRZ.value();
-      const int noZoneQ = w.ODCOHNESTRQ.checked() ? 1 : 0, noZoneZ = w.ODCOHNESTRZ.checked() ? 1 : 0;
+      const auto& [sysQ, refQ, zoneQ, noZoneQ, sysZ, refZ, zoneZ, noZoneZ] = systems;
       double xZ = 0.0, yZ = 0.0, hZ = 0.0;
       target.text.clear();
       const bool transformed =
@@ -261,14 +295,7 @@ void FileRunEngine::BERECHNENDATEI() {
         target.y = yZ;
       }
       target.h = threeD ? hZ : 0.0;
-      if (multiZ) {
-        target.x = w.MULTISTRSYSZ(target.x, fxZ);
-        target.y *= fyZ;
-      }
-      if (constZ) {
-        target.x += cxZ;
-        target.y += cyZ;
-      }
+      factorsZ.apply(target, [&w](double x, double f) { return w.MULTISTRSYSZ(x, f); });
 
       if (w._LTIMERTICK) {
         w._LTIMERTICK = false;
@@ -279,6 +306,7 @@ void FileRunEngine::BERECHNENDATEI() {
         w.ODCTEXT6.setText(word + ": " + std::to_string(counted()) + "\n" + text(kTextErrors) + ": " +
                            std::to_string(errors));
         platform::ui::processPendingEvents();
+        readSystems();
       }
       writeRecord(source, target, records);
     }

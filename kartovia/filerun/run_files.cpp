@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
+// Written data is handed to the disk every so many bytes, so that the sync at the end has
+// little left to wait for.
+constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 
 // Writes all bytes, retrying short writes and interrupts; the system error or 0.
 int writeAll(int fd, const char* data, std::size_t n) {
@@ -54,6 +57,21 @@ std::string finalName(const std::string& path) {
     if (!ec) return target.string();
   }
   return path;
+}
+
+// Opens the file with the flags and moves to its end: the descriptor (-1 with the system error)
+// and the length.
+int openAtEnd(const std::string& path, int flags, std::uint64_t& length, int& error) {
+  const int fd = ::open(path.c_str(), flags, 0666);
+  const off_t end = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_END);
+  if (end < 0) {
+    error = errno;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  length = static_cast<std::uint64_t>(end);
+  error = 0;
+  return fd;
 }
 
 void syncFolder(const std::string& path) {
@@ -223,6 +241,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   extending_ = other.extending_;
   oldLength_ = other.oldLength_;
   written_ = other.written_;
+  handedToDisk_ = other.handedToDisk_;
   buffer_ = std::move(other.buffer_);
   error_ = other.error_;
   other.handle_ = -1;
@@ -239,6 +258,7 @@ void StagedFile::reset() {
   extending_ = false;
   oldLength_ = 0;
   written_ = 0;
+  handedToDisk_ = 0;
   buffer_.clear();
   error_ = 0;
 }
@@ -271,24 +291,15 @@ bool StagedFile::create(const std::string& path, int& error) {
 
 bool StagedFile::extend(const std::string& path, int& error) {
   discard();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end < 0) {
-    error = errno;
-    ::close(fd);
-    return false;
-  }
+  std::uint64_t end = 0;
+  const int fd = openAtEnd(path, O_WRONLY | O_CLOEXEC, end, error);
+  if (fd < 0) return false;
   handle_ = fd;
   path_ = path;
   staging_ = path;
   extending_ = true;
-  oldLength_ = static_cast<std::uint64_t>(end);
+  oldLength_ = end;
   buffer_.reserve(kWriteBlock + 4096);
-  error = 0;
   return true;
 }
 
@@ -306,6 +317,11 @@ bool StagedFile::flush() {
   if (error_ != 0) return false;
   written_ += buffer_.size();
   buffer_.clear();
+  if (written_ - handedToDisk_ >= kWritebackStep) {
+    ::sync_file_range(handle_, static_cast<off64_t>(oldLength_ + handedToDisk_),
+                      static_cast<off64_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
+  }
   return true;
 }
 
@@ -397,23 +413,11 @@ LogFile::~LogFile() { close(); }
 
 bool LogFile::open(const std::string& path, bool append, int& error) {
   close();
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end < 0) {
-    error = errno;
-    ::close(fd);
-    return false;
-  }
+  const int fd = openAtEnd(path, O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC), length_, error);
+  if (fd < 0) return false;
   handle_ = fd;
-  length_ = static_cast<std::uint64_t>(end);
   failed_ = false;
   buffer_.clear();
-  error = 0;
   return true;
 }
 

@@ -134,6 +134,7 @@ class StagedFile {
   bool extending_ = false;
   std::uint64_t oldLength_ = 0;
   std::uint64_t written_ = 0;
+  std::uint64_t handedToDisk_ = 0;
   std::string buffer_;
   int error_ = 0;
 };

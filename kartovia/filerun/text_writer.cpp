@@ -2,6 +2,7 @@
 // the separator form, with the source values in front and the carried-over source text.
 
 #include "kartovia/filerun/file_run.h"
+#include "kartovia/filerun/file_run_texts.h"
 #include "kartovia/filerun/number_scan.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/numtext.h"
@@ -63,15 +64,7 @@ void FileRunEngine::SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view tex
 
   // Packed degrees, minutes and seconds carry a rounded 60 into the next unit.
   const auto rounded = [optimal](double& x, double& y, int system, int decimals) {
-    if (optimal) return;
-    const auto d = static_cast<std::uint16_t>(decimals < 0 ? 0 : decimals);
-    if (system == 1) {
-      x = mainwin::GRADROUNDG(x, d);
-      y = mainwin::GRADROUNDG(y, d);
-    } else if (system == 32) {
-      x = mainwin::GRADROUNDN(x, d);
-      y = mainwin::GRADROUNDN(y, d);
-    }
+    if (!optimal) roundPacked(x, y, system, static_cast<std::uint16_t>(decimals < 0 ? 0 : decimals));
   };
   if (numericZ) rounded(xZ, yZ, w_.ODCCOMKOORDZ.value(), planeZ.decimals);
   if (withSource && numericQ) rounded(xQ, yQ, w_.ODCCOMKOORDQ.value(), planeQ.decimals);
@@ -95,7 +88,8 @@ void FileRunEngine::SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view tex
     return t;
   };
 
-  std::string line;
+  std::string& line = lineBuffer_;
+  line.clear();
   if (withSource) {
     if (numericQ) {
       line += number(xQ, planeQ);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+
 #include "kartovia/filerun/number_scan.h"
 
 namespace kv::filerun {
@@ -16,6 +19,25 @@ TEST(FileRunNumberScan, TokenValues) {
       {"5601234.5678", 5601234.5678},        {"-0", 0.0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(tokenValue(c.token), c.value) << c.token;
+}
+
+TEST(FileRunNumberScan, TokenValuesAreCorrectlyRounded) {
+  // Against the standard library's conversion, over digits of every length with and without a
+  // point: the short path and the long one give the nearest double alike.
+  std::mt19937_64 random(2612);
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    const int digits = 1 + static_cast<int>(random() % 26);
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) token += '.';
+      token += static_cast<char>('0' + random() % 10);
+    }
+    double expected = 0;
+    std::from_chars(token.data(), token.data() + token.size(), expected, std::chars_format::fixed);
+    ASSERT_EQ(tokenValue(token), expected) << token;
+    ASSERT_EQ(tokenValue("-" + token), -expected) << token;
+  }
 }
 
 TEST(FileRunNumberScan, AStopInsideANumber) {

@@ -2,11 +2,8 @@
 // dropped, a failing write is noticed, and the protocol keeps whole lines.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "kartovia/filerun/run_files.h"
 #include "run_fixture.h"
@@ -16,27 +13,8 @@ namespace {
 
 using testing::Folder;
 using testing::readFile;
+using testing::FileSizeLimit;
 using testing::writeFile;
-
-// A file-size limit for the test's own process; writes beyond it fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
-};
 
 TEST(FileRunFiles, ANewFileAppearsWhenCommitted) {
   Folder folder;

@@ -2,9 +2,6 @@
 // complete new one, and never a temporary file.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "run_fixture.h"
 
@@ -12,6 +9,7 @@ namespace kv::filerun {
 namespace {
 
 using testing::crlfLines;
+using testing::FileSizeLimit;
 using testing::RunFixture;
 
 constexpr const char* kGeographic = "00080001000600100000F00080001000600100000F";
@@ -21,25 +19,6 @@ std::string manyLines(int n) {
   for (int i = 0; i < n; ++i) source += "9.5 50." + std::to_string(i % 1000) + "\r\n";
   return source;
 }
-
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
-};
 
 TEST(FileRunTargets, AFailingWriteLeavesTheOldTarget) {
   for (const bool extend : {false, true}) {

@@ -5,7 +5,9 @@
 // STANDARDDATEIPARA leaves them; setLogic() derives the flags as the main window's SETLOGIC does.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,27 @@ class Folder {
 
  private:
   fs::path path_;
+};
+
+// A file-size limit for the test's own process while the object lives; writes beyond it fail
+// with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
 };
 
 class RecordingHost : public FileRunHost {
