@@ -47,7 +47,8 @@ class Host : public filerun::FileRunHost {
   void startDisplayTimer(int) override {}
   void stopDisplayTimer() override {}
   const platform::ui::Window* dialogOwner() const override { return nullptr; }
-  void FEHLERMELDUNG(std::string_view, std::optional<int>) override {}
+  std::string lastError;
+  void FEHLERMELDUNG(std::string_view text, std::optional<int>) override { lastError = text; }
   void ERFOLGSMELDUNG(std::string_view, std::optional<int>) override {}
   std::string protocolDirectory() const override { return kvfuzz::scratch(); }
   void setSourceDirectory(const std::string&) override {}
@@ -70,8 +71,8 @@ class NoGeometry : public filerun::GeometryServices {
   bool TRANSTEMP2KML(filerun::TargetFile&) override { return false; }
 };
 
-void fail(const char* what) {
-  std::fprintf(stderr, "kv_filerun_text: %s\n", what);
+void fail(const char* what, const std::string& error = {}) {
+  std::fprintf(stderr, "kv_filerun_text: %s (%s)\n", what, error.c_str());
   std::abort();
 }
 
@@ -149,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w._NLAUFSTATUS = 0;
 
   std::error_code ec;
-  if (!fs::is_regular_file(target, ec)) fail("the run left no target");
+  // An empty source is refused at opening; any other run ends with its target.
+  if (!in.rest().empty() && !fs::is_regular_file(target, ec)) fail("the run left no target", host.lastError);
   for (const auto& entry : fs::directory_iterator(kvfuzz::scratch(), ec)) {
     const std::string name = entry.path().filename().string();
     if (name != "source.txt" && name != "target.txt" && name != "protokol.dat") fail("a file was left beside the target");
