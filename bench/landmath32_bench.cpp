@@ -2,7 +2,8 @@
 // explicit pipeline, on the same points in the same run:
 //   (a) geographic WGS 84 -> UTM zone 32;
 //   (b) 3-degree Gauss-Krueger zone 3 on DHDN (Bessel) -> UTM zone 32 on ETRS89 (GRS 80)
-//       with the published 7-parameter set.
+//       with the published 7-parameter set;
+//   (d) the same through the NTv2 grid BETA2007 of proj-data (left out without it).
 // landmath32 runs with parameter caching (setstaticuse(1), as the program uses it) and
 // without (setstaticuse(0)); the cached run counts heap allocations per point.
 // Then every projection type beyond the transverse Mercator, forward (geographic degrees
@@ -101,6 +102,19 @@ const Case& caseB()
                         "+step +proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 "
                         "+convention=position_vector "
                         "+step +inv +proj=cart +ellps=GRS80 +step +proj=utm +zone=32 +ellps=GRS80"};
+    return c;
+}
+
+// The grid of case (d), as Debian's proj-data installs it.
+constexpr const char* kBetaGrid = "/usr/share/proj/BETA2007.gsb";
+
+const Case& caseNtv2()
+{
+    static const Case c{"ntv2", "(d) Gauss-Krueger zone 3 / DHDN -> UTM zone 32 / ETRS89, NTv2 BETA2007",
+                        spread(3290000, 3710000, 5260000, 6090000), 2, 162, 3, 163, 32, 1,
+                        "+proj=pipeline +step +inv +proj=tmerc +lon_0=9 +k=1 +x_0=3500000 +ellps=bessel "
+                        "+step +proj=hgridshift +grids=" + std::string(kBetaGrid) +
+                            " +step +proj=utm +zone=32 +ellps=GRS80"};
     return c;
 }
 
@@ -224,8 +238,9 @@ double agreement(const Case& c)
 }
 #endif
 
-// Keeps the median real time per point of every benchmark for the summary (the
-// fastest repetition when no median is reported).
+// Keeps the median CPU time per point of every benchmark for the summary (the fastest
+// repetition when no median is reported): on a shared machine the wall time also counts
+// the time other processes hold the core.
 class Summary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -233,7 +248,7 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations <= 0)
                 continue;
-            const double ns = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9 /
+            const double ns = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9 /
                               static_cast<double>(kPoints);
             const std::string name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
@@ -483,6 +498,11 @@ int main(int argc, char** argv)
     lm::attachLibrary(LM_BENCH_CATALOGUE);
     registerCase(caseA());
     registerCase(caseB());
+    const bool grid = setntvbinaryfile(kBetaGrid) == 1;
+    if (grid)
+        registerCase(caseNtv2());
+    else
+        std::fprintf(stderr, "%s cannot be opened: case (d) is left out\n", kBetaGrid);
     for (const Case& c : projectionCases())
         registerProjectionCase(c);
     benchmark::Initialize(&argc, argv);
@@ -492,6 +512,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&summary);
     printSummary(summary, caseA());
     printSummary(summary, caseB());
+    if (grid)
+        printSummary(summary, caseNtv2());
     printProjectionSummary(summary);
     benchmark::Shutdown();
     lm::detachLibrary();

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QUrl>
 
 #include "kartovia/shell/pictures.h"
+#include "kartovia/shell/shell_menu.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/startup.h"
@@ -31,17 +33,6 @@ WINSHELL*& globalShell() {
 // The status bar's items.
 constexpr const char* kStatusItem = "SB_STATUS";
 constexpr const char* kDateItem = "SB_DATE";
-
-// The shell's menu until its full table comes: what works already, the quit command and the
-// help's contents, under their item symbols so that the full table takes them over unchanged.
-MenuTable shellMenuTable() {
-    return {
-        MenuRow::popup("MENUE1_1", "PROGRAMM", 0),
-        MenuRow::item("MENUE1_1_10", "PROBEENDEN", false, false, 66, FCONTROL),  // Ctrl+B
-        MenuRow::popup("MENUE1_4", "HILFE", 1),
-        MenuRow::item("MENUE1_4_5", "HILHANDBUCHINDEX", false, false, 112),  // F1
-    };
-}
 
 }  // namespace
 
@@ -104,7 +95,7 @@ WINSHELL::~WINSHELL() {
 }
 
 void WINSHELL::buildMenu() {
-    _AMENUE = shellMenuTable();
+    _AMENUE = SETMENUEITEMS();
     auto* bar = new QMenuBar();
     menuBinding_ = std::make_unique<QtMenuBinding>(
         bar, [this](const std::string& handler, int) { invokeCommand(handler); });
@@ -116,9 +107,28 @@ void WINSHELL::buildMenu() {
         setWindowSize(size);
         setOrigin(at);
     });
-    bindCommand("PROBEENDEN", [this] { PROBEENDEN(); });
-    bindCommand("HILHANDBUCHINDEX", [this] { HILHANDBUCHINDEX(); });
+    menuBinding_->setMenuOpenHandler([this](int) { MENUINIT(); });
     menu_ = std::make_unique<MENUEXTRA>(*menuBinding_, _AMENUE, 0);
+    MENUEGRUNDEINSTELLUNG(*menu_, config_);
+    commands_ = std::make_unique<ShellCommands>(*this, *menu_, config_, languages_, registry_);
+    for (std::string_view handler : ShellCommands::handlers())
+        bindCommand(std::string(handler), [this, handler] { commands_->invoke(handler); });
+}
+
+void WINSHELL::MENUINIT() {
+    if (!menu_) return;
+    // The clipboard's text; nothing when it holds no data at all.
+    std::optional<std::string> clipboard;
+    if (_OCLIPBOARD != nullptr) {
+        const QMimeData* data = _OCLIPBOARD->mimeData();
+        if (data != nullptr && !data->formats().isEmpty()) clipboard = _OCLIPBOARD->text().toStdString();
+    }
+    shell::MENUINIT(*menu_, mainWindow_, clipboard);
+}
+
+void WINSHELL::placeShell(int x, int y) {
+    FENAUFFENPOSITIONIEREN(*this, x, y, kWidth, kHeight, true);
+    bringToTop();
 }
 
 void WINSHELL::SPRACHE() {
@@ -224,7 +234,7 @@ void WINSHELL::onTimer(int id) {
 
 void WINSHELL::SHOWMODUS() {
     if (mainWindow_ == nullptr) return;
-    const int mode = programFlags().batchActive ? 3 : mainWindow_->fileMode() ? 2 : 1;
+    const int mode = programFlags().batchActive ? 3 : programFlags().fileMode ? 2 : 1;
     if (mode == shownMode_ && languages_.language() == shownLanguage_) return;
     statusBar_.SETTEXT(texts_.text(16 + mode), kStatusItem);
     shownMode_ = mode;
@@ -304,8 +314,5 @@ WINSHELL& WINSHELL::REMOVECHILD(ToolWindow* window) {
 
 bool WINSHELL::WINGET(std::string_view key, ToolWindow*& window) const { return registry_.WINGET(key, window); }
 
-void WINSHELL::PROBEENDEN() { requestClose(); }
-
-void WINSHELL::HILHANDBUCHINDEX() { showHelp(""); }
 
 }  // namespace kv::shell

@@ -40,7 +40,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[2] * kRadPerDeg;
     c.FE = p[4];
     c.FN = p[5];
-    c.series = authalicSeries(c.ell.e2);
+    c.series = authalicSeries(c.ell);
     return true;
 }
 

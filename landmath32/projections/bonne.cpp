@@ -49,8 +49,10 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    const double rho = c->HM1 - arcM(c->arc, phi);
-    const double Eb = c->arc.a * parallelRadiusFactor(c->arc.e2, phi) * longitudeDifference(geo.x, c->lambda0) / rho;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
+    const double m = cosPhi / std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi);
+    const double Eb = c->arc.a * m * longitudeDifference(geo.x, c->lambda0) / rho;
     const double x = rho * std::sin(Eb);
     const double y = c->H - rho * std::cos(Eb);
     if (side.mode == 2)
@@ -68,10 +70,11 @@ bool bonne2Geo(const Point& in, Point& geo, Side& side)
     const double x = south ? c->FE - in.x : in.x - c->FE;
     const double y = c->H - (south ? c->FN - in.y : in.y - c->FN);
     const double rho = c->sign * std::hypot(x, y);
-    const double phi = footpoint(c->arc, c->HM1 - rho);
+    double sinPhi = 0, cosPhi = 0;
+    const double phi = footpoint(c->arc, c->HM1 - rho, sinPhi, cosPhi);
     double lambda = c->lambda0;
-    const double m = parallelRadiusFactor(c->arc.e2, phi);
-    if (std::fabs(std::cos(phi)) > 1e-6) {
+    const double m = cosPhi / std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi);
+    if (std::fabs(cosPhi) > 1e-6) {
         // atan(x / (H - y)) taken in the quadrant of the parallel's circle (the same angle
         // within 90 degrees of the central meridian's image).
         lambda += rho * std::atan2(c->sign * x, c->sign * y) / (c->arc.a * m);

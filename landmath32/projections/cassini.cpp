@@ -51,7 +51,7 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
     const double A = longitudeDifference(geo.x, c->lambda0) * cosPhi;
     const double A2 = A * A;
     const double x = N * (A - T * A * A2 / 6 - (8 - T + 8 * C) * T * A * A2 * A2 / 120);
-    const double y = arcM(s, phi) - c->M0 + N * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24);
+    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24);
     return deliver(out, side.mode == 2 ? c->FE - x : c->FE + x, c->FN + y, geo.h);
 }
 
@@ -62,8 +62,10 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     if (!c)
         return false;
     const MeridianSeries& s = c->arc;
-    const double phi1 = footpoint(s, c->M0 + (in.y - c->FN));
-    const double sin1 = std::sin(phi1), cos1 = std::cos(phi1), tan1 = sin1 / cos1;
+    const double arc = c->M0 + (in.y - c->FN);
+    double sin1 = 0, cos1 = 0;
+    const double phi1 = footpoint(s, arc, sin1, cos1);
+    const double tan1 = sin1 / cos1;
     const double T1 = tan1 * tan1;
     const double w = 1 - s.e2 * sin1 * sin1;
     const double N1 = s.a / std::sqrt(w);
@@ -71,9 +73,50 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     const double x = side.mode == 2 ? c->FE - in.x : in.x - c->FE;
     const double D = x / N1;
     const double D2 = D * D;
-    const double lat = phi1 - (N1 * tan1 / R1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
-    const double lon = c->lambda0 + (D - T1 * D * D2 / 3 + (1 + 3 * T1) * T1 * D * D2 * D2 / 15) / cos1;
-    return deliver(geo, lon * kRho, lat * kRho, in.h);
+    double phi = phi1 - (N1 * tan1 / R1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
+    const double dl = (D - T1 * D * D2 / 3 + (1 + 3 * T1) * T1 * D * D2 * D2 / 15) / cos1;
+    // The series is the inverse of the exact projection, not quite of the forward series
+    // that defines the coordinates (0.45 mm apart 60 km from the central meridian, 1.3 cm
+    // at 200 km). Newton's method on the forward series, in the latitude and A = dl cos phi,
+    // closes that gap: from the series' start one pass reaches rounding within 400 km.
+    double sinPhi = 0, cosPhi = 0;
+    addSmallAngle(sin1, cos1, phi - phi1, sinPhi, cosPhi);
+    double A = dl * cosPhi;
+    for (int pass = 0;; ++pass) {
+        const double t = sinPhi / cosPhi, T = t * t;
+        const double w2 = 1 - s.e2 * sinPhi * sinPhi;
+        const double N = s.a / std::sqrt(w2);
+        const double C = c->ep2 * cosPhi * cosPhi;
+        const double A2 = A * A;
+        const double k5 = (8 - T + 8 * C) * T;
+        const double P = 1 - T * A2 / 6 - k5 * A2 * A2 / 120;
+        const double q5 = 5 - T + 6 * C;
+        const double Q = A2 / 2 + q5 * A2 * A2 / 24;
+        const double F = N * A * P - x;
+        const double G = arcM(s, phi, sinPhi, cosPhi) - arc + N * t * Q;
+        // Derivatives by phi of N, T, C and the arc (R), and the Jacobian.
+        const double dN = N * s.e2 * sinPhi * cosPhi / w2;
+        const double dT = 2 * t * (1 + T);
+        const double dC = -2 * c->ep2 * sinPhi * cosPhi;
+        const double R = N * (1 - s.e2) / w2;
+        const double dk5 = (-dT + 8 * dC) * T + (8 - T + 8 * C) * dT;
+        const double FA = N * (P + A * (-T * A / 3 - k5 * A * A2 / 30));
+        const double Fphi = dN * A * P + N * A * (-dT * A2 / 6 - dk5 * A2 * A2 / 120);
+        const double GA = N * t * (A + q5 * A * A2 / 6);
+        const double Gphi = R + (dN * t + N * (1 + T)) * Q + N * t * (-dT + 6 * dC) * A2 * A2 / 24;
+        const double det = FA * Gphi - Fphi * GA;
+        const double dPhi = (F * GA - G * FA) / det;
+        const double dA = (G * Fphi - F * Gphi) / det;
+        phi += dPhi;
+        A += dA;
+        double sinNext = 0, cosNext = 0;
+        addSmallAngle(sinPhi, cosPhi, dPhi, sinNext, cosNext);
+        sinPhi = sinNext;
+        cosPhi = cosNext;
+        if (!(std::fabs(dPhi) > 1e-14 || std::fabs(dA) > 1e-14) || pass == 4 || !std::isfinite(phi))
+            break;
+    }
+    return deliver(geo, (c->lambda0 + A / cosPhi) * kRho, phi * kRho, in.h);
 }
 
 bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)

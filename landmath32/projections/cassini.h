@@ -1,13 +1,15 @@
 // Cassini-Soldner projection (Snyder's series): projection type 9 (mode 1) and its
 // variant 113 (mode 2, the easting grows westward), and the direct conversion between
-// sister systems of type 9. Meridian arc to e^6, forward series to A^5, inverse series to
-// D^5 from the footpoint latitude.
+// sister systems of type 9. Meridian arc and footpoint latitude as series in the third
+// flattening to n^6, forward series to A^5; the inverse series to D^5 from the footpoint
+// latitude is refined by Newton's method on the forward series, so that the inverse
+// undoes the forward exactly.
 //
 // Parameters (reader of type 9): central meridian, latitude of origin [deg], FE, FN [m].
 //
 // Accuracy against PROJ's +proj=cass (tests/landmath32/projections): within 60 km of the
-// central meridian forward within 0.02 mm, inverse within 0.45 mm (the inverse series
-// stops at D^5, the footpoint series at e1^4).
+// central meridian forward and inverse within 0.0001 mm, forward followed by inverse
+// within 0.01 um; every catalogue system of the type over its whole area within 0.1 mm.
 #pragma once
 
 #include "projections/routine.h"

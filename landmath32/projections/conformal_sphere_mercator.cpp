@@ -40,7 +40,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[4];
     c.FN = p[5];
-    c.series = conformalSeries(e2);
+    c.series = conformalSeries(ell);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
     return true;

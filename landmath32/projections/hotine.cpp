@@ -56,7 +56,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.cosGc = std::cos(gammaC);
     c.FE = p[4];
     c.FN = p[5];
-    c.series = conformalSeries(e2);
+    c.series = conformalSeries(ell);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
     return true;

@@ -49,7 +49,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.F2 = p[5];
     c.F1 = p[6];
     c.t0InvB = std::pow(c.t0, -c.invB);
-    c.series = conformalSeries(e2);
+    c.series = conformalSeries(ell);
     return true;
 }
 

@@ -63,7 +63,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
-    c.series = authalicSeries(c.ell.e2);
+    c.series = authalicSeries(c.ell);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Lambert azimuthal equal-area projection on the ellipsoid, oblique aspect (projection
 // type 10, Snyder's ellipsoidal formulas, EPSG method 9820), through the authalic
-// latitude; the inverse returns from the authalic latitude by its series to e^6. A centre
+// latitude; the inverse returns from the authalic latitude by its series in the third flattening to n^6. A centre
 // at a pole takes the polar limit of the same formulas (D = 1); the inverse longitude is
 // taken in its quadrant, so the far side of the centre maps back as well. The cosine of
 // the authalic latitude comes from qP - q taken without cancellation, and the inverse
@@ -10,9 +10,9 @@
 //
 // Parameters: longitude and latitude of the centre [deg], FE, FN [m].
 //
-// Accuracy against PROJ's +proj=laea (tests/landmath32/projections): forward within
-// 0.03 um; inverse within 1.1 mm up to 3000 km from the centre and 0.35 mm within 40
-// degrees of a polar centre (the truncated authalic series), 0.01 um on a sphere. At
+// Accuracy against PROJ's +proj=laea (tests/landmath32/projections): forward and inverse
+// within 0.03 um up to 3000 km from the centre and within 40 degrees of a polar centre
+// (the authalic series in the third flattening to n^6), 0.01 um on a sphere. At
 // the poles and 0.01 to 1 degree from them, centres at 90, -90, 45 and 0 degrees on
 // GRS 80: within 0.016 mm both ways (PROJ's own rounding there); a pole is the centre's
 // image exactly. Closer than about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,

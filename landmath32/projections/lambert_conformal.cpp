@@ -31,7 +31,7 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigi
     c.lambda0 = lambda0;
     c.FE = FE;
     c.FN = FN;
-    c.series = conformalSeries(ell.e2);
+    c.series = conformalSeries(ell);
     return true;
 }
 

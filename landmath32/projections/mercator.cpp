@@ -28,7 +28,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
-    c.series = conformalSeries(ell.e2);
+    c.series = conformalSeries(ell);
     return true;
 }
 

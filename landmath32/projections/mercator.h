@@ -1,13 +1,13 @@
 // Mercator projection (projection type 15, EPSG method 9804 with the latitude of origin
 // at the equator) on the ellipsoid, or on the sphere when a = b. The inverse returns from
-// the conformal latitude by its series to e^8. The poles lie at infinity: a latitude of
+// the conformal latitude by its series in the third flattening to n^6. The poles lie at infinity: a latitude of
 // +-90 degrees is refused (error 6).
 //
 // Parameters: central meridian, an unused value, FE, FN [m], scale factor.
 //
-// Accuracy against PROJ's +proj=merc (tests/landmath32/projections): forward within
-// 0.01 um, inverse within 0.013 mm between 85 degrees south and north (the truncated
-// conformal series), 0.01 um on a sphere.
+// Accuracy against PROJ's +proj=merc (tests/landmath32/projections): forward and inverse
+// within 0.01 um between 85 degrees south and north (the conformal series in the third
+// flattening to n^6) and on a sphere.
 #pragma once
 
 #include "projections/routine.h"

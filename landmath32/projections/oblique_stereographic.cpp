@@ -48,7 +48,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.phi0Deg = p[1];
     c.FE = p[2];
     c.FN = p[3];
-    c.series = conformalSeries(e2);
+    c.series = conformalSeries(ell);
     return true;
 }
 

@@ -75,13 +75,11 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             if (pass == 25000)
                 return refuseIteration("polycon2Geo()");
             // Every angle of the pass from 2 phi: sin^2 phi = (1 - cos 2phi) / 2,
-            // tan phi = sin 2phi / (1 + cos 2phi), and the multiple angles of the arc.
+            // tan phi = sin 2phi / (1 + cos 2phi), and the arc's multiple angles by its recurrence.
             const double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
-            const double sin4 = 2 * sin2 * cos2, cos4 = 1 - 2 * sin2 * sin2;
-            const double sin6 = sin4 * cos2 + cos4 * sin2, cos6 = cos4 * cos2 - sin4 * sin2;
             C = std::sqrt(1 - s.e2 * (1 - cos2) / 2) * (sin2 / (1 + cos2));
-            const double Ma = s.A0 * phi - s.A2 * sin2 + s.A4 * sin4 - s.A6 * sin6;
-            const double Mp = s.A0 - 2 * s.A2 * cos2 + 4 * s.A4 * cos4 - 6 * s.A6 * cos6;
+            const double Ma = s.A0 * phi + sineSum(s.arc, sin2, cos2);
+            const double Mp = s.A0 + sineSumDerivative(s.arc, cos2);
             const double delta = (A * (C * Ma + 1) - Ma - (Ma * Ma + B) * C / 2) /
                                  (s.e2 * sin2 * (Ma * Ma + B - 2 * A * Ma) / (4 * C) + (A - Ma) * (C * Mp - 2 / sin2) - Mp);
             // Near the poles the quotient is evaluated with a rounding error above 1e-13: the

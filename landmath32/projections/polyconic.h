@@ -1,14 +1,15 @@
 // American polyconic projection on the ellipsoid (projection type 16, Snyder's
 // ellipsoidal formulas): every parallel is the circle of its own tangent cone. Meridian
-// arc to e^6; the inverse solves for the latitude by Newton's method to 1e-13 rad.
+// arc in the third flattening to n^6; the inverse solves for the latitude by Newton's method to 1e-13 rad.
 //
 // Parameters (reader of type 13): central meridian, latitude of origin [deg], FE, FN [m].
 // The forward refuses longitudes more than 90 degrees from the central meridian
 // (error 6).
 //
 // Accuracy against PROJ's +proj=poly (tests/landmath32/projections): forward and inverse
-// within 0.4 mm over Brazil and over 20 by 30 degrees on Clarke 1866 (the truncated
-// meridian arc); forward followed by inverse within 0.003 mm. Near the poles Newton's
+// within 0.003 mm over Brazil and over 20 by 30 degrees on Clarke 1866 (the meridian arc
+// in the third flattening to n^6; the rest is the inverse's convergence far from the
+// central meridian); forward followed by inverse within 0.003 mm. Near the poles Newton's
 // steps stall at their rounding floor and their middle is taken. The inverse is weak far
 // out on the equator: millimetres beyond 40 degrees from the central meridian, no
 // convergence (error 104) beyond about 80.

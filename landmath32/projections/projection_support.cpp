@@ -17,6 +17,7 @@ bool ellipsoidOf(Code reference, Ellipsoid& ellipsoid)
     ellipsoid.b = b;
     ellipsoid.e2 = (a * a - b * b) / (a * a);
     ellipsoid.e = std::sqrt(ellipsoid.e2);
+    ellipsoid.n = (a - b) / (a + b);
     return true;
 }
 
@@ -39,35 +40,24 @@ bool refuseIteration(const char* routine)
     return false;
 }
 
-AuthalicSeries authalicSeries(double e2)
-{
-    const double e4 = e2 * e2, e6 = e4 * e2;
-    return {e2 / 3 + 31 * e4 / 180 + 517 * e6 / 5040, 23 * e4 / 360 + 251 * e6 / 3780, 761 * e6 / 45360};
-}
+AuthalicSeries authalicSeries(const Ellipsoid& ell) { return latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n); }
 
-ConformalSeries conformalSeries(double e2)
+ConformalSeries conformalSeries(const Ellipsoid& ell)
 {
-    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
-    return {e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360, 7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520,
-            7 * e6 / 120 + 81 * e8 / 1120, 4279 * e8 / 161280};
+    return latitudeSeries(LatitudeSeries::GeodeticOfConformal, ell.n);
 }
 
 MeridianSeries meridianSeries(const Ellipsoid& ell)
 {
     MeridianSeries s;
-    const double e2 = ell.e2, e4 = e2 * e2, e6 = e4 * e2;
     s.a = ell.a;
-    s.e2 = e2;
-    s.A0 = 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
-    s.A2 = 3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024;
-    s.A4 = 15 * e4 / 256 + 45 * e6 / 1024;
-    s.A6 = 35 * e6 / 3072;
-    const double r = std::sqrt(1 - e2);
-    const double e1 = (1 - r) / (1 + r), e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-    s.F2 = 3 * e1 / 2 - 27 * e1_3 / 32;
-    s.F4 = 21 * e1_2 / 16 - 55 * e1_4 / 32;
-    s.F6 = 151 * e1_3 / 96;
-    s.F8 = 1097 * e1_4 / 512;
+    s.e2 = ell.e2;
+    s.A0 = rectifyingRadius(1, ell.n);
+    s.arc = latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, ell.n);
+    for (double& c : s.arc.c)
+        c *= s.A0;
+    s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
+    s.invAA0 = 1 / (ell.a * s.A0);
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "frame/kept.h"
+#include "projections/latitude_series.h"
 #include "projections/routine.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@ struct Ellipsoid {
     double a = 0, b = 0;
     double e2 = 0;   // first eccentricity squared
     double e = 0;
+    double n = 0;    // third flattening (a - b) / (a + b)
 };
 
 // The ellipsoid of a reference system; false after the catalogue's error.
@@ -96,45 +98,61 @@ inline double authalicQFromPole(const Ellipsoid& ell, double phi)
     return rest * (1 + ell.e2 * s) / (1 - ell.e2 * s * s) + (1 - ell.e2) * artanhOverE(ell.e, rest / (1 - ell.e2 * s));
 }
 
-// Geodetic latitude of an authalic latitude beta (series to e^6).
-struct AuthalicSeries {
-    double c2 = 0, c4 = 0, c6 = 0;
-};
-AuthalicSeries authalicSeries(double e2);
+// Geodetic latitude of an authalic latitude beta: beta + sum_k c_k sin(2k beta), the series
+// in the third flattening to n^6 (latitude_series.h).
+using AuthalicSeries = SineSeries;
+AuthalicSeries authalicSeries(const Ellipsoid& ell);
+inline double fromAuthalic(const AuthalicSeries& s, double beta, double sinBeta, double cosBeta)
+{
+    return beta + sineSum(s, 2 * sinBeta * cosBeta, (cosBeta - sinBeta) * (cosBeta + sinBeta));
+}
 inline double fromAuthalic(const AuthalicSeries& s, double beta)
 {
-    return beta + s.c2 * std::sin(2 * beta) + s.c4 * std::sin(4 * beta) + s.c6 * std::sin(6 * beta);
+    return fromAuthalic(s, beta, std::sin(beta), std::cos(beta));
 }
 
-// Geodetic latitude of a conformal latitude chi (series to e^8).
-struct ConformalSeries {
-    double c2 = 0, c4 = 0, c6 = 0, c8 = 0;
-};
-ConformalSeries conformalSeries(double e2);
+// Geodetic latitude of a conformal latitude chi: chi + sum_k c_k sin(2k chi), to n^6.
+using ConformalSeries = SineSeries;
+ConformalSeries conformalSeries(const Ellipsoid& ell);
+inline double fromConformal(const ConformalSeries& s, double chi, double sinChi, double cosChi)
+{
+    return chi + sineSum(s, 2 * sinChi * cosChi, (cosChi - sinChi) * (cosChi + sinChi));
+}
 inline double fromConformal(const ConformalSeries& s, double chi)
 {
-    return chi + s.c2 * std::sin(2 * chi) + s.c4 * std::sin(4 * chi) + s.c6 * std::sin(6 * chi) +
-           s.c8 * std::sin(8 * chi);
+    return fromConformal(s, chi, std::sin(chi), std::cos(chi));
 }
 
-// The meridian arc in powers of e (A0 ... A6, to e^6) and its footpoint series in e1,
-// shared by Bonne, the polyconic, Cassini-Soldner and the framed transverse Mercator.
+// The meridian arc M(phi) = a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + ... - A12
+// sin 12phi) and its footpoint latitude phi = mu + F2 sin 2mu + ... + F12 sin 12mu, mu = M /
+// (a A0), shared by Bonne, the polyconic and Cassini-Soldner: the rectifying latitude's series
+// in the third flattening n (which is Snyder's e1) to n^6.
 struct MeridianSeries {
     double a = 0, e2 = 0;
-    double A0 = 0, A2 = 0, A4 = 0, A6 = 0;
-    double F2 = 0, F4 = 0, F6 = 0, F8 = 0;   // footpoint coefficients
+    double A0 = 0;
+    SineSeries arc;    // -A2, A4, -A6, A8, -A10, A12
+    SineSeries foot;   // F2 ... F12
+    double invAA0 = 0;   // 1 / (a A0)
 };
 MeridianSeries meridianSeries(const Ellipsoid& ell);
-inline double arcM(const MeridianSeries& s, double phi)
+inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double cosPhi)
 {
-    return s.a * (s.A0 * phi - s.A2 * std::sin(2 * phi) + s.A4 * std::sin(4 * phi) - s.A6 * std::sin(6 * phi));
+    return s.a * (s.A0 * phi + sineSum(s.arc, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
 }
-// Latitude whose meridian arc is M.
+inline double arcM(const MeridianSeries& s, double phi) { return arcM(s, phi, std::sin(phi), std::cos(phi)); }
+// Latitude whose meridian arc is M, with its sine and cosine.
+inline double footpoint(const MeridianSeries& s, double M, double& sinPhi, double& cosPhi)
+{
+    const double mu = M * s.invAA0;
+    const double sinMu = std::sin(mu), cosMu = std::cos(mu);
+    const double d = sineSum(s.foot, 2 * sinMu * cosMu, (cosMu - sinMu) * (cosMu + sinMu));
+    addSmallAngle(sinMu, cosMu, d, sinPhi, cosPhi);   // |d| < 0.01 rad for flattenings up to 1/150
+    return mu + d;
+}
 inline double footpoint(const MeridianSeries& s, double M)
 {
-    const double mu = M / (s.a * s.A0);
-    return mu + s.F2 * std::sin(2 * mu) + s.F4 * std::sin(4 * mu) + s.F6 * std::sin(6 * mu) +
-           s.F8 * std::sin(8 * mu);
+    double sinPhi = 0, cosPhi = 0;
+    return footpoint(s, M, sinPhi, cosPhi);
 }
 
 // Direct conversion between two systems of one projection that differ only in their

@@ -1,28 +1,33 @@
-// Series of the transverse Mercator projections (types 1, 2, 118, 119): the meridian arc
-// in powers of the second eccentricity, the Gauss-Krueger expansion in powers of the
-// longitude difference to the sixth (northing) and seventh (easting) order, and the
-// footpoint-latitude series of the inverse.
+// Series of the transverse Mercator projections (types 1, 2, 118, 119; the framed
+// transverse Mercator of type 11): the meridian arc and its footpoint latitude as series
+// in the third flattening n to n^6, and the Gauss-Krueger expansion in powers of the
+// longitude difference, carried to the twelfth (northing) and thirteenth (easting) order,
+// its inverse in powers of the reduced easting to the same orders. The coefficients are
+// polynomials in tan^2 phi and eta^2 = e'^2 cos^2 phi, exact (derived from the conformal
+// mapping y + ix = G(psi + i dlambda) of the isometric latitude psi), with the terms left
+// out that stay below 3e-7 m at 10 degrees from the central meridian.
 //
-// Accuracy against PROJ's +proj=tmerc / +proj=utm (Poder/Engsager, exact to the
-// nanometre), WGS 84, GRS 80, Bessel and Airy, latitudes -80 to 84 degrees: forward
-// within 0.05 mm and inverse within 0.07 mm up to 3 degrees from the central meridian;
-// up to 6 degrees forward within 1 mm, inverse within 2 mm. Forward then inverse
-// returns the position within 0.04 mm (tests/landmath32/projections).
+// Accuracy against PROJ's +proj=tmerc / +proj=utm (exact to the nanometre), flattenings
+// 1/150 to 1/400, every latitude: forward within 0.0004 mm and inverse within 0.001 mm up
+// to 10 degrees from the central meridian, forward then inverse within 0.001 mm; within 3
+// degrees all three below 0.00001 mm (tests/landmath32/projections).
 #pragma once
+
+#include "projections/latitude_series.h"
 
 namespace lm {
 
 struct TmSeries {
-    double a = 0;     // semi-major axis [m]
-    double e2 = 0;    // first eccentricity squared
-    double ep2 = 0;   // second eccentricity squared (epsilon)
-    double A = 0;     // rectifying radius [m]
-    double C2 = 0, C4 = 0, C6 = 0, C8 = 0;   // meridian-arc coefficients [m]
-    double D2 = 0, D4 = 0, D6 = 0, D8 = 0;   // footpoint coefficients [rad]
-    double k0 = 1;          // scale factor of the projection
-    double k0a = 0;         // k0 * a
-    double invK0a = 0;      // 1 / (k0 * a)
-    double invK0A = 0;      // 1 / (k0 * A)
+    double a = 0;            // semi-major axis [m]
+    double e2 = 0;           // first eccentricity squared
+    double ep2 = 0;          // second eccentricity squared
+    double A = 0;            // rectifying radius [m]
+    double C[6] = {};        // meridian arc: G = A phi + sin phi cos phi (C[0] + C[1] cos^2 phi + ... + C[5] cos^10 phi) [m]
+    double D[6] = {};        // footpoint: phi = mu + sin mu cos mu (D[0] + D[1] cos^2 mu + ...) [rad]
+    double k0 = 1;           // scale factor of the projection
+    double k0a = 0;          // k0 * a
+    double invK0a = 0;       // 1 / (k0 * a)
+    double invK0A = 0;       // 1 / (k0 * A)
 };
 
 // The series constants of the ellipsoid with semi-axes a and b [m], scale factor k0.

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,18 +32,18 @@ std::string trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string num(double v)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+// Coordinates go to PROJ with every digit.
+std::string exact(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
 
@@ -177,49 +179,140 @@ std::vector<std::string> definingIds(const Block& entry)
     return out;
 }
 
-std::optional<std::string> run(const std::vector<std::string>& argv, const std::string& input)
+namespace {
+
+// One lm_proj_batch process with a pipe each way (see support/proj_batch.cpp).
+class BatchProcess {
+public:
+    ~BatchProcess()
+    {
+        if (to_)
+            std::fclose(to_);   // end of input: the helper ends
+        if (from_)
+            std::fclose(from_);
+        if (pid_ > 0) {
+            if (broken_)
+                ::kill(pid_, SIGKILL);   // it may be stuck in the middle of an answer
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool start()
+    {
+        // Close-on-exec from the start, so that no helper started by another thread in the
+        // meantime inherits our ends (it would keep this helper's input open for ever).
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            return false;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);   // the copies are inherited
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(LM_PROJ_BATCH), nullptr};
+        const int rc = posix_spawn(&pid_, LM_PROJ_BATCH, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        if (rc != 0) {
+            pid_ = 0;
+            ::close(in[1]);
+            ::close(out[0]);
+            return false;
+        }
+        to_ = ::fdopen(in[1], "w");
+        from_ = ::fdopen(out[0], "r");
+        broken_ = !to_ || !from_;
+        return !broken_;
+    }
+    // False once a request could not be sent or its answer not read: the helper is out of
+    // step and is not asked again.
+    bool usable() const { return !broken_; }
+    // Sends the request and reads `lines` answer lines; nullopt when the helper answers
+    // "error" (it stays usable) or fails.
+    std::optional<std::vector<std::string>> ask(const std::string& request, std::size_t lines)
+    {
+        if (std::fputs(request.c_str(), to_) < 0 || std::fflush(to_) != 0) {
+            broken_ = true;
+            return std::nullopt;
+        }
+        std::vector<std::string> answer;
+        char buf[65536];
+        while (answer.size() < lines) {
+            if (!std::fgets(buf, sizeof buf, from_)) {
+                broken_ = true;
+                return std::nullopt;
+            }
+            std::string line = buf;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (answer.empty() && line.rfind("error", 0) == 0)
+                return std::nullopt;
+            answer.push_back(line);
+        }
+        return answer;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool broken_ = false;
+    std::FILE* to_ = nullptr;
+    std::FILE* from_ = nullptr;
+};
+
+// Idle helper processes; a request takes one (starting a new one when none is idle) and
+// gives it back, so that as many run as threads ask at once.
+class BatchPool {
+public:
+    template <typename Fn>
+    auto with(Fn&& fn) -> decltype(fn(std::declval<BatchProcess&>()))
+    {
+        std::unique_ptr<BatchProcess> p;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                p = std::move(idle_.back());
+                idle_.pop_back();
+            }
+        }
+        if (!p) {
+            p = std::make_unique<BatchProcess>();
+            if (!p->start())
+                return {};
+        }
+        auto result = fn(*p);
+        if (p->usable()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            idle_.push_back(std::move(p));
+        }
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<BatchProcess>> idle_;
+};
+
+BatchPool& pool()
 {
-    char inName[] = "/tmp/lmcontent-in-XXXXXX";
-    char outName[] = "/tmp/lmcontent-out-XXXXXX";
-    const int inFd = ::mkstemp(inName);
-    const int outFd = ::mkstemp(outName);
-    if (inFd < 0 || outFd < 0)
-        return std::nullopt;
-    if (!input.empty() && ::write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        ::close(inFd);
-        ::close(outFd);
-        return std::nullopt;
-    }
-    ::close(inFd);
-    ::close(outFd);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inName, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outName, O_WRONLY | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    std::optional<std::string> result;
-    if (rc == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            result = readAll(outName);
-    }
-    ::unlink(inName);
-    ::unlink(outName);
-    return result;
+    static BatchPool* const p = new BatchPool;   // the helpers end with the test process
+    return *p;
 }
+
+}  // namespace
 
 bool projAvailable()
 {
-    static const bool available = run({"projinfo", "EPSG:4326", "-o", "PROJ", "-q"}).has_value() &&
-                                  run({"cct", "+proj=noop"}, "1 2 0 0\n").has_value();
+    static const bool available = [] {
+        if (::access(LM_PROJ_BATCH, X_OK) != 0)
+            return false;
+        const auto r = pool().with([](BatchProcess& p) { return p.ask("transform 1 fwd +proj=noop\n1 2 0 0\n", 1); });
+        return r.has_value();
+    }();
     return available;
 }
 
@@ -230,56 +323,19 @@ std::map<std::pair<std::string, std::string>, std::optional<ProjDefinition>> cac
 
 std::optional<ProjDefinition> fetch(const std::string& id, const std::string& kind)
 {
-    std::vector<std::string> argv = {"projinfo", "-o", "PROJ,WKT2_2019", "--single-line"};
-    if (kind == "operation") {
-        argv.push_back("-k");
-        argv.push_back("operation");
-    }
-    argv.push_back(id);
-    const auto out = run(argv);
-    if (!out)
+    const auto answer = pool().with(
+        [&](BatchProcess& p) { return p.ask("definition " + kind + " " + id + "\n", 1); });
+    if (!answer)
         return std::nullopt;
+    std::istringstream in(answer->front());
+    std::string word;
+    int boxes = 0;
     ProjDefinition d;
-    std::istringstream in(*out);
-    std::string line;
-    bool inProj = false;
-    while (std::getline(in, line)) {
-        const std::string t = trim(line);
-        if (t.rfind("PROJ", 0) == 0 && t.size() > 7 && t.substr(t.size() - 7) == "string:") {
-            inProj = true;
-            continue;
-        }
-        if (inProj) {
-            if (t.empty()) {
-                if (!d.proj.empty())
-                    inProj = false;
-                continue;
-            }
-            if (t.rfind("WKT2", 0) == 0) {
-                inProj = false;
-                continue;
-            }
-            d.proj += (d.proj.empty() ? "" : " ") + t;
-        }
-    }
-    static const std::regex box(R"(BBOX\[([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)\])");
-    double s = 90, w = 180, n = -90, e = -180;
-    for (auto it = std::sregex_iterator(out->begin(), out->end(), box); it != std::sregex_iterator(); ++it) {
-        s = std::min(s, std::stod((*it)[1].str()));
-        w = std::min(w, std::stod((*it)[2].str()));
-        n = std::max(n, std::stod((*it)[3].str()));
-        e = std::max(e, std::stod((*it)[4].str()));
-        d.hasBox = true;
-    }
-    d.bbox = {w, s, e, n};
-    if (d.proj.empty())
+    in >> word >> boxes >> d.bbox[0] >> d.bbox[1] >> d.bbox[2] >> d.bbox[3];
+    std::getline(in >> std::ws, d.proj);
+    d.hasBox = boxes > 0;
+    if (word != "definition" || !in.eof() || d.proj.empty())
         return std::nullopt;
-    // Normalise blanks.
-    std::string collapsed;
-    for (char c : d.proj)
-        if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' '))
-            collapsed += c;
-    d.proj = collapsed;
     return d;
 }
 
@@ -302,7 +358,8 @@ std::optional<ProjDefinition> projDefinition(const std::string& id, const std::s
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& fn)
 {
     std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency() * 2));
+    // One worker per core (at least two): each keeps one PROJ helper busy.
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < workers; ++i)
         pool.emplace_back([&] {
@@ -382,34 +439,23 @@ std::string forCct(const std::string& crs, std::string* axis)
 std::optional<std::vector<std::pair<double, double>>> cct(const std::string& pipeline,
                                                            const std::vector<std::pair<double, double>>& in)
 {
-    std::vector<std::string> argv = {"cct", "-d", "10"};
-    std::istringstream toks(pipeline);
-    for (std::string t; toks >> t;)
-        argv.push_back(t);
-    std::string input;
+    std::string request = "transform " + std::to_string(in.size()) + " fwd " + pipeline + "\n";
     for (const auto& [x, y] : in)
-        input += num(x) + " " + num(y) + " 0 0\n";
-    const auto out = run(argv, input);
-    if (!out)
+        request += exact(x) + " " + exact(y) + " 0 0\n";
+    const auto answer = pool().with([&](BatchProcess& p) { return p.ask(request, in.size()); });
+    if (!answer)
         return std::nullopt;
     std::vector<std::pair<double, double>> result;
-    std::istringstream lines(*out);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#')
-            continue;
-        std::istringstream v(t);
+    for (const std::string& line : *answer) {
+        std::istringstream v(line);
         std::string a, b;
         v >> a >> b;
-        char* end = nullptr;
-        const double x = std::strtod(a.c_str(), &end);
-        const double y = std::strtod(b.c_str(), &end);
+        const double x = std::strtod(a.c_str(), nullptr);
+        const double y = std::strtod(b.c_str(), nullptr);
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e20 || std::fabs(y) > 1e20)
             return std::nullopt;
         result.emplace_back(x, y);
     }
-    if (result.size() != in.size())
-        return std::nullopt;
     return result;
 }
 
@@ -424,7 +470,40 @@ std::vector<std::pair<double, double>> grid(double west, double east, double sou
     return out;
 }
 
+std::vector<std::pair<double, double>> gridToBorders(double west, double east, double south, double north, int n)
+{
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            out.emplace_back(west + (east - west) * (n == 1 ? 0.5 : double(i) / (n - 1)),
+                             south + (north - south) * (n == 1 ? 0.5 : double(j) / (n - 1)));
+    return out;
+}
+
 std::string ellipsoidArgs(double a, double b) { return "+a=" + num(a) + " +b=" + num(b); }
+
+Axes axesOf(const Block& ref)
+{
+    Axes x{ref.value("a"), ref.value("b")};
+    if (ref.has("invf"))
+        x.b = x.a * (1 - 1 / ref.value("invf"));
+    return x;
+}
+
+std::string onEllipsoid(const std::string& proj, double a, double b)
+{
+    static const char* const keys[] = {"+ellps=", "+datum=", "+a=", "+b=", "+rf=", "+f=", "+R=", "+es=", "+e="};
+    std::istringstream in(proj);
+    std::string out;
+    for (std::string tok; in >> tok;) {
+        bool drop = false;
+        for (const char* k : keys)
+            drop = drop || tok.rfind(k, 0) == 0;
+        if (!drop)
+            out += (out.empty() ? "" : " ") + tok;
+    }
+    return out + " " + ellipsoidArgs(a, b);
+}
 
 std::optional<std::string> projOfSystem(int type, const std::vector<double>& pv, double a, double b, int zone,
                                         bool prefix)

@@ -1,5 +1,6 @@
 // Helpers of the catalogue content tests: the source tables and region tables as text, the
-// EPSG codes named in the entries' sources, and PROJ (projinfo, cct) as the oracle.
+// EPSG codes named in the entries' sources, and PROJ as the oracle: its library answering
+// through the test helper lm_proj_batch, a few processes that each take many requests.
 #pragma once
 
 #include <array>
@@ -44,15 +45,12 @@ std::vector<int> epsgCodes(const std::string& text);
 // them; empty for any other source.
 std::vector<std::string> definingIds(const Block& entry);
 
-// Runs a program (no shell) with `input` on its standard input; nullopt when it cannot be
-// started or does not exit with status 0.
-std::optional<std::string> run(const std::vector<std::string>& argv, const std::string& input = {});
-
-// True when projinfo and cct can be started.
+// True when PROJ's test helper lm_proj_batch runs (it is built where PROJ's library is
+// installed).
 bool projAvailable();
 
-// PROJ's view of an EPSG object: its PROJ string (joined to one line) and the bounding box
-// of its area of use (west, south, east, north).
+// PROJ's view of an EPSG object, as projinfo -o PROJ shows it: its PROJ string (joined to
+// one line) and the bounding box of its area of use (west, south, east, north).
 struct ProjDefinition {
     std::string proj;
     std::array<double, 4> bbox{};
@@ -60,10 +58,10 @@ struct ProjDefinition {
 };
 // id: "EPSG:<code>" or "ESRI:<code>"; kind: "crs" or "operation". Results are cached per process.
 std::optional<ProjDefinition> projDefinition(const std::string& id, const std::string& kind);
-// Runs fn(0) ... fn(count - 1) on several threads (the PROJ tools run as processes, so the
-// comparisons wait mostly for them).
+// Runs fn(0) ... fn(count - 1) on one thread per core (at least two; the comparisons wait
+// mostly for PROJ's helper processes).
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& fn);
-// Fetches many definitions at once, several projinfo processes in parallel.
+// Fetches many definitions at once, several helper processes in parallel.
 void prefetch(const std::vector<std::pair<std::string, std::string>>& objects);
 
 // A CRS string made fit for cct: +towgs84, +nadgrids, +type=crs, +no_defs and the unit
@@ -75,13 +73,16 @@ std::string forCct(const std::string& crs, std::string* axis = nullptr);
 // The value of "+key=" in a PROJ string, or nullopt.
 std::optional<std::string> projValue(const std::string& proj, const std::string& key);
 
-// Runs cct on the points (x y per point, z = t = 0) and returns the first two output values
-// of each point; nullopt when cct fails or an output is not a finite number.
+// The points (x y per point, z = t = 0) through a PROJ pipeline as cct runs it; the first
+// two output values of each point; nullopt when PROJ fails or an output is not a finite
+// number.
 std::optional<std::vector<std::pair<double, double>>> cct(const std::string& pipeline,
                                                            const std::vector<std::pair<double, double>>& in);
 
 // n x n points spread over the rectangle, 5 % away from its borders.
 std::vector<std::pair<double, double>> grid(double west, double east, double south, double north, int n);
+// n x n points spread over the rectangle from border to border.
+std::vector<std::pair<double, double>> gridToBorders(double west, double east, double south, double north, int n);
 
 // The zone of a zoned system that a single-zone EPSG CRS stands for, and whether its false
 // easting carries the zone prefix; nullopt when the CRS is not one of the system's zones.
@@ -100,5 +101,13 @@ std::optional<std::string> projOfSystem(int type, const std::vector<double>& p, 
 
 // Ellipsoid axes in PROJ terms.
 std::string ellipsoidArgs(double a, double b);
+
+// The semi-axes of a reference system entry (a with b or invf).
+struct Axes {
+    double a = 0, b = 0;
+};
+Axes axesOf(const Block& reference);
+// A PROJ string with its ellipsoid (and datum) replaced by semi-axes a and b.
+std::string onEllipsoid(const std::string& proj, double a, double b);
 
 }  // namespace content

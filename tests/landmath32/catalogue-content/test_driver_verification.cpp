@@ -1,8 +1,9 @@
-// The library's own conversions with the real catalogue against PROJ: points spread over the
+// The library's own conversions with the real catalogue against PROJ: points over the whole
 // area of every coordinate system with an EPSG (or ESRI) equivalent, converted by liblandmath32.so from
 // geographic coordinates on the system's reference system (no datum change), agree with PROJ's
-// definition of that CRS within 1 mm; and every reference system whose parameters come from an
-// EPSG transformation shifts points inside its area as PROJ applies that transformation, within
+// definition of that CRS on that reference system's ellipsoid within 0.1 mm, PROJ's
+// coordinates come back to the points within 0.1 mm and the library's forward followed by its
+// inverse within 0.01 mm; and every reference system whose parameters come from an EPSG transformation shifts points inside its area as PROJ applies that transformation, within
 // 1 cm; every grid-based reference system whose grid file proj-data installs shifts points
 // of the grid to its partner and back as PROJ's +proj=hgridshift does, within 1 mm. Entries
 // whose projection type has no routine in the library yet (error "Invalid Coordinate
@@ -107,7 +108,7 @@ protected:
         if (!lib.coordtransex)
             GTEST_SKIP() << "the library has no coordtransex yet: the catalogue is not yet verifiable through it";
         if (!content::projAvailable())
-            GTEST_SKIP() << "PROJ (projinfo, cct) is not installed";
+            GTEST_SKIP() << "PROJ's library (libproj-dev) is not installed: no PROJ helper";
         lib.setlanguage(2);
         blocks = content::readTables(LM_REAL_TABLES);
         systems = content::byNumber(blocks, "system");
@@ -127,34 +128,48 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
         for (const std::string& code : content::definingIds(s))
             wanted.emplace_back(code, "crs");
     content::prefetch(wanted);
-    // PROJ's coordinates for every defining CRS, computed in parallel before the library runs.
+    // PROJ's coordinates for every defining CRS, computed in parallel before the library runs,
+    // at points over the whole bounding box of its area of use, borders included.
     struct Expected {
         std::vector<std::pair<double, double>> pts;
         std::optional<std::vector<std::pair<double, double>>> xy;
     };
-    std::map<std::string, Expected> expectedOf;
-    std::vector<std::string> ids;
-    for (const auto& [code, kind] : wanted)
-        if (expectedOf.emplace(code, Expected{}).second)
-            ids.push_back(code);
-    content::parallelFor(ids.size(), [&](std::size_t k) {
-        const auto def = content::projDefinition(ids[k], "crs");
-        if (!def || !def->hasBox)
+    // Keyed by CRS and reference system: PROJ's definition on the ellipsoid of the system's
+    // reference system, the one the library projects on (a zone cited from a CRS on a
+    // near-identical ellipsoid differs by about 0.1 mm; the content tests check the ellipsoids).
+    std::map<std::pair<std::string, int>, Expected> expectedOf;
+    std::vector<std::pair<std::string, int>> keys;
+    for (const auto& [n, s] : systems)
+        for (const std::string& code : content::definingIds(s))
+            if (const auto key = std::make_pair(code, static_cast<int>(s.value("reference")));
+                expectedOf.emplace(key, Expected{}).second)
+                keys.push_back(key);
+    content::parallelFor(keys.size(), [&](std::size_t k) {
+        const auto def = content::projDefinition(keys[k].first, "crs");
+        const auto ref = references.find(keys[k].second);
+        if (!def || !def->hasBox || ref == references.end())
             return;
-        Expected& e = expectedOf.at(ids[k]);
+        Expected& e = expectedOf.at(keys[k]);
         const auto& box = def->bbox;
-        e.pts = content::grid(box[0], box[2], box[1], box[3], 5);
-        e.xy = content::cct(content::forCct(def->proj), e.pts);
+        const content::Axes ell = content::axesOf(ref->second);
+        e.pts = content::gridToBorders(box[0], box[2], box[1], box[3], 7);
+        e.xy = content::cct(content::onEllipsoid(content::forCct(def->proj), ell.a, ell.b), e.pts);
     });
     std::vector<int> notYet;
     int verified = 0;
+    // Forward (geographic on the system's reference system to the system) against PROJ, the
+    // inverse of PROJ's coordinates against the points, and forward followed by inverse.
+    struct Worst {
+        double forward = 0, inverse = 0, roundTrip = 0;
+    };
+    Worst overall;
     for (const auto& [n, s] : systems) {
         const auto codes = content::definingIds(s);
         if (codes.empty())
             continue;
         const int type = static_cast<int>(s.value("type"));
         const int ref = static_cast<int>(s.value("reference"));
-        double worst = 0;
+        Worst worst;
         int points = 0;
         bool noRoutine = false;
         for (const std::string& code : codes) {
@@ -163,33 +178,55 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
                 continue;
             std::string axis;
             const std::string epsg = content::forCct(def->proj, &axis);
-            int zone = 1000, nozone = 0;
+            int zone = 1000, nozone = 0, sourceZone = 0;
             if (type == 2 || type == 118) {
                 const auto z = content::zoneOfCrs(epsg, s.value("p1"), s.value("p2"), s.value("p3"));
                 ASSERT_TRUE(z) << "system " << n << ": " << code << " is not one of its zones";
-                zone = z->zone;
+                zone = sourceZone = z->zone;
                 nozone = z->prefix ? 0 : 1;
             }
-            const auto& pts = expectedOf.at(code).pts;
-            const auto& expected = expectedOf.at(code).xy;
-            ASSERT_TRUE(expected) << "system " << n << ": cct failed for " << code;
+            const Expected& e = expectedOf.at({code, ref});
+            const auto& pts = e.pts;
+            const auto& expected = e.xy;
+            ASSERT_TRUE(expected) << "system " << n << ": PROJ failed for " << code;
+            const auto ground = [](double lon1, double lat1, double lon2, double lat2) {
+                return std::hypot(std::remainder(lon1 - lon2, 360.0) * 111320.0 * std::cos(lat2 * M_PI / 180),
+                                  (lat1 - lat2) * 111320.0);
+            };
             for (std::size_t i = 0; i < pts.size() && !noRoutine; ++i) {
+                const auto [lon, lat] = pts[i];
+                const std::string where = "system " + std::to_string(n) + " (" + code + ") at " + std::to_string(lon) +
+                                          " " + std::to_string(lat);
                 double x = 0, y = 0;
                 char* alnum = nullptr;
-                if (!lib.coordtransex(pts[i].first, pts[i].second, nullptr, 6, ref, 0, 0, &x, &y, &alnum, n, ref, zone,
-                                      nozone)) {
+                if (!lib.coordtransex(lon, lat, nullptr, 6, ref, 0, 0, &x, &y, &alnum, n, ref, zone, nozone)) {
                     const std::string why = lib.error();
                     if (why.find(kNoRoutine) != std::string::npos) {
                         noRoutine = true;
                         break;
                     }
-                    ADD_FAILURE() << "system " << n << " at " << pts[i].first << " " << pts[i].second << ": " << why;
+                    ADD_FAILURE() << where << ": " << why;
                     continue;
                 }
                 auto q = (*expected)[i];   // PROJ's east/north, the +axis taken out
                 if (type == 5 || type == 119)
                     q = {-q.first, -q.second};   // Krovak, south-orientated TM: westing and southing
-                worst = std::max(worst, std::hypot(x - q.first, y - q.second));
+                const double forward = std::hypot(x - q.first, y - q.second);
+                double lonBack = 0, latBack = 0, lonTrip = 0, latTrip = 0;
+                if (!lib.coordtransex(q.first, q.second, nullptr, n, ref, sourceZone, nozone, &lonBack, &latBack,
+                                      &alnum, 6, ref, 0, 0) ||
+                    !lib.coordtransex(x, y, nullptr, n, ref, sourceZone, nozone, &lonTrip, &latTrip, &alnum, 6, ref, 0,
+                                      0)) {
+                    ADD_FAILURE() << where << " inverse: " << lib.error();
+                    continue;
+                }
+                const double inverse = ground(lonBack, latBack, lon, lat), roundTrip = ground(lonTrip, latTrip, lon, lat);
+                EXPECT_LE(forward, 1e-4) << where << " forward: " << x << " " << y << ", PROJ " << q.first << " "
+                                         << q.second;
+                EXPECT_LE(inverse, 1e-4) << where << " inverse: " << lonBack << " " << latBack;
+                EXPECT_LE(roundTrip, 1e-5) << where << " forward and inverse: " << lonTrip << " " << latTrip;
+                worst = {std::max(worst.forward, forward), std::max(worst.inverse, inverse),
+                         std::max(worst.roundTrip, roundTrip)};
                 ++points;
             }
         }
@@ -200,13 +237,14 @@ TEST_F(Driver, SystemsAgreeWithPROJ)
         if (points == 0)
             continue;
         ++verified;
-        std::printf("system %3d %-11s worst %.4f mm over %d points\n", n, codes.front().c_str(), worst * 1000, points);
-        // SWEREF99 TM spans Sweden from one central meridian, up to 9 degrees away from it, where
-        // the transverse Mercator series of the library reach 1.6 mm.
-        const double limit = n == 93 ? 0.002 : 0.001;
-        EXPECT_LE(worst, limit) << "system " << n << " differs from " << codes.front() << " by " << worst << " m";
+        overall = {std::max(overall.forward, worst.forward), std::max(overall.inverse, worst.inverse),
+                   std::max(overall.roundTrip, worst.roundTrip)};
+        std::printf("system %3d %-11s worst forward %.4f mm, inverse %.4f mm, round trip %.5f mm over %d points\n", n,
+                    codes.front().c_str(), worst.forward * 1000, worst.inverse * 1000, worst.roundTrip * 1000, points);
     }
-    std::printf("verified %d systems; not yet verifiable (no routine for their projection type):", verified);
+    std::printf("verified %d systems: worst forward %.4f mm, inverse %.4f mm, round trip %.5f mm; not yet verifiable "
+                "(no routine for their projection type):",
+                verified, overall.forward * 1000, overall.inverse * 1000, overall.roundTrip * 1000);
     for (int n : notYet)
         std::printf(" %d", n);
     std::printf("\n");

@@ -1,7 +1,8 @@
 // The catalogue content against PROJ, independent of the library's own projections: for every
 // coordinate system whose source names its EPSG (or ESRI) CRS, a PROJ string built from the table's
 // type and parameters gives the same coordinates as PROJ's definition of that CRS (within
-// 1 mm at points spread over its area of use); for every reference system whose source names
+// 0.1 mm at points spread over its area of use, the definition taken on the table's ellipsoid;
+// within 1 mm with the definition's own ellipsoid); for every reference system whose source names
 // an EPSG transformation, the table's seven parameters (coordinate-frame convention) move
 // points inside its area as PROJ's definition of the transformation does (within 1 cm).
 // The worst case of every entry is printed.
@@ -21,17 +22,8 @@ namespace {
 
 const std::string kTables = LM_REAL_TABLES;
 
-struct Axes {
-    double a = 0, b = 0;
-};
-
-Axes axesOf(const Block& ref)
-{
-    Axes x{ref.value("a"), ref.value("b")};
-    if (ref.has("invf"))
-        x.b = x.a * (1 - 1 / ref.value("invf"));
-    return x;
-}
+using content::Axes;
+using content::axesOf;
 
 std::vector<double> parametersOf(const Block& s)
 {
@@ -46,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (!content::projAvailable())
-            GTEST_SKIP() << "PROJ (projinfo, cct) is not installed: the catalogue content is not compared";
+            GTEST_SKIP() << "PROJ's library (libproj-dev) is not installed: the catalogue content is not compared";
         blocks = content::readTables(kTables);
         systems = content::byNumber(blocks, "system");
         references = content::byNumber(blocks, "reference");
@@ -68,7 +60,8 @@ TEST_F(ProjContent, SystemsReproduceTheirEpsgDefinition)
         int n = 0;
         std::string code, failure, where;
         std::vector<std::string> notComparable;
-        double worst = 0;
+        double worst = 0;        // the table's projection against the definition's, on one ellipsoid
+        double withEllipsoid = 0;   // the table's system against the definition as it stands
         int points = 0;
     };
     std::vector<const Block*> entries;
@@ -122,12 +115,15 @@ TEST_F(ProjContent, SystemsReproduceTheirEpsgDefinition)
             const auto pts = content::grid(box[0], box[2], box[1], box[3], 5);
             const auto a = content::cct(*ours, pts);
             const auto b = content::cct(epsg, pts);
-            if (!a || !b) {
-                r.failure = code + ": cct failed\n ours: " + *ours + "\n EPSG: " + epsg;
+            const auto c = content::cct(content::onEllipsoid(epsg, ell.a, ell.b), pts);
+            if (!a || !b || !c) {
+                r.failure = code + ": PROJ failed\n ours: " + *ours + "\n EPSG: " + epsg;
                 return;
             }
             for (std::size_t i = 0; i < pts.size(); ++i) {
-                r.worst = std::max(r.worst, std::hypot((*a)[i].first - (*b)[i].first, (*a)[i].second - (*b)[i].second));
+                r.worst = std::max(r.worst, std::hypot((*a)[i].first - (*c)[i].first, (*a)[i].second - (*c)[i].second));
+                r.withEllipsoid =
+                    std::max(r.withEllipsoid, std::hypot((*a)[i].first - (*b)[i].first, (*a)[i].second - (*b)[i].second));
                 ++r.points;
             }
         }
@@ -144,9 +140,14 @@ TEST_F(ProjContent, SystemsReproduceTheirEpsgDefinition)
         if (r.points == 0)
             continue;
         ++compared;
-        std::printf("system %3d %-11s worst %.4f mm over %d points\n", r.n, r.code.c_str(), r.worst * 1000, r.points);
-        EXPECT_LE(r.worst, 0.001) << "system " << r.n << " (" << r.where << ") differs from its definition by "
-                                  << r.worst << " m";
+        std::printf("system %3d %-11s worst %.4f mm over %d points (%.4f mm with the definition's ellipsoid)\n", r.n,
+                    r.code.c_str(), r.worst * 1000, r.points, r.withEllipsoid * 1000);
+        EXPECT_LE(r.worst, 1e-4) << "system " << r.n << " (" << r.where << ") differs from its definition by "
+                                 << r.worst << " m";
+        // A zone cited from a CRS on a near-identical ellipsoid (UTM on WGS 84 citing an
+        // ETRS89 zone on GRS 80, 0.1 mm apart in the semi-minor axis) moves by about 0.1 mm.
+        EXPECT_LE(r.withEllipsoid, 0.001) << "system " << r.n << " (" << r.where << ") differs from its definition's "
+                                          << "ellipsoid: " << r.withEllipsoid << " m";
     }
     for (const auto& line : notComparable)
         std::printf("not comparable with PROJ: %s\n", line.c_str());

@@ -156,7 +156,7 @@ TEST_F(DefiningFormulas, FramedTransverseMercatorIsTheLinearMapOfTheProjectedFra
                     f.lon1, f.lon2, f.lat1, f.lat2, forward.metres * 1000, inverse.metres * 1000,
                     inverse.where.c_str());
         EXPECT_LE(forward.metres, 1e-5) << forward.where;
-        EXPECT_LE(inverse.metres, 1e-3) << inverse.where;
+        EXPECT_LE(inverse.metres, 1e-5) << inverse.where;
     }
 }
 
@@ -174,12 +174,12 @@ TEST_F(DefiningFormulas, FramedTransverseMercatorCorners)
     EXPECT_NEAR(ne.y, 800, 1e-9);
     EXPECT_LT(ne.x, 1000 - 10);
     EXPECT_NEAR(ex(1, 50, wgs84, user).x, 1000, 1e-9);
-    // Forward followed by inverse: within 0.5 mm, the footpoint series against the arc to e^6.
+    // Forward followed by inverse within 0.01 mm.
     for (const Triple& p : lonLatGrid(-1.5, 1.5, 49.5, 51.5, 6)) {
         const Outcome o = ex(p[0], p[1], wgs84, user);
         const Outcome back = ex(o.x, o.y, user, wgs84);
         ASSERT_EQ(o.rc + back.rc, 2);
-        EXPECT_LE(groundMetres(back.x, back.y, p[0], p[1]), 5e-4) << at(p[0], p[1]);
+        EXPECT_LE(groundMetres(back.x, back.y, p[0], p[1]), 1e-5) << at(p[0], p[1]);
     }
 }
 

@@ -109,12 +109,12 @@ TEST_F(TransverseMercator, UtmEveryZoneWithinThreeDegreesAgreesToATenthOfAMillim
               << forward.where << ", worst inverse " << inverse.metres * 1000 << " mm at " << inverse.where << "\n";
 }
 
-TEST_F(TransverseMercator, UtmFurtherOutAgreesToTwoMillimetresWithinSixDegrees)
+TEST_F(TransverseMercator, UtmFurtherOutAgreesToATenthOfAMillimetreWithinTenDegrees)
 {
-    // Measured: forward below 1 mm, inverse below 2 mm at 6 degrees from the meridian.
     Worst forward, inverse;
-    utmZones(false, {-6, -4.5, 4.5, 6}, 2e-3, forward, inverse);
-    std::cout << "UTM 4.5 to 6 deg from the central meridian: worst forward " << forward.metres * 1000 << " mm at "
+    utmZones(false, {-10, -8, -6, -4.5, 4.5, 6, 8, 10}, 1e-4, forward, inverse);
+    utmZones(true, {-10, -6, 8, 10}, 1e-4, forward, inverse);
+    std::cout << "UTM 4.5 to 10 deg from the central meridian: worst forward " << forward.metres * 1000 << " mm at "
               << forward.where << ", worst inverse " << inverse.metres * 1000 << " mm at " << inverse.where << "\n";
 }
 
