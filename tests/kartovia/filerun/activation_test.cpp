@@ -17,8 +17,10 @@ class FileSettingsWindow : public shell::ToolWindow, public UebernehmDateienRece
   void UEBERNEHMDATEIEN() override { ++shown; }
   void BUTBEENDEN() override {}
   bool isMinimised() const override { return false; }
+  bool isVisibleWindow() const override { return true; }
   void SHOW(int) override {}
   void TOTOP() override {}
+  void placeTopLeft(int, int) override {}
 };
 
 TEST(FileRunActivation, BothNamesSwitchFileModeOn) {
