@@ -21,10 +21,6 @@ double toNumber(const Value& v) {
     return 0.0;
 }
 
-std::string ltrim(std::string s) {
-    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-    return s;
-}
 
 std::string asterisks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), '*'); }
 
@@ -38,14 +34,41 @@ void applyComma(std::string& t, bool comma) {
     if (auto p = t.find('.'); p != std::string::npos) t[p] = ',';
 }
 
+// StrTrimmed of a value, kept in a buffer: the texts are made without allocating, and each
+// function builds its result once.
+struct Fixed {
+    Fixed(double v, int decimals) { render(v, decimals); }
+    void render(double v, int decimals) { size = platform::StrTrimmedInto(v, decimals, text); }
+    // The text fits into `width` characters (Str would give asterisks otherwise).
+    bool fits(int width) const { return size > 0 && size <= static_cast<std::size_t>(std::max(width, 0)); }
+    std::string_view view() const { return {text, size}; }
+    char text[platform::kStrBufferSize];
+    std::size_t size;
+};
+
+// Str(v, width, decimals) of the rendering: right-aligned in width characters, or width asterisks.
+std::string padded(const Fixed& f, int width) {
+    if (width < 1) return {};
+    if (!f.fits(width)) return asterisks(width);
+    std::string t(static_cast<std::size_t>(width) - f.size, ' ');
+    t.append(f.view());
+    return t;
+}
+
+// Str(v, width, decimals) without its leading blanks.
+std::string unpadded(double v, int width, int decimals) {
+    const Fixed f(v, decimals);
+    return f.fits(width) ? std::string(f.view()) : asterisks(width);
+}
+
 // Steps 1 to 7 of normalising: the text before padding and the decimal comma.
 std::string normalise(double v, int maxLength, bool trim) {
     if (maxLength < 1) return {};
     // Integer width n: the rounded integer part with its sign, at most 15.
-    std::string whole = ltrim(Str(v, 15, 0)) + ".";
-    int n = static_cast<int>(whole.find('.'));
+    const Fixed whole(v, 0);
+    const int n = whole.fits(15) ? static_cast<int>(whole.size) : 15;
     int d = std::max(0, std::min(8, 14 - n));
-    std::string t = ltrim(Str(v, 15, d));
+    std::string t = unpadded(v, 15, d);
     if (trim && t.find('.') != std::string::npos && !t.empty() && t.back() == '0') {
         t.erase(t.find_last_not_of('0') + 1);
     }
@@ -74,17 +97,45 @@ std::string normalise(double v, int maxLength, bool trim) {
 
 // Position of the point in the one-decimal rendering (0 when that is all asterisks).
 int pointPosition(double v) {
-    std::string r = ltrim(Str(v, 15, 1));
-    auto p = r.find('.');
-    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+    const Fixed f(v, 1);
+    return f.fits(15) ? static_cast<int>(f.size) - 1 : 0;
 }
 
-std::string fixedWidth(double v, int L, int D) {
-    // D is reduced so that integer part, point and decimals fit into L.
-    int p = pointPosition(v);
-    if (D > 0 && p + D > L) D = L - p;
-    return Str(v, L, std::max(D, 0));
+// pointPosition(v) from a rendering of v with `decimals` (at least 1) decimals. The integer part
+// of the one-decimal rendering is that of the longer rendering or one more, so its length and
+// its sign agree unless that integer part is 0 or all nines; only then is v rendered again.
+int pointPositionFrom(const Fixed& f, int decimals, double v) {
+    if (decimals == 1 || f.size == 0) return f.fits(15) ? static_cast<int>(f.size) - 1 : 0;
+    const std::size_t start = f.text[0] == '-' ? 1 : 0;
+    const std::size_t point = f.size - static_cast<std::size_t>(decimals) - 1;
+    bool allNines = true;
+    for (std::size_t i = start; i < point && allNines; ++i) allNines = f.text[i] == '9';
+    if (f.text[start] == '0' || allNines) return pointPosition(v);
+    return point + 2 <= 15 ? static_cast<int>(point) + 1 : 0;
 }
+
+// The rendering a fixed-decimals function writes: first with the requested decimals (at least
+// one, for the point position), then again when the decimals had to be reduced.
+struct Decimals {
+    Decimals(double v, int requested) : value(v), first(std::max(requested, 1)), text(v, first) {
+        point = pointPositionFrom(text, first, v);
+    }
+    // The text with `decimals` (negative counts as 0).
+    const Fixed& with(int decimals) {
+        if (std::max(decimals, 0) != first) {
+            first = std::max(decimals, 0);
+            text.render(value, first);
+        }
+        return text;
+    }
+    double value;
+    int first;
+    Fixed text;
+    int point = 0;
+};
+
+// The decimals reduced so that integer part, point and decimals fit into L.
+int fittingDecimals(int p, int L, int D) { return D > 0 && p + D > L ? L - p : D; }
 
 }  // namespace
 
@@ -121,20 +172,28 @@ std::string FORMNUM(const Value& value, std::optional<int> width, std::optional<
     const int width0 = width.value_or(15);
     int L = width0;
     int D = decimals.value_or(2);
-    const int p = pointPosition(v);
+    Decimals rendering(v, D);
+    const int p = rendering.point;
     if (D > 0) {
         if (p + D > L) D = L - p;
         L = p + D;
     } else {
         L = p - 1 + D;
     }
-    std::string t = Str(v, L, std::max(D, 0));
-    // The point position comes from a one-decimal rendering; rounding to fewer decimals can
-    // carry into a new integer digit (9.5 with 0 decimals is "10"). Such a number still fits
-    // the requested width and must not turn into asterisks.
-    if (D >= 0 && !t.empty() && t.find_first_not_of('*') == std::string::npos) {
-        std::string exact = platform::StrTrimmed(v, D);
-        if (!exact.empty() && static_cast<int>(exact.size()) <= width0) t = exact;
+    std::string t;
+    if (L >= 1) {
+        const Fixed& f = rendering.with(D);
+        if (f.fits(L)) {
+            t.assign(static_cast<std::size_t>(L) - f.size, ' ');
+            t.append(f.view());
+        } else if (D >= 0 && f.size > 0 && static_cast<int>(f.size) <= width0) {
+            // The point position comes from a one-decimal rendering; rounding to fewer decimals
+            // can carry into a new integer digit (9.5 with 0 decimals is "10"). Such a number
+            // still fits the requested width and must not turn into asterisks.
+            t.assign(f.view());
+        } else {
+            t = asterisks(L);
+        }
     }
     if (comma.value_or(false) && D >= 1) applyComma(t, true);
     return t;
@@ -144,9 +203,9 @@ std::string FORMNUMZERO(const Value& value, std::optional<int> width,
                         std::optional<int> decimals, std::optional<bool> comma) {
     const int L = width.value_or(15);
     const int D0 = decimals.value_or(2);
-    std::string t = fixedWidth(toNumber(value), L, D0);
-    int D = D0;
-    if (int p = pointPosition(toNumber(value)); D > 0 && p + D > L) D = L - p;
+    Decimals rendering(toNumber(value), D0);
+    const int D = fittingDecimals(rendering.point, L, D0);
+    std::string t = padded(rendering.with(D), L);
     if (auto m = t.find('-'); m != std::string::npos) {
         t[m] = ' ';
         t.erase(0, 1);
@@ -162,9 +221,10 @@ std::string FORMNUMZERO(const Value& value, std::optional<int> width,
 std::string FORMNUMBLANK(const Value& value, std::optional<int> width,
                          std::optional<int> decimals, std::optional<bool> comma) {
     const int L = width.value_or(15);
-    int D = decimals.value_or(2);
-    std::string t = fixedWidth(toNumber(value), L, D);
-    if (int p = pointPosition(toNumber(value)); D > 0 && p + D > L) D = L - p;
+    const int D0 = decimals.value_or(2);
+    Decimals rendering(toNumber(value), D0);
+    const int D = fittingDecimals(rendering.point, L, D0);
+    std::string t = padded(rendering.with(D), L);
     if (comma.value_or(false) && D >= 1) applyComma(t, true);
     return t;
 }

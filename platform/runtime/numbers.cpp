@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -27,20 +28,31 @@ bool isExactTie(double a, int decimals) {
 
 }  // namespace
 
-std::string StrTrimmed(double value, int decimals) {
-    if (!std::isfinite(value)) return {};
+std::size_t StrTrimmedInto(double value, int decimals, char* out) {
+    if (!std::isfinite(value)) return 0;
     if (decimals < 0) decimals = 0;
     if (decimals > 60) decimals = 60;
     double a = std::fabs(value);
     // std::to_chars rounds exact ties to even; nudge them so that halves go away from zero.
     if (isExactTie(a, decimals)) a = std::nextafter(a, std::numeric_limits<double>::infinity());
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return {};
-    std::string digits(buf, res.ptr);
-    bool nonzero = digits.find_first_of("123456789") != std::string::npos;
-    if (value < 0 && nonzero) digits.insert(digits.begin(), '-');
-    return digits;
+    // The digits go behind the place of a sign.
+    char* digits = out + 1;
+    auto res = std::to_chars(digits, out + kStrBufferSize, a, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return 0;
+    const auto n = static_cast<std::size_t>(res.ptr - digits);
+    bool nonzero = false;
+    for (const char* p = digits; p < res.ptr && !nonzero; ++p) nonzero = *p >= '1' && *p <= '9';
+    if (value < 0 && nonzero) {
+        out[0] = '-';
+        return n + 1;
+    }
+    std::memmove(out, digits, n);
+    return n;
+}
+
+std::string StrTrimmed(double value, int decimals) {
+    char buf[kStrBufferSize];
+    return std::string(buf, StrTrimmedInto(value, decimals, buf));
 }
 
 std::string Str(double value, int width, int decimals) {

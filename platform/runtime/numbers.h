@@ -33,4 +33,9 @@ std::optional<int> ValInt(std::string_view text, int low, int high);
 // beyond the 64-bit range are clamped.
 std::int64_t RoundToInteger(double value);
 
+// StrTrimmed into a buffer of kStrBufferSize bytes, for callers that format many numbers: the
+// length of the text, 0 where StrTrimmed gives the empty text.
+inline constexpr std::size_t kStrBufferSize = 400;
+std::size_t StrTrimmedInto(double value, int decimals, char* out);
+
 }  // namespace platform

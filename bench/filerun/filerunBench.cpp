@@ -1,0 +1,227 @@
+// A file run over a 1,000,000-line text source into a text target, side by side with PROJ's
+// cs2cs converting the same file in the same run:
+//   (a) geographic WGS 84 -> UTM zone 32 (system 6 / reference 10 -> system 3 / reference 10),
+//   (b) 3° Gauss-Krüger zone 3 on DHDN -> UTM zone 32 on ETRS89 with the 7-parameter Helmert set
+//       (system 2 / reference 17 -> system 3 / reference 4).
+// The run is headless: the main window's model on the real library and catalogue, the engine
+// with a host that does nothing on screen. BM_PeakResident runs 1M and 10M lines of (b) in child
+// processes and reports each child's peak resident set.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kartovia/filerun/file_run.h"
+#include "kartovia/shell/program_flags.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* selection;
+  double x0, x1, y0, y1;
+  std::vector<std::string> proj;
+};
+
+const Case kCases[] = {
+    {"00080001000600100000F00080001000300100032T", 6.0, 12.0, 47.0, 55.0,
+     {"+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to", "+proj=utm", "+zone=32", "+ellps=WGS84",
+      "+towgs84=0,0,0"}},
+    {"00040004000200170003F00040004000300040032T", 3290000.0, 3710000.0, 5260000.0, 6090000.0,
+     {"+proj=tmerc", "+lat_0=0", "+lon_0=9", "+k=1", "+x_0=3500000", "+y_0=0", "+ellps=bessel",
+      "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7", "+to", "+proj=utm", "+zone=32", "+ellps=GRS80",
+      "+towgs84=0,0,0"}},
+};
+
+const fs::path& workFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "filerun-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+// The source of a case with n lines, written once.
+std::string sourceFile(int caseIndex, long lines) {
+  const fs::path path = workFolder() / ("source-" + std::to_string(caseIndex) + "-" + std::to_string(lines) + ".txt");
+  if (fs::exists(path)) return path.string();
+  const Case& c = kCases[caseIndex];
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> xs(c.x0, c.x1), ys(c.y0, c.y1);
+  FILE* out = std::fopen(path.c_str(), "wb");
+  for (long i = 0; i < lines; ++i) std::fprintf(out, "%.9f %.9f\r\n", xs(random), ys(random));
+  std::fclose(out);
+  return path.string();
+}
+
+struct Shell {
+  shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KARTOVIA_SOURCE_DIR "/resources/"),
+                                [](const char*) -> std::optional<std::string> { return std::nullopt; }};
+  shell::MessageWindows messages{languages};
+  shell::ChildWindowRegistry registry;
+  mainwin::ShellModels models{languages, messages, registry, [](int) {}};
+  mainwin::Landmath32Library library;
+  Shell() {
+    languages.setLanguage("eng");
+    registry.WININIT();
+  }
+};
+
+// A host without a screen: the messages are kept, the rest does nothing.
+class HeadlessHost : public filerun::FileRunHost {
+ public:
+  std::string lastError;
+  void CONTROLZUGRIFF(bool) override {}
+  void setWaitCursor(bool) override {}
+  void startDisplayTimer(int) override {}
+  void stopDisplayTimer() override {}
+  const platform::ui::Window* dialogOwner() const override { return nullptr; }
+  void FEHLERMELDUNG(std::string_view text, std::optional<int>) override { lastError = text; }
+  void ERFOLGSMELDUNG(std::string_view, std::optional<int>) override {}
+  std::string protocolDirectory() const override { return workFolder().string() + "/"; }
+  void setSourceDirectory(const std::string&) override {}
+  void setTargetDirectory(const std::string&) override {}
+};
+
+class NoGeometry : public filerun::GeometryServices {
+ public:
+  std::string temporaryFileName() const override { return (workFolder() / "kartovia.tmp").string(); }
+  bool OEFFNENDATEIT() override { return false; }
+  void SCHLIESSENDATEIT() override {}
+  bool TRANSSHAPE2TEMP() override { return false; }
+  bool TRANSGENER2TEMP() override { return false; }
+  int LESEKOORDTEMP(double&, double&, double&) override { return filerun::kSourceEnd; }
+  void SCHREIBEKOORDTEMP(double, double, double, int) override {}
+  void SCHREIBEKOORDKML(filerun::TargetFile&, double, double, double, int) override {}
+  bool TRANSTEMP2SHAPE(filerun::TargetFile&) override { return false; }
+  bool TRANSTEMP2GENER(filerun::TargetFile&) override { return false; }
+  bool TRANSTEMP2KML(filerun::TargetFile&) override { return false; }
+};
+
+// One headless run of the case over the source; false when it reported an error.
+bool runOnce(int caseIndex, const std::string& source, const std::string& target, std::string* error = nullptr) {
+  Shell s;
+  HeadlessHost host;
+  NoGeometry geometry;
+  mainwin::DTAKOORDTRANS w(s.library, s.models);
+  w.INIT();
+  shell::programFlags().threeDMode = false;
+  filerun::FileRunEngine engine(w, host, geometry);
+  w.STANDARDDATEIPARA();
+  w.GRUNDEINSTELLUNG(kCases[caseIndex].selection, 0, true);
+  w._LSEPARATORZIEL = true;
+  w._LNACHKOMMAAUTO = false;
+  w._NNACHKOMMAANZAHL = 4;
+  engine.ACTIVATEDATEIQ(source);
+  engine.ACTIVATEDATEIZ(target);
+  w._NLAUFSTATUS = 1;
+  engine.BERECHNENDATEI();
+  w._NLAUFSTATUS = 0;
+  if (error) *error = host.lastError;
+  return host.lastError.empty();
+}
+
+void BM_FileRun(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const long lines = 1000000;
+  const std::string source = sourceFile(c, lines);
+  const std::string target = (workFolder() / "target.txt").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!runOnce(c, source, target, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FileRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// cs2cs over the same file, its output into a file.
+void BM_Cs2cs(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const long lines = 1000000;
+  const std::string source = sourceFile(c, lines);
+  const std::string output = (workFolder() / "cs2cs.txt").string();
+  if (::access("/usr/bin/cs2cs", X_OK) != 0) {
+    state.SkipWithError("cs2cs (proj-bin) is not installed");
+    return;
+  }
+  std::vector<std::string> args{"/usr/bin/cs2cs", "-f", "%.4f"};
+  args.insert(args.end(), kCases[c].proj.begin(), kCases[c].proj.end());
+  args.push_back(source);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double childSeconds = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cs2cs could not be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    posix_spawn_file_actions_destroy(&actions);
+    childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  }
+  // The CPU time of cs2cs itself, per run (the benchmark's CPU column is this process's).
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter(childSeconds * 1e3 / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_Cs2cs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peak resident set (kB) of a child process that makes one run over n lines of case (b).
+long peakResidentOfRun(long lines) {
+  const std::string source = sourceFile(1, lines);
+  const std::string target = (workFolder() / ("rss-target-" + std::to_string(lines) + ".txt")).string();
+  const pid_t pid = ::fork();
+  if (pid == 0) _exit(runOnce(1, source, target) ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  fs::remove(target);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void BM_PeakResident(benchmark::State& state) {
+  long small = 0, large = 0;
+  for (auto _ : state) {
+    small = peakResidentOfRun(1000000);
+    large = peakResidentOfRun(10000000);
+  }
+  if (small < 0 || large < 0) state.SkipWithError("a run failed");
+  state.counters["rss_1M_kB"] = static_cast<double>(small);
+  state.counters["rss_10M_kB"] = static_cast<double>(large);
+  state.counters["growth_kB"] = static_cast<double>(large - small);
+}
+BENCHMARK(BM_PeakResident)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(workFolder(), ec);
+  return 0;
+}

@@ -1,0 +1,229 @@
+#pragma once
+// The file transformation engine: the file run of the main window (BERECHNENDATEI) and the
+// methods around it, on the main window's model (DTAKOORDTRANS): naming the files of a run
+// (ACTIVATEDATEIQ, ACTIVATEDATEIZ, DEACTIVATEDATEIEN), opening and closing them, the protocol
+// file (SCHREIBEFEHLER, SCHREIBEPROTOKOLL), the line filters, the line-organised text readers and
+// the text writer. Every setting and every piece of working state is the model's instance
+// variable; the engine itself keeps only the open files with their buffers and the protocol's
+// last single-point entries.
+//
+// Seams:
+//  - The main window's model: settings, derived flags (_LTEXTUEBERNAHMEAKTIV, ... as its SETLOGIC
+//    leaves them), selection lists, field writers, GRUNDEINSTELLUNG, MULTISTRSYSQ/Z, the
+//    library, the texts, the registry and the beep (window.shell()).
+//  - FileRunHost: what the window on screen and the shell do for a run (CONTROLZUGRIFF, the wait
+//    pointer, timer 1 whose ticks set _LTIMERTICK, the message windows, the directories).
+//  - GeometryServices: shapefiles, generate files, KML and the intermediate point file.
+//  - platform::ui::processPendingEvents() lets pending events through between records (at most
+//    about once a millisecond) and platform::ui::userDialogs() asks the KML question.
+//
+// Files and bytes: a new target is written under a temporary name in its folder and renamed into
+// place when the run ends (also after an abort); an extended one is cut back to its old length
+// when the run fails. A run that fails (opening, a failing read or write) or is stopped before
+// its first record leaves the old target as it was. Lengths count bytes; line ends written are
+// CR LF; texts go to the protocol in UTF-8.
+//
+// Not yet here: the stream readers, CSV and dBase sources and targets; opening such a source or
+// target ends the run with text 27.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kartovia/filerun/geometry_services.h"
+#include "kartovia/filerun/run_files.h"
+#include "kartovia/mainwin/dtaKoordTrans.h"
+#include "kartovia/shell/child_windows.h"
+
+namespace platform::ui {
+class Window;
+}
+
+namespace kv::filerun {
+
+// The file-settings window (registry key "DATEIKONF"): shows the main window's file names anew.
+class UebernehmDateienReceiver : public virtual shell::ProtocolWindow {
+ public:
+  virtual void UEBERNEHMDATEIEN() = 0;
+};
+
+// What a run needs beyond the model.
+class FileRunHost {
+ public:
+  virtual ~FileRunHost() = default;
+  // DTAKOORDTRANS:CONTROLZUGRIFF: the main window's controls, its tool windows and the shell's
+  // menu off (false) or on again.
+  virtual void CONTROLZUGRIFF(bool enable) = 0;
+  // The mouse pointer over the main window: the wait pointer or the arrow.
+  virtual void setWaitCursor(bool wait) = 0;
+  // Timer 1 of the main window: each tick sets the model's _LTIMERTICK.
+  virtual void startDisplayTimer(int milliseconds) = 0;
+  virtual void stopDisplayTimer() = 0;
+  // Owner of the question box (null: the whole program).
+  virtual const platform::ui::Window* dialogOwner() const = 0;
+  // The error and the success window (sound default 16 and 0; 1234 = none).
+  virtual void FEHLERMELDUNG(std::string_view text, std::optional<int> sound = std::nullopt) = 0;
+  virtual void ERFOLGSMELDUNG(std::string_view text, std::optional<int> sound = std::nullopt) = 0;
+  // The protocol directory (Config key DateiPfadP, ending with "/"), which holds protokol.dat.
+  virtual std::string protocolDirectory() const = 0;
+  // The source and target directories (DateiPfadQ, DateiPfadZ) follow the files named.
+  virtual void setSourceDirectory(const std::string& folder) = 0;
+  virtual void setTargetDirectory(const std::string& folder) = 0;
+};
+
+// Reader result codes.
+inline constexpr int kRecordRead = 0;
+inline constexpr int kRecordError = 1;
+inline constexpr int kSourceEnd = 2;
+inline constexpr int kRecordSkipped = 3;
+inline constexpr int kLineFilteredCopied = 4;
+inline constexpr int kLineFiltered = 5;
+inline constexpr int kRecordErrorCopied = 6;
+inline constexpr int kRecordLimitCopied = 7;
+inline constexpr int kRecordLimitSkipped = 8;
+
+// The values of one record: x, y and the height, or the alphanumeric coordinate and the height.
+struct RecordValues {
+  double x = 0.0;
+  double y = 0.0;
+  double h = 0.0;
+  std::string text;
+};
+
+class FileRunEngine {
+ public:
+  // The window, the host and the geometry services must outlive the engine.
+  FileRunEngine(mainwin::DTAKOORDTRANS& window, FileRunHost& host, GeometryServices& geometry);
+  virtual ~FileRunEngine();
+  FileRunEngine(const FileRunEngine&) = delete;
+  FileRunEngine& operator=(const FileRunEngine&) = delete;
+
+  // ---- The run ------------------------------------------------------------------------------
+  // The whole file run. The caller has set _NLAUFSTATUS to 1 and sets it back to 0 afterwards;
+  // a 2 meanwhile (the compute button pressed again) ends the run at the next record.
+  void BERECHNENDATEI();
+
+  // ---- Naming the files ---------------------------------------------------------------------
+  void ACTIVATEDATEIQ(std::string_view file);
+  void ACTIVATEDATEIZ(std::string_view file);
+  void DEACTIVATEDATEIEN();
+
+  // ---- Opening and closing ------------------------------------------------------------------
+  // The protocol (shows nothing); the result is also _LPROTOKOLLOFFEN.
+  bool OEFFNENDATEIP();
+  // The source and the target: true, or false after showing the message, which `message` then
+  // holds as well.
+  bool OEFFNENDATEIQ(std::string& message);
+  bool OEFFNENDATEIZ(std::string& message);
+  void SCHLIESSENDATEIP();
+  void SCHLIESSENDATEIQ();
+  // Closes the target; what was not committed is dropped (a new file removed, an extended one
+  // cut back).
+  void SCHLIESSENDATEIZ();
+  // The target complete: written out, synced and renamed into place. False with the system
+  // error, the target dropped.
+  bool commitTarget(int& error);
+  // The open target (for the geometry services and the record writers).
+  TargetFile& target() { return target_; }
+
+  // ---- Protocol and error lines -------------------------------------------------------------
+  void SCHREIBEFEHLER(std::string_view line);
+  void SCHREIBEPROTOKOLL(double x, double y, std::string_view sourceText, double h, double xZ, double yZ,
+                         std::string_view targetText, double hZ);
+
+  // ---- Line filters -------------------------------------------------------------------------
+  int FILTERZEILE(std::string_view line, int lineNumber);
+  void SCHREIBEFILTERSATZ();
+
+  // ---- Line-organised text readers ----------------------------------------------------------
+  int LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std::string& message, int lineNumber);
+  int LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std::string& message, int lineNumber);
+  int LESEKOORDTEXTALPHAZEILESEP(std::string& coordinate, double& h, std::string& message, int lineNumber);
+  int LESEKOORDTEXTALPHAZEILEVAL(std::string& coordinate, double& h, std::string& message, int lineNumber);
+
+  // ---- Text writer --------------------------------------------------------------------------
+  void SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view textQ, double hQ, double xZ, double yZ,
+                         std::string_view textZ, double hZ);
+
+  // The name of the protocol file.
+  std::string protocolFileName() const;
+
+ protected:
+  // One record of the source, by the reader of its kind (tests script this).
+  virtual int readRecord(RecordValues& values, std::string& message, int lineCounter, int recordCounter);
+  // One transformed record into the target, by the writer of its kind.
+  virtual void writeRecord(const RecordValues& source, const RecordValues& target, int recordCounter);
+
+  mainwin::DTAKOORDTRANS& window() { return w_; }
+
+ private:
+  // The value limits of the run, converted once when the source is opened.
+  struct Limits {
+    std::optional<double> xMin, xMax, yMin, yMax;
+  };
+  enum class LineKind { Numeric, AlphaSeparator, AlphaPosition };
+
+  // The frame of the line readers up to the empty-line test: -1 to go on with `line`, else the
+  // reader's result.
+  int beginLine(LineKind kind, std::string_view& line, std::string& message, int lineNumber);
+  // The error report of a line: the message into `message`, the error lines, the error window.
+  void reportLine(int text, int lineNumber, std::string& message);
+  // Text 23 for the line: its result (6 copies the line, 1 does not).
+  int noCoordinates(std::string_view line, std::string& message, int lineNumber, bool numeric);
+  // A value outside the limits: result 7 (the line copied) or 3. First is the first value of the
+  // line (tested against the northing's bounds when the source is swapped).
+  bool withinLimits(double value, bool first) const;
+  int outsideLimits(std::string_view line);
+  // The rest of the line behind the leading fields (separator readers) or characters (position
+  // readers) that _NLESEPOSITION passes over; under text takeover they start _CTEXTVOR.
+  std::string_view leadingFields(std::string_view line, char separator, bool take);
+  std::string_view leadingCharacters(std::string_view line, bool take);
+  // The rest with its commas turned into points (decimal commas).
+  std::string_view withDecimalPoints(std::string_view rest);
+  // Appends to _CTEXTVOR the rest up to position `stop` (left of a value), less one quote.
+  void appendBeforeValue(std::string_view rest, std::ptrdiff_t stop);
+  // The point name and description of the line.
+  void readNames(std::string_view line, bool separatorReader, bool alphanumeric);
+
+  char sourceSeparator() const;
+  std::string text(int n) const;
+  // The counting word with a number and a text: "Line 12: ..."
+  std::string countedLine(const std::string& word, std::int32_t number, std::string_view what) const;
+
+  // Opening helpers.
+  bool failOpening(std::string& message, std::string text);
+  bool checkTargetIdentity(const std::string& name, std::string& message);
+  void setFileMode(bool on);
+  void activate(std::string& own, const std::string& other, std::string_view file, bool source);
+
+  // The pieces of a run.
+  // Lets pending events through when they are due; true when it did.
+  bool pumpIfDue();
+  void flushRecordError();
+
+  mainwin::DTAKOORDTRANS& w_;
+  FileRunHost& host_;
+  GeometryServices& geometry_;
+
+  LineReader source_;
+  TargetFile target_;
+  LogFile protocol_;
+  bool readFailed_ = false;
+  int readError_ = 0;
+  // A line of the source converted for the decimal comma; the line the text writer builds.
+  std::string work_;
+  std::string lineBuffer_;
+  Limits limits_;
+  // The last record error, shown in the error window at the next display refresh.
+  std::string pendingRecordError_;
+  std::chrono::steady_clock::time_point lastPump_{};
+  std::chrono::steady_clock::time_point lastErrorShown_{};
+  int pumpCountdown_ = 0;
+  // SCHREIBEPROTOKOLL's last entries, for the program's life.
+  std::string lastSystemsEntry_;
+  std::string lastValuesLine_;
+};
+
+}  // namespace kv::filerun

@@ -1,0 +1,452 @@
+#include "kartovia/filerun/run_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace kv::filerun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
+// Written data is handed to the disk every so many bytes, so that the sync at the end has
+// little left to wait for.
+constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
+
+// Writes all bytes, retrying short writes and interrupts; the system error or 0.
+int writeAll(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t done = ::write(fd, data, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (done == 0) return EIO;
+    data += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return 0;
+}
+
+// A name beside the final one that nobody else uses: ".<name>.<random>" in its folder.
+std::string temporaryName(const std::string& path, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  static std::mt19937 random(std::random_device{}());
+  const fs::path p(path);
+  const unsigned tag = static_cast<unsigned>(random()) ^ (counter++ * 2654435761u) ^ attempt;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%08x", tag);
+  return (p.parent_path() / ("." + p.filename().string() + suffix + ".tmp")).string();
+}
+
+// The file a name finally stands for: an existing symbolic link is followed, so that the run
+// replaces the file the link points to and keeps the link.
+std::string finalName(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path target = fs::canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
+
+// Opens the file with the flags and moves to its end: the descriptor (-1 with the system error)
+// and the length.
+int openAtEnd(const std::string& path, int flags, std::uint64_t& length, int& error) {
+  const int fd = ::open(path.c_str(), flags, 0666);
+  const off_t end = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_END);
+  if (end < 0) {
+    error = errno;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  length = static_cast<std::uint64_t>(end);
+  error = 0;
+  return fd;
+}
+
+void syncFolder(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string fullPath(std::string_view name) {
+  if (name.empty()) return {};
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(name), ec);
+  if (ec) p = fs::path(name);
+  return p.lexically_normal().string();
+}
+
+std::string folderOf(std::string_view path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return std::string(path.substr(0, slash + 1));
+}
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (fullPath(a) == fullPath(b)) return true;
+  const auto ia = identityOf(a);
+  return ia && ia == identityOf(b);
+}
+
+std::string systemErrorText(int error) {
+  char buffer[256];
+  // The GNU strerror_r returns the text (which may not be the buffer).
+  const char* text = ::strerror_r(error, buffer, sizeof buffer);
+  return text ? std::string(text) : std::to_string(error);
+}
+
+// ---- LineReader ------------------------------------------------------------------------------
+
+LineReader::LineReader() : buffer_(kReadBlock + kLineLimit + 2) {}
+
+void LineReader::attach(platform::FileHandle handle) {
+  handle_ = handle;
+  begin_ = end_ = 0;
+  endOfFile_ = false;
+  error_ = 0;
+  pending_ = Pending::None;
+}
+
+void LineReader::detach() { attach(-1); }
+
+bool LineReader::refill() {
+  if (endOfFile_ || error_ != 0 || handle_ < 0) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  while (true) {
+    const ssize_t got = ::read(handle_, buffer_.data() + end_, buffer_.size() - end_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    if (got == 0) {
+      endOfFile_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+bool LineReader::settlePending() {
+  if (pending_ == Pending::SkipRestOfLine) {
+    while (true) {
+      const char* start = buffer_.data() + begin_;
+      const char* stop = buffer_.data() + end_;
+      const char* p = start;
+      while (p < stop && *p != '\r' && *p != '\n') ++p;
+      begin_ += static_cast<std::size_t>(p - start);
+      if (p < stop) {
+        ++begin_;
+        pending_ = *p == '\r' ? Pending::SkipLineFeed : Pending::None;
+        break;
+      }
+      if (!refill()) {
+        pending_ = Pending::None;
+        return error_ == 0;
+      }
+    }
+  }
+  if (pending_ == Pending::SkipLineFeed) {
+    if (begin_ == end_ && !refill()) {
+      pending_ = Pending::None;
+      return error_ == 0;
+    }
+    if (buffer_[begin_] == '\n') ++begin_;
+    pending_ = Pending::None;
+  }
+  return true;
+}
+
+LineReader::Status LineReader::next(std::string_view& line) {
+  line = {};
+  if (handle_ < 0) return Status::End;
+  if (!settlePending()) return Status::Failed;
+  std::size_t scanned = 0;
+  while (true) {
+    const char* start = buffer_.data() + begin_;
+    const char* stop = buffer_.data() + end_;
+    const char* p = start + scanned;
+    // Past the limit there is nothing more to find out about this line.
+    const char* limit = start + std::min<std::size_t>(end_ - begin_, kLineLimit + 1);
+    while (p < limit && *p != '\r' && *p != '\n') ++p;
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    if (length > kLineLimit) {
+      line = std::string_view(start, kLineLimit + 1);
+      begin_ += kLineLimit + 1;
+      pending_ = Pending::SkipRestOfLine;
+      return Status::TooLong;
+    }
+    if (p < stop) {
+      line = std::string_view(start, length);
+      begin_ += length + 1;
+      if (*p == '\r') {
+        if (begin_ < end_) {
+          if (buffer_[begin_] == '\n') ++begin_;
+        } else {
+          pending_ = Pending::SkipLineFeed;
+        }
+      }
+      return Status::Line;
+    }
+    scanned = length;
+    if (!refill()) {
+      if (error_ != 0) return Status::Failed;
+      if (begin_ == end_) return Status::End;
+      // The last line has no line end.
+      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return Status::Line;
+    }
+  }
+}
+
+// ---- StagedFile ------------------------------------------------------------------------------
+
+StagedFile::StagedFile(StagedFile&& other) noexcept { *this = std::move(other); }
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this == &other) return *this;
+  discard();
+  handle_ = other.handle_;
+  path_ = std::move(other.path_);
+  staging_ = std::move(other.staging_);
+  extending_ = other.extending_;
+  oldLength_ = other.oldLength_;
+  written_ = other.written_;
+  handedToDisk_ = other.handedToDisk_;
+  buffer_ = std::move(other.buffer_);
+  error_ = other.error_;
+  other.handle_ = -1;
+  other.reset();
+  return *this;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::reset() {
+  handle_ = -1;
+  path_.clear();
+  staging_.clear();
+  extending_ = false;
+  oldLength_ = 0;
+  written_ = 0;
+  handedToDisk_ = 0;
+  buffer_.clear();
+  error_ = 0;
+}
+
+bool StagedFile::create(const std::string& path, int& error) {
+  discard();
+  const std::string destination = finalName(path);
+  struct stat old{};
+  const bool exists = ::stat(destination.c_str(), &old) == 0;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = temporaryName(destination, attempt);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = errno;
+      return false;
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    if (exists && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    handle_ = fd;
+    path_ = destination;
+    staging_ = name;
+    buffer_.reserve(kWriteBlock + 4096);
+    error = 0;
+    return true;
+  }
+  error = EEXIST;
+  return false;
+}
+
+bool StagedFile::extend(const std::string& path, int& error) {
+  discard();
+  std::uint64_t end = 0;
+  const int fd = openAtEnd(path, O_WRONLY | O_CLOEXEC, end, error);
+  if (fd < 0) return false;
+  handle_ = fd;
+  path_ = path;
+  staging_ = path;
+  extending_ = true;
+  oldLength_ = end;
+  buffer_.reserve(kWriteBlock + 4096);
+  return true;
+}
+
+bool StagedFile::append(std::string_view bytes) {
+  if (error_ != 0 || handle_ < 0) return false;
+  if (buffer_.size() + bytes.size() > kWriteBlock && !flush()) return false;
+  buffer_.append(bytes);
+  return true;
+}
+
+bool StagedFile::flush() {
+  if (error_ != 0 || handle_ < 0) return false;
+  if (buffer_.empty()) return true;
+  error_ = writeAll(handle_, buffer_.data(), buffer_.size());
+  if (error_ != 0) return false;
+  written_ += buffer_.size();
+  buffer_.clear();
+  if (written_ - handedToDisk_ >= kWritebackStep) {
+    ::sync_file_range(handle_, static_cast<off64_t>(oldLength_ + handedToDisk_),
+                      static_cast<off64_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
+  }
+  return true;
+}
+
+bool StagedFile::commit(int& error) {
+  error = 0;
+  if (handle_ < 0) return true;
+  if (flush() && ::fsync(handle_) != 0 && errno != EINVAL) error_ = errno;
+  if (error_ == 0 && ::close(handle_) != 0) {
+    error_ = errno;
+  }
+  if (error_ != 0) {
+    error = error_;
+    discard();
+    return false;
+  }
+  handle_ = -1;
+  if (!extending_) {
+    if (::rename(staging_.c_str(), path_.c_str()) != 0) {
+      error = errno;
+      ::unlink(staging_.c_str());
+      reset();
+      return false;
+    }
+    syncFolder(path_);
+  }
+  reset();
+  return true;
+}
+
+void StagedFile::discard() {
+  if (handle_ >= 0) {
+    if (extending_) {
+      if (::ftruncate(handle_, static_cast<off_t>(oldLength_)) == 0) ::fsync(handle_);
+      ::close(handle_);
+    } else {
+      ::close(handle_);
+      ::unlink(staging_.c_str());
+    }
+  }
+  reset();
+}
+
+// ---- TargetFile ------------------------------------------------------------------------------
+
+StagedFile* TargetFile::companion(const std::string& path, int& error) {
+  for (StagedFile& file : companions_)
+    if (file.path() == path || file.path() == finalName(path)) return &file;
+  StagedFile file;
+  if (!file.create(path, error)) return nullptr;
+  companions_.push_back(std::move(file));
+  return &companions_.back();
+}
+
+bool TargetFile::failed() const {
+  if (main_.failed()) return true;
+  for (const StagedFile& file : companions_)
+    if (file.failed()) return true;
+  return false;
+}
+
+int TargetFile::error() const {
+  if (main_.failed()) return main_.error();
+  for (const StagedFile& file : companions_)
+    if (file.failed()) return file.error();
+  return 0;
+}
+
+bool TargetFile::commit(int& error) {
+  error = 0;
+  for (StagedFile& file : companions_) {
+    if (!file.commit(error)) {
+      discard();
+      return false;
+    }
+  }
+  companions_.clear();
+  return main_.commit(error);
+}
+
+void TargetFile::discard() {
+  for (StagedFile& file : companions_) file.discard();
+  companions_.clear();
+  main_.discard();
+}
+
+// ---- LogFile ---------------------------------------------------------------------------------
+
+LogFile::~LogFile() { close(); }
+
+bool LogFile::open(const std::string& path, bool append, int& error) {
+  close();
+  const int fd = openAtEnd(path, O_WRONLY | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC), length_, error);
+  if (fd < 0) return false;
+  handle_ = fd;
+  failed_ = false;
+  buffer_.clear();
+  return true;
+}
+
+void LogFile::write(std::string_view text) {
+  if (handle_ < 0 || failed_) return;
+  if (buffer_.size() + text.size() > kWriteBlock) flush();
+  if (failed_) return;
+  buffer_.append(text);
+}
+
+void LogFile::flush() {
+  if (handle_ < 0 || failed_ || buffer_.empty()) return;
+  if (writeAll(handle_, buffer_.data(), buffer_.size()) != 0) {
+    // Whole lines only: what reached the file of this block goes again.
+    if (::ftruncate(handle_, static_cast<off_t>(length_)) == 0) ::lseek(handle_, 0, SEEK_END);
+    failed_ = true;
+    buffer_.clear();
+    return;
+  }
+  length_ += buffer_.size();
+  buffer_.clear();
+}
+
+void LogFile::close() {
+  if (handle_ < 0) return;
+  flush();
+  ::close(handle_);
+  handle_ = -1;
+  buffer_.clear();
+}
+
+}  // namespace kv::filerun

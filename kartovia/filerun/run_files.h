@@ -1,0 +1,200 @@
+#pragma once
+// The files of a file run at the byte level: the source read line by line through one buffer,
+// the target written complete-or-nothing, the protocol appended whole lines at a time, and the
+// identity of files (device and inode) so that no spelling, symbolic link or hard link of the
+// source can become its own target.
+//
+// No call here shows anything: each reports the system error number, and the run decides what
+// the user sees.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace kv::filerun {
+
+// ---- Names and identities ------------------------------------------------------------------
+
+// The absolute, lexically normal form of a file name ("" stays "").
+std::string fullPath(std::string_view name);
+// The folder of a full path, ending with "/" ("" for a bare name).
+std::string folderOf(std::string_view path);
+
+// Device and inode of an existing file (symbolic links followed); nothing when it does not exist.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> identityOf(const std::string& path);
+
+// Two names name one file: the same full path, or two existing names of one file.
+bool sameFile(const std::string& a, const std::string& b);
+
+// The text of a system error number, in English.
+std::string systemErrorText(int error);
+
+// ---- The source, line by line --------------------------------------------------------------
+
+// Gives the lines that repeated FREADLINELARGE(handle, 1001) calls give (CR LF, LF and CR end a
+// line; a CR that ends one read and the LF that begins the next are one line end; the last line
+// needs no line end), with one difference: a line of more than 1000 bytes is reported once, as
+// TooLong, and the reading goes on behind its line end. The buffer is read in large blocks, so
+// reading costs no system call per line.
+class LineReader {
+ public:
+  static constexpr std::size_t kLineLimit = 1000;
+  enum class Status { Line, TooLong, End, Failed };
+
+  LineReader();
+  // Reads the file from its current position on. The handle stays the caller's.
+  void attach(platform::FileHandle handle);
+  void detach();
+  bool attached() const { return handle_ >= 0; }
+
+  // The next line without its line end. The text stays valid until the next call. TooLong gives
+  // the first 1001 bytes; End and Failed give an empty text.
+  Status next(std::string_view& line);
+  // The system error of a Failed read.
+  int error() const { return error_; }
+
+ private:
+  enum class Pending { None, SkipLineFeed, SkipRestOfLine };
+  // Keeps the unread bytes, then reads more behind them. False at the end of the file or on a
+  // failure (error_ set).
+  bool refill();
+  // Drops what the last line left to drop; false when a read failed meanwhile.
+  bool settlePending();
+
+  platform::FileHandle handle_ = -1;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool endOfFile_ = false;
+  int error_ = 0;
+  Pending pending_ = Pending::None;
+};
+
+// ---- Files written whole -------------------------------------------------------------------
+
+// A file that a run writes: either new, under a temporary name in the folder of its final name
+// and renamed into place by commit(), or an existing file extended at its end and cut back to
+// its old length by discard(). Records are collected in a buffer and written in large blocks;
+// a failed write makes the file fail for good (failed(), error()), and commit() refuses it.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+  ~StagedFile();
+
+  // A new file for `path` (an existing file of that name stays untouched until commit). False
+  // with the system error when the temporary file cannot be created.
+  bool create(const std::string& path, int& error);
+  // The existing file `path`, written at its end. False with the system error.
+  bool extend(const std::string& path, int& error);
+
+  bool isOpen() const { return handle_ >= 0; }
+  platform::FileHandle handle() const { return handle_; }
+  // The name the data goes to now (the temporary name of a new file).
+  const std::string& stagingPath() const { return staging_; }
+  // The final name.
+  const std::string& path() const { return path_; }
+
+  // Appends bytes to the buffer (whole records: a block write never splits a buffered record
+  // from the ones before it). False once the file has failed.
+  bool append(std::string_view bytes);
+  // Writes the buffer out. False once the file has failed.
+  bool flush();
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }
+  // Bytes written by this run (buffered ones included).
+  std::uint64_t written() const { return written_ + buffer_.size(); }
+
+  // Flushes, syncs to disk, closes and, for a new file, renames it into place. False with the
+  // system error, and the file discarded, when any step fails.
+  bool commit(int& error);
+  // Closes and drops what this run wrote: a new file is removed, an extended one cut back.
+  void discard();
+
+ private:
+  void reset();
+
+  platform::FileHandle handle_ = -1;
+  std::string path_;
+  std::string staging_;
+  bool extending_ = false;
+  std::uint64_t oldLength_ = 0;
+  std::uint64_t written_ = 0;
+  std::uint64_t handedToDisk_ = 0;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+// The target of a run: its main file and, for a shapefile, the files that belong to it (".shx",
+// ".dbf"), all committed or discarded together.
+class TargetFile {
+ public:
+  bool create(const std::string& path, int& error) { return main_.create(path, error); }
+  bool extend(const std::string& path, int& error) { return main_.extend(path, error); }
+  bool isOpen() const { return main_.isOpen(); }
+  platform::FileHandle handle() const { return main_.handle(); }
+  StagedFile& main() { return main_; }
+
+  // A new file that belongs to the target (created on the first call for its name); null with
+  // the system error when it cannot be created.
+  StagedFile* companion(const std::string& path, int& error);
+
+  // Whole records into the main file; false once it has failed.
+  bool append(std::string_view record) { return main_.append(record); }
+  bool failed() const;
+  int error() const;
+
+  // Commits the companions, then the main file; on the first failure everything not yet
+  // renamed is discarded. False with the system error.
+  bool commit(int& error);
+  void discard();
+
+ private:
+  StagedFile main_;
+  std::vector<StagedFile> companions_;
+};
+
+// The protocol: created anew or appended to, lines collected and written in blocks. A failed
+// write cuts the file back to its last whole line and stops the writing for good.
+class LogFile {
+ public:
+  LogFile() = default;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  ~LogFile();
+
+  // Opens (append) or creates (emptying an existing file). False with the system error.
+  bool open(const std::string& path, bool append, int& error);
+  bool isOpen() const { return handle_ >= 0; }
+  platform::FileHandle handle() const { return handle_; }
+  // The current length (buffered lines included): the position at the end.
+  std::uint64_t size() const { return length_ + buffer_.size(); }
+  void write(std::string_view text);
+  bool failed() const { return failed_; }
+  // Writes out and closes.
+  void close();
+
+ private:
+  void flush();
+
+  platform::FileHandle handle_ = -1;
+  std::uint64_t length_ = 0;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace kv::filerun

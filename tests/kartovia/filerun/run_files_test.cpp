@@ -1,0 +1,155 @@
+// Files written whole: new files appear only when committed, extended files are cut back when
+// dropped, a failing write is noticed, and the protocol keeps whole lines.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kartovia/filerun/run_files.h"
+#include "run_fixture.h"
+
+namespace kv::filerun {
+namespace {
+
+using testing::Folder;
+using testing::readFile;
+using testing::FileSizeLimit;
+using testing::writeFile;
+
+TEST(FileRunFiles, ANewFileAppearsWhenCommitted) {
+  Folder folder;
+  const std::string path = folder.file("target.txt");
+  writeFile(path, "old\r\n");
+  ::chmod(path.c_str(), 0640);
+  StagedFile file;
+  int error = 0;
+  ASSERT_TRUE(file.create(path, error));
+  file.append("new line\r\n");
+  ASSERT_TRUE(file.flush());
+  EXPECT_EQ(readFile(path), "old\r\n") << "the old file stays until the commit";
+  EXPECT_EQ(folder.names().size(), 2u) << "the data goes to a temporary file beside it";
+  ASSERT_TRUE(file.commit(error));
+  EXPECT_EQ(readFile(path), "new line\r\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"target.txt"});
+  struct stat st{};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replacement keeps the permissions";
+}
+
+TEST(FileRunFiles, ADroppedFileLeavesTheOldOne) {
+  Folder folder;
+  const std::string path = folder.file("target.txt");
+  writeFile(path, "old\r\n");
+  {
+    StagedFile file;
+    int error = 0;
+    ASSERT_TRUE(file.create(path, error));
+    file.append(std::string(200000, 'x'));
+    file.discard();
+  }
+  EXPECT_EQ(readFile(path), "old\r\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"target.txt"});
+  // Dropped by its destructor too.
+  {
+    StagedFile file;
+    int error = 0;
+    ASSERT_TRUE(file.create(folder.file("other.txt"), error));
+    file.append("x");
+  }
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"target.txt"});
+}
+
+TEST(FileRunFiles, AnExtendedFileIsCutBackWhenDropped) {
+  Folder folder;
+  const std::string path = folder.file("target.txt");
+  writeFile(path, "line 1\r\n");
+  StagedFile file;
+  int error = 0;
+  ASSERT_TRUE(file.extend(path, error));
+  file.append(std::string(100000, 'y'));
+  file.flush();
+  file.discard();
+  EXPECT_EQ(readFile(path), "line 1\r\n");
+  ASSERT_TRUE(file.extend(path, error));
+  file.append("line 2\r\n");
+  ASSERT_TRUE(file.commit(error));
+  EXPECT_EQ(readFile(path), "line 1\r\nline 2\r\n");
+}
+
+TEST(FileRunFiles, ALinkedTargetIsWrittenWhereItPoints) {
+  Folder folder;
+  const std::string real = folder.file("real.txt");
+  const std::string link = folder.file("link.txt");
+  writeFile(real, "old");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  StagedFile file;
+  int error = 0;
+  ASSERT_TRUE(file.create(link, error));
+  file.append("new");
+  ASSERT_TRUE(file.commit(error));
+  EXPECT_EQ(readFile(real), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+}
+
+TEST(FileRunFiles, AFailingWriteIsNoticedAndTheFileRefused) {
+  Folder folder;
+  const std::string path = folder.file("target.txt");
+  StagedFile file;
+  int error = 0;
+  ASSERT_TRUE(file.create(path, error));
+  {
+    FileSizeLimit limit(100000);
+    for (int i = 0; i < 5000 && !file.failed(); ++i) file.append(std::string(99, 'z') + "\n");
+    file.flush();
+  }
+  EXPECT_TRUE(file.failed());
+  EXPECT_EQ(file.error(), EFBIG);
+  EXPECT_FALSE(file.append("more"));
+  EXPECT_FALSE(file.commit(error));
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_TRUE(folder.names().empty()) << "no target and no temporary file";
+}
+
+TEST(FileRunFiles, TheProtocolKeepsWholeLinesWhenAWriteFails) {
+  Folder folder;
+  const std::string path = folder.file("protokol.dat");
+  LogFile log;
+  int error = 0;
+  ASSERT_TRUE(log.open(path, false, error));
+  log.write("first line\r\n");
+  log.close();
+  ASSERT_TRUE(log.open(path, true, error));
+  EXPECT_EQ(log.size(), 12u);
+  {
+    FileSizeLimit limit(40000);
+    for (int i = 0; i < 1000; ++i) log.write("a protocol line of some length, number " + std::to_string(i) + "\r\n");
+    log.close();
+  }
+  EXPECT_TRUE(log.failed());
+  const std::string text = readFile(path);
+  ASSERT_GE(text.size(), 12u);
+  EXPECT_EQ(text.substr(0, 12), "first line\r\n");
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the file ends with a whole line";
+  // Created anew: the old lines go.
+  ASSERT_TRUE(log.open(path, false, error));
+  log.close();
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST(FileRunFiles, SameFileByNameAndByIdentity) {
+  Folder folder;
+  const std::string a = folder.file("a.txt");
+  writeFile(a, "x");
+  ASSERT_EQ(::symlink(a.c_str(), folder.file("soft.txt").c_str()), 0);
+  ASSERT_EQ(::link(a.c_str(), folder.file("hard.txt").c_str()), 0);
+  writeFile(folder.file("b.txt"), "x");
+  EXPECT_TRUE(sameFile(a, folder.dir() + "./a.txt"));
+  EXPECT_TRUE(sameFile(a, folder.file("soft.txt")));
+  EXPECT_TRUE(sameFile(folder.file("hard.txt"), a));
+  EXPECT_FALSE(sameFile(a, folder.file("b.txt")));
+  EXPECT_TRUE(sameFile(folder.file("new.txt"), folder.file("new.txt"))) << "a file that does not exist yet";
+  EXPECT_FALSE(sameFile(a, ""));
+}
+
+}  // namespace
+}  // namespace kv::filerun
