@@ -6,10 +6,14 @@
 #include <QResizeEvent>
 #include <QUrl>
 
+#include "kartovia/shell/about_dialog.h"
+#include "kartovia/shell/colours_dialog_window.h"
 #include "kartovia/shell/pictures.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/startup.h"
+#include "kartovia/shell/viewer_programs_dialog.h"
+#include "kartovia/shell/window_output_dialog.h"
 #include "kartovia/util/inifiles.h"
 #include "kartovia/util/localisation.h"
 #include "kartovia/util/windowplace.h"
@@ -32,14 +36,24 @@ WINSHELL*& globalShell() {
 constexpr const char* kStatusItem = "SB_STATUS";
 constexpr const char* kDateItem = "SB_DATE";
 
-// The shell's menu until its full table comes: what works already, the quit command and the
-// help's contents, under their item symbols so that the full table takes them over unchanged.
+// The shell's menu until its full table comes: what works already (the colours, viewer programs,
+// printer setup, print, pictures and quit commands, the help's contents and the about dialog),
+// under their item symbols so that the full table takes them over unchanged.
 MenuTable shellMenuTable() {
     return {
         MenuRow::popup("MENUE1_1", "PROGRAMM", 0),
+        MenuRow::item("MENUE1_1_3", "PROFARBENEINSTELLEN"),
+        MenuRow::item("MENUE1_1_4", "PROEDITOREINSTELLEN"),
+        MenuRow::separator(),
+        MenuRow::item("MENUE1_1_2", "PRODRUCKEREINSTELLEN"),
+        MenuRow::item("MENUE1_1_6", "PRODRUCKEN"),
+        MenuRow::item("MENUE1_1_14", "PROSPEICHERN"),
+        MenuRow::separator(),
         MenuRow::item("MENUE1_1_10", "PROBEENDEN", false, false, 66, FCONTROL),  // Ctrl+B
         MenuRow::popup("MENUE1_4", "HILFE", 1),
         MenuRow::item("MENUE1_4_5", "HILHANDBUCHINDEX", false, false, 112),  // F1
+        MenuRow::separator(),
+        MenuRow::item("MENUE1_4_12", "HILURHEBERHINWEIS"),
     };
 }
 
@@ -118,6 +132,12 @@ void WINSHELL::buildMenu() {
     });
     bindCommand("PROBEENDEN", [this] { PROBEENDEN(); });
     bindCommand("HILHANDBUCHINDEX", [this] { HILHANDBUCHINDEX(); });
+    bindCommand("PROFARBENEINSTELLEN", [this] { PROFARBENEINSTELLEN(); });
+    bindCommand("PROEDITOREINSTELLEN", [this] { PROEDITOREINSTELLEN(); });
+    bindCommand("PRODRUCKEREINSTELLEN", [this] { PRODRUCKEREINSTELLEN(); });
+    bindCommand("PRODRUCKEN", [this] { PRODRUCKEN(); });
+    bindCommand("PROSPEICHERN", [this] { PROSPEICHERN(); });
+    bindCommand("HILURHEBERHINWEIS", [this] { HILURHEBERHINWEIS(); });
     menu_ = std::make_unique<MENUEXTRA>(*menuBinding_, _AMENUE, 0);
 }
 
@@ -307,5 +327,43 @@ bool WINSHELL::WINGET(std::string_view key, ToolWindow*& window) const { return 
 void WINSHELL::PROBEENDEN() { requestClose(); }
 
 void WINSHELL::HILHANDBUCHINDEX() { showHelp(""); }
+
+void WINSHELL::PROFARBENEINSTELLEN() {
+    ColoursDialog dialog(*this);
+    dialog.SHOW();
+}
+
+void WINSHELL::PROEDITOREINSTELLEN() {
+    ViewerProgramsDialog dialog(*this);
+    dialog.SHOW();
+}
+
+bool WINSHELL::PRODRUCKEREINSTELLEN() {
+    if (!printer_) printer_ = std::make_shared<ui::PrintingDevice>();
+    if (!ui::printingDeviceValid(*printer_)) {
+        messages_->error.FEHLERMELDUNG(texts_.text(1));
+        return false;
+    }
+    const ui::PrintingDevice remembered = *printer_;
+    if (ui::userDialogs().printerSetup(this, *printer_)) return true;
+    // Whatever the dialog left behind, the program keeps the device it had.
+    printer_ = std::make_shared<ui::PrintingDevice>(remembered);
+    return false;
+}
+
+void WINSHELL::PRODRUCKEN() {
+    WindowOutputDialog dialog(*this, kOutputPrint);
+    dialog.SHOW();
+}
+
+void WINSHELL::PROSPEICHERN() {
+    WindowOutputDialog dialog(*this, kOutputPictures);
+    dialog.SHOW();
+}
+
+void WINSHELL::HILURHEBERHINWEIS(ui::Window* owner) {
+    AboutDialog dialog(*this, owner);
+    dialog.SHOW();
+}
 
 }  // namespace kv::shell

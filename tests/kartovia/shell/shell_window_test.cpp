@@ -121,10 +121,10 @@ TEST(ShellWindow, OpensAndWaitsOutTheGreeting) {
         EXPECT_FALSE(shell->windowIcon().isNull());
         EXPECT_FALSE(shell->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-        // The menu holds what works so far: quit and the help's contents.
+        // The menu holds what works so far: the dialogs, quit and the help's contents.
         EXPECT_EQ(menuTitle(*shell.w, 24501), r.caption);
-        EXPECT_EQ(menuTitle(*shell.w, 24502), r.quit);
-        EXPECT_EQ(shell->menu().SUCHEITEM("MENUE1_4_5"), 24504);
+        EXPECT_EQ(menuTitle(*shell.w, shell->menu().SUCHEITEM("MENUE1_1_10")), r.quit);
+        EXPECT_NE(shell->menu().SUCHEITEM("MENUE1_4_5"), 0);
         EXPECT_EQ(shell->menuBar(), shell->menuBinding().bar());
 
         // Status bar: message area, mode, date, clock.
