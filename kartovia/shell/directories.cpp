@@ -94,12 +94,13 @@ std::string executableDirectory() {
 }
 
 std::string programDataDirectoryFor(const std::string& programDirectory) {
-    if (!programDirectory.empty()) {
-        std::error_code ec;
-        fs::path installed = fs::weakly_canonical(fs::path(programDirectory) / ".." / "share" / "kartovia", ec);
-        if (!ec && fs::is_directory(installed, ec)) return withSlash(installed.string());
-    }
-    return withSlash(KARTOVIA_BUILD_RESOURCES);
+    // The same path from the program's folder installed and in the build tree (whose
+    // share/kartovia leads to resources/), so nothing here names a folder of the build.
+    const fs::path base = programDirectory.empty() ? fs::path(".") : fs::path(programDirectory);
+    const fs::path data = base / KARTOVIA_DATA_FROM_BIN;
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(data, ec);
+    return withSlash((ec ? data.lexically_normal() : resolved).string());
 }
 
 StartupContext StartupContext::forThisProcess() {

@@ -50,14 +50,14 @@ struct StartupContext {
     std::function<void(const std::string& caption, const std::string& text)> showMessage;
 
     // The running program: its folder from /proc/self/exe, its data beside it in
-    // ../share/kartovia/ or else the build tree's resources/; messages on stderr.
+    // ../share/kartovia/; messages on stderr.
     static StartupContext forThisProcess();
 };
 
 // The folder of the running executable, ending with "/"; "" when it cannot be found.
 std::string executableDirectory();
-// The program data directory for a program directory: <dir>/../share/kartovia/ when it exists,
-// else the build tree's resources/.
+// The program data directory for a program directory: <dir>/../share/kartovia/ (the build tree
+// has it too, leading to resources/), with symbolic links resolved.
 std::string programDataDirectoryFor(const std::string& programDirectory);
 
 // The four fixed start-up messages (the part after the line feed names the folder or file).

@@ -27,6 +27,12 @@ ArrayRef Value::array() const {
     return nullptr;
 }
 
+Value Value::call(const Value& argument) const {
+    const BlockRef* b = std::get_if<BlockRef>(&v_);
+    if (b == nullptr || *b == nullptr || !**b) return Value();
+    return (**b)(argument);
+}
+
 ArrayRef makeArray(std::size_t n) { return std::make_shared<Array>(n); }
 
 ArrayRef makeArray(std::initializer_list<Value> values) { return std::make_shared<Array>(values); }

@@ -32,6 +32,7 @@
 #include "kartovia/graphics/core/platformTypes.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/runtime/value.h"
 
 #include <memory>
 #include <optional>
@@ -117,12 +118,44 @@ class ImageSource {
   std::variant<std::monostate, double, std::string, RESOURCEID, std::shared_ptr<BITMAP>> value_;
 };
 
-// The per-context cache of open shape files; the shape-file display's SHAPEHANDLE implements it.
+// Results of the shape queries: a box is {{Xmin, Ymin}, {Xmax, Ymax}}; coordinates are {x, y} for
+// a point, the list of {x, y} of a multipoint, or one list of {x, y} per part of a polyline,
+// polygon or multipatch. An empty optional is "no array".
+using ShapeParts = std::vector<PointArray>;
+using ShapeCoordinates = std::variant<std::vector<double>, PointArray, ShapeParts>;
+
+// The per-context registry of open shape files; the shape-file display's SHAPEHANDLE implements
+// it and installs the factory that creates it (setShapeRegistryFactory). Each method addresses a
+// file by its name (look-up rules: SHAPEHANDLE) and passes the rest on to that file. The defaults
+// here are those of a registry that holds no file: nothing happens, queries answer type -1 and
+// the file box a count of 0.
 class ShapeFileCache {
  public:
   virtual ~ShapeFileCache() = default;
   // Closes and releases every shape file the cache holds.
   virtual void DESTROY() = 0;
+  virtual void PAINTSHAPEFIGURES(std::string_view name);
+  virtual void SETSHAPESELECTBOX(std::string_view name, double xmin, double ymin, double xmax, double ymax);
+  virtual void SETSHAPEUNSELECTBOX(std::string_view name);
+  virtual void SETSHAPESELECTAREA(std::string_view name, double x, double y, double width, double height);
+  virtual void SETSHAPEUNSELECTAREA(std::string_view name);
+  virtual void SETSHAPECOLORRANDOM(std::string_view name);
+  virtual void SETSHAPECOLORNORMAL(std::string_view name);
+  virtual void SETSHAPECOLORTRANS(std::string_view name);
+  virtual void SETSHAPECOLORARRAY(std::string_view name, const std::optional<std::vector<COLORREF>>& colours);
+  virtual void SETSHAPEUNEXTRACTREC(std::string_view name);
+  virtual void SETSHAPEEXTRACTREC(std::string_view name, const std::vector<double>& positions, bool invert);
+  virtual void GETSHAPEFIGCOORDREC(std::string_view name, double position, LONG& recordId, LONG& type,
+                                   std::optional<ShapeCoordinates>& coordinates);
+  virtual void GETSHAPEFIGBOXREC(std::string_view name, double position, LONG& recordId, LONG& type,
+                                 std::optional<PointArray>& box);
+  virtual void GETSHAPEFIGBOXID(std::string_view name, double recordId, LONG& position, LONG& type,
+                                std::optional<PointArray>& box);
+  virtual void GETSHAPEFIGCOORDID(std::string_view name, double recordId, LONG& position, LONG& type,
+                                  std::optional<ShapeCoordinates>& coordinates);
+  virtual void GETSHAPEFILEBOX(std::string_view name, LONG& count, std::optional<PointArray>& box);
+  virtual void SETSHAPEFILECLOSE(std::string_view name);
+  virtual void SETSHAPEFILEOBJECT(std::string_view name, std::string_view path);
 };
 
 class GRAPHICS {
@@ -260,6 +293,44 @@ class GRAPHICS {
   // Copies a box of the back buffer into the save area (screen windows only).
   GRAPHICS& SETSAVEAREA(double x, double y, double width, double height, std::optional<double> align = std::nullopt);
 
+  // ---- shape files (graphicsShapes.cpp) ----
+  // The context's shape methods work through its registry (_OSHAPEHANDLE). The ones marked
+  // "created" create the registry when there is none; the others do nothing without one. A
+  // name that is not registered is passed over (queries: type -1, the count 0, the other
+  // results untouched). All return the context.
+  // The factory that creates a registry; the shape-file display installs it. Without one no
+  // registry is created.
+  using ShapeRegistryFactory = std::unique_ptr<ShapeFileCache> (*)(GRAPHICS& context);
+  static void setShapeRegistryFactory(ShapeRegistryFactory factory);
+  // Opens (or reuses) the file named by `name`, selects random colours or outlines and draws all
+  // its figures fitted to the canvas.
+  GRAPHICS& PAINTSHAPECANVAS(std::string_view name, bool randomColours);
+  GRAPHICS& SETSHAPEFILEOBJECT(std::string_view name, std::string_view path);  // created
+  GRAPHICS& SETSHAPEFILECLOSE(std::string_view name);
+  GRAPHICS& PAINTSHAPEFIGURES(std::string_view name);
+  GRAPHICS& SETSHAPECOLORRANDOM(std::string_view name);  // created
+  GRAPHICS& SETSHAPECOLORNORMAL(std::string_view name);  // created
+  GRAPHICS& SETSHAPECOLORTRANS(std::string_view name);   // created
+  // RGB values, one per record position; an empty optional keeps the colours set before.
+  GRAPHICS& SETSHAPECOLORARRAY(std::string_view name, const std::optional<std::vector<COLORREF>>& colours);  // created
+  GRAPHICS& SETSHAPESELECTBOX(std::string_view name, double xmin, double ymin, double xmax, double ymax);  // created
+  GRAPHICS& SETSHAPEUNSELECTBOX(std::string_view name);
+  GRAPHICS& SETSHAPESELECTAREA(std::string_view name, double x, double y, double width, double height);  // created
+  GRAPHICS& SETSHAPEUNSELECTAREA(std::string_view name);
+  GRAPHICS& SETSHAPEEXTRACTREC(std::string_view name, const std::vector<double>& positions,
+                               std::optional<bool> invert = std::nullopt);
+  GRAPHICS& SETSHAPEUNEXTRACTREC(std::string_view name);
+  // Queries (created): by record position (REC) or record ID (ID).
+  GRAPHICS& GETSHAPEFIGCOORDREC(std::string_view name, double position, LONG& recordId, LONG& type,
+                                std::optional<ShapeCoordinates>& coordinates);
+  GRAPHICS& GETSHAPEFIGBOXREC(std::string_view name, double position, LONG& recordId, LONG& type,
+                              std::optional<PointArray>& box);
+  GRAPHICS& GETSHAPEFIGCOORDID(std::string_view name, double recordId, LONG& position, LONG& type,
+                               std::optional<ShapeCoordinates>& coordinates);
+  GRAPHICS& GETSHAPEFIGBOXID(std::string_view name, double recordId, LONG& position, LONG& type,
+                             std::optional<PointArray>& box);
+  GRAPHICS& GETSHAPEFILEBOX(std::string_view name, LONG& count, std::optional<PointArray>& box);
+
   // ---- pictures (graphicsImages.cpp) ----
   // Transparent TRUE leaves out the key colour (a COLORREF; 9999, the default, is the colour of the
   // picture's top-left pixel); rotation codes: 1 clockwise, 2 half turn, 3 anticlockwise, 4 upside
@@ -312,11 +383,54 @@ class GRAPHICS {
   // Moves (x, y), device pixels, to the lower-left corner of a width x height box that the
   // alignment code anchors at (x, y).
   GRAPHICS& GETORIGINPOINT(LONG& x, LONG& y, double width, double height, std::optional<double> align);
+  // The same in world units, without rounding.
+  GRAPHICS& GETORIGINPOINT(double& x, double& y, double width, double height, std::optional<double> align);
   // The same for a box rotated by the font angle.
   GRAPHICS& GETORIGINPOINTANGLE(LONG& x, LONG& y, double width, double height, std::optional<double> align);
   // The font angle used on the device, in degrees: negative angles by their magnitude, angles that
   // are no multiple of 90 corrected for the canvas aspect.
   static double effectiveFontAngle(double angle, double canvasWidth, double canvasHeight);
+
+  // ---- fractals and charts (kartovia/graphics/charts, library kv_graphics_charts) ----
+  // Their array arguments are dynamic values (platform/runtime/value.h): arrays are completed in
+  // the caller's array; colours are colour numbers or COLOR objects, sizes numbers or DIMENSION
+  // objects, formatters and functions code blocks of one number.
+  // The fractal of a parameter array (objectFractal.h) in the world rectangle anchored at (x, y).
+  GRAPHICS& PAINTFRACTAL(double x, double y, double width, double height, std::optional<double> align,
+                         const platform::Value& parameters);
+  // The empty chart of a chart descriptor (chartDescriptor.h, chartFrame.cpp).
+  GRAPHICS& PAINTCHARTEMPTY(double x, double y, const platform::Value& chart);
+  // Axis ranges and steps from data rows (chartScaling.cpp); the origins may be null.
+  GRAPHICS& SETAUTOSCALE(const platform::Value& chart, const platform::Value& data, const platform::Value& intervalsX,
+                         const platform::Value& intervalsY, const platform::Value& mode = {},
+                         double* originX = nullptr, double* originY = nullptr);
+  platform::Value SETLOGARITHMIC(const platform::Value& data, const platform::Value& functionX,
+                                 const platform::Value& functionY, const platform::Value& mode = {});
+  platform::Value SETMATHGRAPHARRAY(const platform::Value& function, double from, double to, double count);
+  // Bar charts (chartBars.cpp).
+  GRAPHICS& PAINTCHARTBAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                          const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTPILLAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                             const platform::Value& colours = {});
+  GRAPHICS& PAINTCHARTMULTIBAR(double x, double y, const platform::Value& chart, const platform::Value& data,
+                               const platform::Value& colours = {}, const platform::Value& overlap = {});
+  // The legend box (chartLegend.cpp).
+  GRAPHICS& PAINTCHARTLEGEND(double x, double y, const platform::Value& legend, const platform::Value& entries,
+                             const platform::Value& align = {});
+  // Line, spline and scatter series (chartLines.cpp).
+  GRAPHICS& PAINTCHARTLINE(double x, double y, const platform::Value& chart, const platform::Value& data,
+                           const platform::Value& marker = {}, const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTSPLINE(double x, double y, const platform::Value& chart, const platform::Value& data,
+                             const platform::Value& weight = {}, const platform::Value& marker = {},
+                             const platform::Value& colour = {});
+  GRAPHICS& PAINTCHARTSCATTER(double x, double y, const platform::Value& chart, const platform::Value& data);
+  // Stacked areas (chartIntegral.cpp).
+  GRAPHICS& PAINTCHARTINTEGRAL(double x, double y, const platform::Value& chart, const platform::Value& data,
+                               const platform::Value& colours = {}, const platform::Value& outline = {},
+                               const platform::Value& marker = {});
+  // The pie (chartPie.cpp).
+  GRAPHICS& PAINTCHARTPIE(double x, double y, double radius, const platform::Value& data,
+                          const platform::Value& border = {}, const platform::Value& textColour = {});
 
   // ---- drawing ----
   // Creates a draw object with this context and the arguments, has the device draw it and

@@ -132,6 +132,13 @@ GRAPHICS& GRAPHICS::GETORIGINPOINT(LONG& x, LONG& y, double width, double height
   return *this;
 }
 
+GRAPHICS& GRAPHICS::GETORIGINPOINT(double& x, double& y, double width, double height, std::optional<double> align) {
+  const auto [dx, dy] = anchorOffset(align, width, height);
+  x -= dx;
+  y -= dy;
+  return *this;
+}
+
 GRAPHICS& GRAPHICS::GETORIGINPOINTANGLE(LONG& x, LONG& y, double width, double height, std::optional<double> align) {
   const auto [dx, dy] = anchorOffset(align, width, height);
   const double phi = (effectiveFontAngle(_FFONTANGLE, _ODIM.WIDTH, _ODIM.HEIGHT) + 90) * kRadian;

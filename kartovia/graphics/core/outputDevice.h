@@ -89,6 +89,12 @@ class OUTPUTDEVICE {
     return nullptr;
   }
 
+  // The mouse pointer around a long drawing: showWaitPointer shows the wait pointer and remembers
+  // the one shown before, restorePointer puts that one back. Only screen windows have a pointer;
+  // the other devices ignore both.
+  virtual void showWaitPointer() {}
+  virtual void restorePointer() {}
+
   // A full repaint through the device's context, and the subclass's picture.
   virtual OUTPUTDEVICE& PAINTNEW() { return *this; }
   virtual OUTPUTDEVICE& PAINT() { return *this; }

@@ -139,6 +139,25 @@ gdi::BitmapHandle GraphicsWindowBase::windowPicture(bool wholeWindow) const {
   return gdi::bitmapFromImage(shown.grab().toImage());
 }
 
+void GraphicsWindowBase::showWaitPointer() {
+  if (waitPointerShown_) return;
+  pointerBeforeWait_.reset();
+  if (canvas().testAttribute(Qt::WA_SetCursor)) pointerBeforeWait_ = canvas().cursor();
+  canvas().setCursor(Qt::WaitCursor);
+  waitPointerShown_ = true;
+}
+
+void GraphicsWindowBase::restorePointer() {
+  if (!waitPointerShown_) return;
+  if (pointerBeforeWait_) {
+    canvas().setCursor(*pointerBeforeWait_);
+  } else {
+    canvas().unsetCursor();
+  }
+  pointerBeforeWait_.reset();
+  waitPointerShown_ = false;
+}
+
 QImage GraphicsWindowBase::surface() const { return surface_ ? surface_->image().copy() : QImage(); }
 
 BOUNDINGBOX GraphicsWindowBase::exposedArea(const QRect& rect) const {

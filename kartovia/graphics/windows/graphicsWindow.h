@@ -24,6 +24,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/window.h"
 
+#include <QCursor>
 #include <QImage>
 
 #include <functional>
@@ -85,6 +86,9 @@ class GraphicsWindowBase : public platform::ui::Window, public OUTPUTDEVICE {
   void setBackground(const COLOR& colour) override;
   // The canvas as shown, or with `wholeWindow` the whole window as the screen shows it.
   platform::gdi::BitmapHandle windowPicture(bool wholeWindow) const override;
+  // The wait pointer over the canvas, and the pointer shown before it.
+  void showWaitPointer() override;
+  void restorePointer() override;
   // What pass 1 has drawn: the canvas as the screen shows it (top row first).
   QImage surface() const;
 
@@ -122,6 +126,9 @@ class GraphicsWindowBase : public platform::ui::Window, public OUTPUTDEVICE {
   platform::gdi::BitmapHandle surface_;
   std::unique_ptr<platform::gdi::DeviceContext> dc_;
   bool inPaint_ = false;
+  // The canvas's own pointer before the wait pointer (none: the canvas had not set one).
+  std::optional<QCursor> pointerBeforeWait_;
+  bool waitPointerShown_ = false;
 };
 
 }  // namespace kv

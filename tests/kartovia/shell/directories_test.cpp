@@ -269,10 +269,13 @@ TEST(StartupDirectories, FailuresShowOneFixedMessage) {
 }
 
 TEST(StartupDirectories, ProgramDataDirectoryOfTheBuildTree) {
-    // The test program runs from the build tree, which has no share/kartovia/ beside bin/.
+    // The test program runs from the build tree, whose share/kartovia/ beside bin/ leads to
+    // resources/.
     EXPECT_EQ(programDataDirectoryFor(executableDirectory()), shelltest::resources());
     TempDir root;
     std::filesystem::create_directories(root / "bin");
+    // An install without its data does not fall back to the build tree.
+    EXPECT_EQ(programDataDirectoryFor(root / "bin/"), root / "share/kartovia/");
     std::filesystem::create_directories(root / "share/kartovia");
     EXPECT_EQ(programDataDirectoryFor(root / "bin/"), root / "share/kartovia/");
 }

@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         fs::copy_file(LM_C_PROBE, dir.path() / "probe");
-        fs::copy_file(LM_SHARED_LIBRARY, dir.path() / "liblandmath32.so");
+        // Under its SONAME, the name the probe loads.
+        fs::copy_file(LM_SHARED_LIBRARY, dir.path() / LM_SHARED_LIBRARY_SONAME);
     }
     lmtest::RunResult runProbe() { return lmtest::run({(dir.path() / "probe").string()}); }
     std::string catalogue() { return lmtest::readFile(fs::path(LM_SHARED_LIBRARY).parent_path() / "LandmathBn.bin"); }
