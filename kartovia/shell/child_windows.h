@@ -18,10 +18,6 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::ui {
-class Window;
-}
-
 namespace kv::shell {
 
 // Any window object that takes part in the protocol (shell, main window, tool windows).
@@ -44,13 +40,6 @@ public:
     virtual void SHOW(int showState) = 0;
     // Brings the window to the top.
     virtual void TOTOP() = 0;
-    // The caption and whether the window is shown, now; a window on the window layer answers
-    // them from its platform window. The defaults are those of a window without one.
-    virtual std::string CAPTION() const { return {}; }
-    virtual bool ISVISIBLE() const { return false; }
-    // The window of the window layer (printouts and picture files are made of it); null for a
-    // window that has none (the stand-ins of model tests).
-    virtual platform::ui::Window* platformWindow() { return nullptr; }
 };
 
 // The messages of the protocol.

@@ -52,10 +52,8 @@ bool RWTLOGFILE::CLOSE() {
     if (!pending_.empty()) {
         end();
         const std::size_t written = platform::FWrite(handle_, pending_.data(), pending_.size());
-        if (written == pending_.size())
-            pending_.clear();
-        else
-            recordError();
+        if (written != pending_.size()) recordError();
+        pending_.erase(0, written);
     }
     if (::fsync(handle_) != 0) platform::setFError(errno);
     if (!platform::FClose(handle_)) {

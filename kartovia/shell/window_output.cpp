@@ -21,13 +21,15 @@ constexpr Listed kListed[] = {
 
 }  // namespace
 
-std::vector<OutputRow> outputRows(const ChildWindowRegistry& registry, int mode, const std::string& shellCaption) {
+std::vector<OutputRow> outputRows(const ChildWindowRegistry& registry, int mode, const std::string& shellCaption,
+                                  const WindowFactsOf& factsOf) {
     std::vector<OutputRow> rows{{shellCaption, nullptr, "kvx_MainWin", 'F'}};
     for (const Listed& l : kListed) {
         if (l.picturesOnly && mode != kOutputPictures) continue;
         ToolWindow* window = nullptr;
         if (!registry.WINGET(l.key, window) || window == nullptr) continue;
-        if (!window->ISVISIBLE()) continue;
+        const WindowFacts facts = factsOf(*window);
+        if (!facts.visible) continue;
         if (window->isMinimised() && std::string_view(l.key) != "DATEIKONF") continue;
         int kind = kKindDialog;
         for (const ChildEntry& e : registry.entries())
@@ -35,7 +37,7 @@ std::vector<OutputRow> outputRows(const ChildWindowRegistry& registry, int mode,
                 kind = e.kind;
                 break;
             }
-        rows.push_back({window->CAPTION(), window, l.pictureName, kind <= kKindDialog ? 'F' : 'G'});
+        rows.push_back({facts.caption, window, l.pictureName, kind <= kKindDialog ? 'F' : 'G'});
     }
     return rows;
 }

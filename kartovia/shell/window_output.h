@@ -6,6 +6,7 @@
 // paint themselves on the printer).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,18 @@ struct OutputRow {
     char kind = 'F';
 };
 
+// What the window layer says of a tool window now: its caption and whether it is shown.
+struct WindowFacts {
+    std::string caption;
+    bool visible = false;
+};
+using WindowFactsOf = std::function<WindowFacts(ToolWindow&)>;
+
 // Row 1 is the shell with `shellCaption`; a tool window is listed when it is registered, visible
 // and (but for "DATEIKONF") not minimised, with its caption now; "FRAKTALE" in mode 1 only. The
 // kind letter follows the kind the window registered with: 1 "F", 2 and 3 "G".
-std::vector<OutputRow> outputRows(const ChildWindowRegistry& registry, int mode, const std::string& shellCaption);
+std::vector<OutputRow> outputRows(const ChildWindowRegistry& registry, int mode, const std::string& shellCaption,
+                                  const WindowFactsOf& factsOf);
 
 // How much the dialog grows for n rows: 19 pixels a row less one, and in mode 1 two rows of 19
 // and a gap of 5 for the format buttons.

@@ -78,7 +78,10 @@ WindowOutputDialog::~WindowOutputDialog() = default;
 void WindowOutputDialog::FORMATFENOUT() {
     const std::string shellCaption =
         std::string(kProgramName) + " " + std::string(kProgramVersion) + " " + texts_.text(5);
-    _AFENSTER = outputRows(shell_.registry(), _WMODUS, shellCaption);
+    _AFENSTER = outputRows(shell_.registry(), _WMODUS, shellCaption, [](ToolWindow& tool) {
+        const ui::Window* window = dynamic_cast<ui::Window*>(&tool);
+        return window == nullptr ? WindowFacts{} : WindowFacts{window->caption(), window->isShown()};
+    });
     _ACHECKBOX.clear();
     const std::size_t n = _AFENSTER.size();
     const int growth = outputGrowth(n, _WMODUS);
@@ -125,11 +128,13 @@ void WindowOutputDialog::endDialog(int result) {
 }
 
 ui::Window* WindowOutputDialog::windowOf(const OutputRow& row) const {
-    return row.window == nullptr ? &shell_ : row.window->platformWindow();
+    return row.window == nullptr ? &shell_ : dynamic_cast<ui::Window*>(row.window);
 }
 
 bool WindowOutputDialog::visible(const OutputRow& row) const {
-    return row.window == nullptr ? shell_.isShown() : row.window->ISVISIBLE();
+    if (row.window == nullptr) return shell_.isShown();
+    const ui::Window* window = dynamic_cast<ui::Window*>(row.window);
+    return window != nullptr && window->isShown();
 }
 
 void WindowOutputDialog::toTop(const OutputRow& row) {

@@ -30,9 +30,6 @@ public:
     bool isMinimised() const override { return minimised; }
     void SHOW(int) override {}
     void TOTOP() override { ++raised; }
-    std::string CAPTION() const override { return this->caption(); }
-    bool ISVISIBLE() const override { return this->isShown(); }
-    platform::ui::Window* platformWindow() override { return this; }
     void FARBENNEU() override {
         ++colourChanges;
         this->PAINTNEW();

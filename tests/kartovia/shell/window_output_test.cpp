@@ -14,11 +14,17 @@ struct Tool : ToolWindow {
     bool isMinimised() const override { return minimised; }
     void SHOW(int) override {}
     void TOTOP() override {}
-    std::string CAPTION() const override { return caption; }
-    bool ISVISIBLE() const override { return visible; }
     std::string caption;
     bool visible, minimised;
 };
+
+// The model's windows answer for themselves.
+std::vector<OutputRow> rowsOf(const ChildWindowRegistry& registry, int mode, const std::string& shell) {
+    return outputRows(registry, mode, shell, [](ToolWindow& w) {
+        const auto& tool = static_cast<Tool&>(w);
+        return WindowFacts{tool.caption, tool.visible};
+    });
+}
 
 std::vector<std::string> describe(const std::vector<OutputRow>& rows) {
     std::vector<std::string> out;
@@ -40,10 +46,10 @@ TEST(WindowOutput, RowsByRegistryAndMode) {
         .REGISTERCHILD(&source, "SHAPEQUELL", kKindGraphics)
         .REGISTERCHILD(&files, "DATEIKONF", kKindDialog);
     const std::string shell = "KARTOVIA 17.02 (Hauptfenster)";
-    EXPECT_EQ(describe(outputRows(registry, kOutputPrint, shell)),
+    EXPECT_EQ(describe(rowsOf(registry, kOutputPrint, shell)),
               (std::vector<std::string>{"KARTOVIA 17.02 (Hauptfenster)|kvx_MainWin|F", "Dateiparameter|kvx_FileConf|F",
                                         "Quelle|kvx_ShapeSorce|G", "GPS|kvx_GpsData|F", "Position|kvx_GpsView|G"}));
-    const auto pictures = outputRows(registry, kOutputPictures, shell);
+    const auto pictures = rowsOf(registry, kOutputPictures, shell);
     ASSERT_EQ(pictures.size(), 6u);
     EXPECT_EQ(describe(pictures).back(), "Fraktale|kvx_Fraktal|G");
     EXPECT_EQ(pictures[0].window, nullptr) << "row 1 is the shell";
@@ -51,12 +57,12 @@ TEST(WindowOutput, RowsByRegistryAndMode) {
 
     // The caption is the window's at that moment.
     gps.caption = "GPS-Empfang";
-    EXPECT_EQ(outputRows(registry, kOutputPrint, shell)[3].caption, "GPS-Empfang");
+    EXPECT_EQ(rowsOf(registry, kOutputPrint, shell)[3].caption, "GPS-Empfang");
 
     // Nothing registered: the shell alone.
     ChildWindowRegistry empty;
     empty.WININIT();
-    EXPECT_EQ(outputRows(empty, kOutputPictures, shell).size(), 1u);
+    EXPECT_EQ(rowsOf(empty, kOutputPictures, shell).size(), 1u);
 }
 
 TEST(WindowOutput, Growth) {
