@@ -37,9 +37,15 @@ public:
     // Closes the window; closing removes its registry entry.
     virtual void BUTBEENDEN() = 0;
     virtual bool isMinimised() const = 0;
+    // Shown on the screen (the cascade skips hidden windows).
+    virtual bool isVisibleWindow() const = 0;
     virtual void SHOW(int showState) = 0;
     // Brings the window to the top.
     virtual void TOTOP() = 0;
+    // Places the window with its top-left corner at (x, y) pixels from the top left of the
+    // screen, keeping its size and staying on the screen (FENAUFFENPOSITIONIEREN(window, x, y,
+    // no width, no height, TRUE)); the cascade's step.
+    virtual void placeTopLeft(int x, int y) = 0;
 };
 
 // The messages of the protocol.

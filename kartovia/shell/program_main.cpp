@@ -4,6 +4,7 @@
 
 #include "kartovia/shell/pictures.h"
 #include "kartovia/shell/program.h"
+#include "kartovia/shell/shell_dialog_views.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/shell/startup.h"
 #include "platform/launch/qtLauncher.h"
@@ -43,6 +44,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     // The shell ends the loop itself once its close has run.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::installQtServices();
+    installQtShellDialogs();
     platform::installQtLauncher();
     if (hooks.dialogs != nullptr) ui::setUserDialogs(hooks.dialogs);
 

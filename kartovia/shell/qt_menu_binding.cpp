@@ -60,6 +60,9 @@ void QtMenuBinding::appendPopup(int id, const std::string& /*titleSymbol*/, int 
     // The table lists the popups in bar order, so appending keeps their positions.
     current_ = bar_->addMenu(QString());
     popups_[id] = current_;
+    QObject::connect(current_, &QMenu::aboutToShow, current_, [this, id] {
+        if (opening_) opening_(id);
+    });
 }
 
 void QtMenuBinding::appendItem(int id, const std::string& handlerSymbol) {

@@ -33,6 +33,8 @@ public:
     void setAttachHandler(std::function<void(QMenuBar*)> attach) { attach_ = std::move(attach); }
     // The pictures of custom toolbar buttons by image number.
     void setToolbarIcons(std::function<QIcon(int image)> icons) { icons_ = std::move(icons); }
+    // Called with a popup's id each time it is about to open (the owner's menu-init event).
+    void setMenuOpenHandler(std::function<void(int popupId)> opening) { opening_ = std::move(opening); }
 
     QMenuBar* bar() const { return bar_; }
     QAction* action(int id) const;  // an item's action, or a popup's menu action
@@ -56,6 +58,7 @@ private:
     CommandHandler onCommand_;
     std::function<void(QMenuBar*)> attach_;
     std::function<QIcon(int)> icons_;
+    std::function<void(int)> opening_;
     QMenu* current_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> popups_;

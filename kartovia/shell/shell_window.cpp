@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QUrl>
 
 #include "kartovia/shell/about_dialog.h"
 #include "kartovia/shell/colours_dialog_window.h"
 #include "kartovia/shell/pictures.h"
+#include "kartovia/shell/shell_menu.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/startup.h"
@@ -35,27 +37,6 @@ WINSHELL*& globalShell() {
 // The status bar's items.
 constexpr const char* kStatusItem = "SB_STATUS";
 constexpr const char* kDateItem = "SB_DATE";
-
-// The shell's menu until its full table comes: what works already (the colours, viewer programs,
-// printer setup, print, pictures and quit commands, the help's contents and the about dialog),
-// under their item symbols so that the full table takes them over unchanged.
-MenuTable shellMenuTable() {
-    return {
-        MenuRow::popup("MENUE1_1", "PROGRAMM", 0),
-        MenuRow::item("MENUE1_1_3", "PROFARBENEINSTELLEN"),
-        MenuRow::item("MENUE1_1_4", "PROEDITOREINSTELLEN"),
-        MenuRow::separator(),
-        MenuRow::item("MENUE1_1_2", "PRODRUCKEREINSTELLEN"),
-        MenuRow::item("MENUE1_1_6", "PRODRUCKEN"),
-        MenuRow::item("MENUE1_1_14", "PROSPEICHERN"),
-        MenuRow::separator(),
-        MenuRow::item("MENUE1_1_10", "PROBEENDEN", false, false, 66, FCONTROL),  // Ctrl+B
-        MenuRow::popup("MENUE1_4", "HILFE", 1),
-        MenuRow::item("MENUE1_4_5", "HILHANDBUCHINDEX", false, false, 112),  // F1
-        MenuRow::separator(),
-        MenuRow::item("MENUE1_4_12", "HILURHEBERHINWEIS"),
-    };
-}
 
 }  // namespace
 
@@ -118,7 +99,7 @@ WINSHELL::~WINSHELL() {
 }
 
 void WINSHELL::buildMenu() {
-    _AMENUE = shellMenuTable();
+    _AMENUE = SETMENUEITEMS();
     auto* bar = new QMenuBar();
     menuBinding_ = std::make_unique<QtMenuBinding>(
         bar, [this](const std::string& handler, int) { invokeCommand(handler); });
@@ -130,15 +111,35 @@ void WINSHELL::buildMenu() {
         setWindowSize(size);
         setOrigin(at);
     });
-    bindCommand("PROBEENDEN", [this] { PROBEENDEN(); });
-    bindCommand("HILHANDBUCHINDEX", [this] { HILHANDBUCHINDEX(); });
+    menuBinding_->setMenuOpenHandler([this](int) { MENUINIT(); });
+    menu_ = std::make_unique<MENUEXTRA>(*menuBinding_, _AMENUE, 0);
+    MENUEGRUNDEINSTELLUNG(*menu_, config_);
+    commands_ = std::make_unique<ShellCommands>(*this, *menu_, config_, languages_, registry_);
+    for (std::string_view handler : ShellCommands::handlers())
+        bindCommand(std::string(handler), [this, handler] { commands_->invoke(handler); });
+    // The commands whose dialogs live on the window layer.
     bindCommand("PROFARBENEINSTELLEN", [this] { PROFARBENEINSTELLEN(); });
     bindCommand("PROEDITOREINSTELLEN", [this] { PROEDITOREINSTELLEN(); });
     bindCommand("PRODRUCKEREINSTELLEN", [this] { PRODRUCKEREINSTELLEN(); });
     bindCommand("PRODRUCKEN", [this] { PRODRUCKEN(); });
     bindCommand("PROSPEICHERN", [this] { PROSPEICHERN(); });
     bindCommand("HILURHEBERHINWEIS", [this] { HILURHEBERHINWEIS(); });
-    menu_ = std::make_unique<MENUEXTRA>(*menuBinding_, _AMENUE, 0);
+}
+
+void WINSHELL::MENUINIT() {
+    if (!menu_) return;
+    // The clipboard's text; nothing when it holds no data at all.
+    std::optional<std::string> clipboard;
+    if (_OCLIPBOARD != nullptr) {
+        const QMimeData* data = _OCLIPBOARD->mimeData();
+        if (data != nullptr && !data->formats().isEmpty()) clipboard = _OCLIPBOARD->text().toStdString();
+    }
+    shell::MENUINIT(*menu_, mainWindow_, clipboard);
+}
+
+void WINSHELL::placeShell(int x, int y) {
+    FENAUFFENPOSITIONIEREN(*this, x, y, kWidth, kHeight, true);
+    bringToTop();
 }
 
 void WINSHELL::SPRACHE() {
@@ -244,7 +245,7 @@ void WINSHELL::onTimer(int id) {
 
 void WINSHELL::SHOWMODUS() {
     if (mainWindow_ == nullptr) return;
-    const int mode = programFlags().batchActive ? 3 : mainWindow_->fileMode() ? 2 : 1;
+    const int mode = programFlags().batchActive ? 3 : programFlags().fileMode ? 2 : 1;
     if (mode == shownMode_ && languages_.language() == shownLanguage_) return;
     statusBar_.SETTEXT(texts_.text(16 + mode), kStatusItem);
     shownMode_ = mode;
@@ -323,10 +324,6 @@ WINSHELL& WINSHELL::REMOVECHILD(ToolWindow* window) {
 }
 
 bool WINSHELL::WINGET(std::string_view key, ToolWindow*& window) const { return registry_.WINGET(key, window); }
-
-void WINSHELL::PROBEENDEN() { requestClose(); }
-
-void WINSHELL::HILHANDBUCHINDEX() { showHelp(""); }
 
 void WINSHELL::PROFARBENEINSTELLEN() {
     ColoursDialog dialog(*this);

@@ -7,8 +7,12 @@
 // window, asks before closing and shuts the program down in order.
 //
 // The main window (its own subsystem) fills the canvas above the status bar; the shell reaches it
-// through ShellMainWindow. Until one is set, nothing is forwarded and the shell repaints its
-// background itself whenever its canvas changes.
+// through ShellMainWindow (shell_main_window.h). Until one is set, nothing is forwarded and the
+// shell repaints its background itself whenever its canvas changes.
+//
+// The menu is the full table of shell_menu.h; each item calls its command (ShellCommands), and
+// each popup, as it opens, sets the edit items (MENUINIT) from the main window's focus and the
+// clipboard.
 
 #include <QClipboard>
 #include <chrono>
@@ -27,6 +31,8 @@
 #include "kartovia/shell/message_dialogs.h"
 #include "kartovia/shell/message_windows.h"
 #include "kartovia/shell/qt_menu_binding.h"
+#include "kartovia/shell/shell_commands.h"
+#include "kartovia/shell/shell_main_window.h"
 #include "kartovia/shell/status_bar.h"
 #include "kartovia/shell/status_bar_view.h"
 #include "platform/ui/printer.h"
@@ -34,25 +40,6 @@
 class QUrl;
 
 namespace kv::shell {
-
-// What the shell needs of the main window.
-class ShellMainWindow {
-public:
-    virtual ~ShellMainWindow() = default;
-    // Fits the window to the shell's canvas (after every resize of the shell).
-    virtual void GROESSENEU() = 0;
-    // Takes the keyboard focus (when the shell is activated).
-    virtual void SETFOCUS() = 0;
-    // The shell's live resize steps, the end of its size/move loop and its activation changes,
-    // passed on as they arrive.
-    virtual void shellSizing() = 0;
-    virtual void shellExitSizeMove() = 0;
-    virtual void shellActivation(bool active) = 0;
-    // File mode: the window has a source and a target file.
-    virtual bool fileMode() const = 0;
-    // Closes and destroys the window (the shell's close); it writes its profile then.
-    virtual void ENDWINDOW(bool force) = 0;
-};
 
 // What differs between the program and the tests.
 struct ShellOptions {
@@ -69,7 +56,7 @@ struct ShellOptions {
 inline constexpr std::string_view kHomePageGerman = "https://kartovia.example.org/de/";
 inline constexpr std::string_view kHomePageEnglish = "https://kartovia.example.org/en/";
 
-class WINSHELL : public GTOPAPPWINDOW, public SpracheReceiver {
+class WINSHELL : public GTOPAPPWINDOW, public ShellCommandHost {
 public:
     // INIT: icon, status bar, clipboard, printing device, registry, language table, Config,
     // message windows, the library's area check, menu, language. The shell is the global shell
@@ -95,16 +82,20 @@ public:
     WINSHELL& OPENURL(std::string_view address);
     // Opens the help page of the language in the browser, at the keyword's topic ("" for the
     // top of the page).
-    void showHelp(std::string_view keyword);
+    void showHelp(std::string_view keyword) override;
 
     // The registry operations (the tool windows call them through the global shell object).
     WINSHELL& REGISTERCHILD(ToolWindow* window, std::string key, int kind);
     WINSHELL& REMOVECHILD(ToolWindow* window);
     bool WINGET(std::string_view key, ToolWindow*& window) const;
 
-    // The commands of the menu items that exist so far.
-    void PROBEENDEN();        // closes the shell as its close box does
-    void HILHANDBUCHINDEX();  // the help's contents (also F1)
+    // The menu's commands (by handler symbol through invokeCommand, or directly).
+    ShellCommands& commands() { return *commands_; }
+    void PROBEENDEN() { commands_->PROBEENDEN(); }              // closes as the close box does
+    void HILHANDBUCHINDEX() { commands_->HILHANDBUCHINDEX(); }  // the help's contents (also F1)
+    // The edit items' states as a popup opens: from the main window's focus and the clipboard.
+    void MENUINIT();
+    // The commands whose dialogs live on the window layer (bound by the menu).
     void PROFARBENEINSTELLEN();  // the program colours dialog, modal
     void PROEDITOREINSTELLEN();  // the viewer programs dialog, modal
     // The printer setup on the printing device: true when the user confirmed it. An invalid
@@ -117,7 +108,7 @@ public:
 
     // The main window once it exists (not owned); null when it goes.
     void setMainWindow(ShellMainWindow* mainWindow) { mainWindow_ = mainWindow; }
-    ShellMainWindow* mainWindow() const { return mainWindow_; }
+    ShellMainWindow* mainWindow() const override { return mainWindow_; }
 
     const Directories& directories() const { return directories_; }
     Localisation& languages() { return languages_; }
@@ -154,6 +145,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // ShellCommandHost
+    const platform::ui::Window* commandWindow() const override { return this; }
+    void closeShell() override { requestClose(); }
+    void openAddress(std::string_view address) override { OPENURL(address); }
+    void placeShell(int x, int y) override;
+
     void RESIZE();
     void AUFRAEUMEN();
     void buildMenu();
@@ -173,6 +170,7 @@ private:
     MenuTable _AMENUE;
     std::unique_ptr<QtMenuBinding> menuBinding_;
     std::unique_ptr<MENUEXTRA> menu_;
+    std::unique_ptr<ShellCommands> commands_;
     NumberedTexts texts_;
     ShellMainWindow* mainWindow_ = nullptr;
     LocalisationServices* previousServices_ = nullptr;

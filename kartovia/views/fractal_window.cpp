@@ -189,6 +189,8 @@ GraphicsWindowBase& DTAFRAKTALE::DESTROY() {
     return GCHILDAPPWINDOW::DESTROY();
 }
 
+void DTAFRAKTALE::placeTopLeft(int x, int y) { FENAUFFENPOSITIONIEREN(*this, x, y, std::nullopt, std::nullopt, true); }
+
 void DTAFRAKTALE::SHOW(int showState) {
     if (showState == shell::kShowMinimised)
         minimizeWindow();

@@ -65,6 +65,8 @@ public:
     bool isMinimised() const override { return ISICONIC(); }
     void SHOW(int showState) override;
     void TOTOP() override { bringToTop(); }
+    bool isVisibleWindow() const override { return isShown(); }
+    void placeTopLeft(int x, int y) override;
 
     // ---- state ----
     std::uint16_t _WBILDZAEHLER = 0;

@@ -303,6 +303,8 @@ void ShapePreviewWindow::PROFILSICHERN() {
                    s->directories().userIniFile());
 }
 
+void ShapePreviewWindow::placeTopLeft(int x, int y) { FENAUFFENPOSITIONIEREN(*this, x, y, std::nullopt, std::nullopt, true); }
+
 void ShapePreviewWindow::SHOW(int showState) {
     if (showState == shell::kShowMinimised) {
         minimizeWindow();

@@ -35,6 +35,10 @@ std::optional<std::string> wideToMultiByte(unsigned codePage, std::u16string_vie
 std::optional<std::string> convert(std::string_view text, unsigned fromCodePage,
                                    unsigned toCodePage);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
 // The default ANSI code page of a Windows locale (LCID; only its language identifier counts), as
 // the locale database answers LOCALE_IDEFAULTANSICODEPAGE: 0 for Unicode-only locales, GetACP()
 // for the neutral/user-default language. Nothing for a language the database does not know.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -320,6 +321,51 @@ int driveType(std::string_view path) {
         default:
             return DRIVE_FIXED;
     }
+}
+
+namespace {
+std::atomic<unsigned> gTempCounter{0};
+}
+
+bool replaceFile(const std::string& target, std::string_view bytes, std::optional<unsigned> mode) {
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(++gTempCounter);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            fail();
+            return false;
+        }
+    }
+    if (fd < 0) {
+        fail();
+        return false;
+    }
+    bool ok = true;
+    int error = 0;
+    auto failed = [&] {
+        if (ok) error = errno;
+        ok = false;
+    };
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno != EINTR) failed();
+        } else {
+            done += static_cast<std::size_t>(w);
+        }
+    }
+    if (ok && mode && ::fchmod(fd, static_cast<mode_t>(*mode & 07777)) != 0) failed();
+    if (ok && ::fsync(fd) != 0) failed();
+    if (::close(fd) != 0) failed();
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) failed();
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        tLastError = error;
+    }
+    return ok;
 }
 
 }  // namespace platform

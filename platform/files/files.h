@@ -87,6 +87,16 @@ bool isDirectory(std::string_view path);
 // Creates one directory level. Returns 0 on success, otherwise the system error number.
 int makeDirectory(std::string_view path);
 
+// ---- Writing whole files ------------------------------------------------------------------
+
+// Replaces the file's contents completely or not at all: the bytes go to a new file beside the
+// target, which is flushed to the disk and renamed over the target. When any step fails (create,
+// write, flush, close, rename) the temporary file is removed, the target stays as it was, and
+// the result is false with the system error number in lastError(). The new file takes the
+// permission bits `mode` when given, else 0666 less the umask.
+bool replaceFile(const std::string& target, std::string_view bytes,
+                 std::optional<unsigned> mode = std::nullopt);
+
 // ---- Drive types --------------------------------------------------------------------------
 
 inline constexpr int DRIVE_UNKNOWN = 0;

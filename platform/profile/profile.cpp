@@ -1,5 +1,7 @@
 #include "platform/profile/profile.h"
 
+#include "platform/files/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,38 +222,6 @@ void drop(const std::string& path) {
 
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-std::atomic<unsigned> gTempCounter{0};
-
-// Writes the bytes to a temporary file beside the target and renames it over the target.
-bool replaceFile(const std::string& target, const std::string& bytes,
-                 std::optional<mode_t> keepMode) {
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(++gTempCounter);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(w);
-        }
-    }
-    if (ok && keepMode) ok = ::fchmod(fd, *keepMode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
-
 }  // namespace
 
 std::uint32_t readString(std::string_view section, std::string_view key,
@@ -372,7 +342,9 @@ bool writeString(std::string_view section, std::string_view key, std::string_vie
         out += l;
         out += "\r\n";
     }
-    bool ok = replaceFile(target, out, keepMode);
+    std::optional<unsigned> mode;
+    if (keepMode) mode = static_cast<unsigned>(*keepMode);
+    bool ok = platform::replaceFile(target, out, mode);
     drop(path);
     if (target != path) drop(target);
     return ok;

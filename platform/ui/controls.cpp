@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QValidator>
 
@@ -434,6 +435,10 @@ ListBox::ListBox(Window& owner, int id, std::uint32_t style, std::uint32_t exSty
   });
   connect(this, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { this->owner().onControlDoubleClicked(*this); });
+  // A scroll bar that stays (LBS_DISABLENOSCROLL) is disabled while there is nothing to scroll.
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int minimum, int maximum) {
+    if ((styleBits() & LBS_DISABLENOSCROLL) != 0) verticalScrollBar()->setEnabled(maximum > minimum);
+  });
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {
@@ -506,7 +511,13 @@ void ListBox::applyStyles() {
   Control::applyStyles();
   setSelectionMode((styleBits() & LBS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
-  setVerticalScrollBarPolicy((styleBits() & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // LBS_DISABLENOSCROLL: the scroll bar stays, disabled while everything fits.
+  const std::uint32_t s = styleBits();
+  setVerticalScrollBarPolicy((s & WS_VSCROLL) == 0            ? Qt::ScrollBarAlwaysOff
+                             : (s & LBS_DISABLENOSCROLL) != 0 ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAsNeeded);
+  verticalScrollBar()->setEnabled((s & LBS_DISABLENOSCROLL) == 0 ||
+                                  verticalScrollBar()->maximum() > verticalScrollBar()->minimum());
 }
 
 // ---- buttons ----

@@ -14,7 +14,8 @@
 //                ES_CENTER, ES_RIGHT, ES_MULTILINE (a MultiLineEdit); the text limit of the row
 //   ComboBox:    CBS_DROPDOWNLIST (choose only) or CBS_DROPDOWN (editable), CBS_SORT; the height
 //                of the row is the height of the opened list, the box keeps its own height
-//   ListBox:     LBS_SORT, LBS_MULTIPLESEL
+//   ListBox:     LBS_SORT, LBS_MULTIPLESEL, LBS_DISABLENOSCROLL (the scroll bar stays, disabled
+//                while every entry fits)
 //   CheckBox:    BS_AUTO3STATE / BS_3STATE (three states), BS_LEFTTEXT
 //   Slider:      TBS_VERT (vertical), TBS_AUTOTICKS
 //   PushButton:  BS_DEFPUSHBUTTON

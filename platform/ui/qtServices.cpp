@@ -58,6 +58,11 @@ std::vector<ButtonRole> buttonsOf(unsigned type) {
 QStringList qtFilter(const FileFilter& filter) {
   QStringList patterns;
   for (const std::string& p : filter.patterns) {
+    // "*.*" means every file, also one without a dot in its name.
+    if (p == "*.*") {
+      if (!patterns.contains(QStringLiteral("*"))) patterns << QStringLiteral("*");
+      continue;
+    }
     // Extensions compare without regard to case: offer the lower and the upper form too.
     const QString q = QString::fromStdString(p);
     for (const QString& v : {q, q.toLower(), q.toUpper()})
@@ -225,8 +230,12 @@ int QtUserDialogs::messageBox(const MessageBoxRequest& request) {
 
 std::optional<FileChoice> QtUserDialogs::fileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(parentOf(request.owner), qs(request.caption), QString::fromStdString(request.initialDirectory));
+  // Qt's own dialog: the same on every desktop, and one that tests can drive.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setFileMode(!request.open           ? QFileDialog::AnyFile
+                     : request.multiSelect ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
   if (!request.open && !request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters;
   for (const FileFilter& f : request.filters)
@@ -241,6 +250,8 @@ std::optional<FileChoice> QtUserDialogs::fileDialog(const FileDialogRequest& req
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileChoice choice;
   choice.path = dialog.selectedFiles().front().toStdString();
+  if (request.open && request.multiSelect)
+    for (const QString& file : dialog.selectedFiles()) choice.paths.push_back(file.toStdString());
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
   choice.filterIndex = chosen >= 0 ? static_cast<int>(chosen) + 1 : request.filterIndex;
   return choice;

@@ -74,14 +74,21 @@ struct FileDialogRequest {
   std::string caption;
   std::string initialDirectory;  // "" for the current one
   std::string initialName;  // a file name or a mask such as "*.kna"
-  std::vector<FileFilter> filters;
+  std::vector<FileFilter> filters;  // a pattern "*.*" stands for every file
   int filterIndex = 1;  // 1-based filter chosen at the start
   bool confirmOverwrite = false;  // save: ask before an existing file is replaced
+  bool multiSelect = false;  // open: several files may be chosen
 };
 
 struct FileChoice {
-  std::string path;  // full path of the chosen file
+  FileChoice() = default;
+  FileChoice(std::string chosen, int filter = 1, std::vector<std::string> all = {})
+      : path(std::move(chosen)), filterIndex(filter), paths(std::move(all)) {}
+  std::string path;  // full path of the chosen file (the first of several)
   int filterIndex = 1;  // the filter in force when the user chose
+  // With multiSelect: every chosen file in the order the dialog gives them (path is the first);
+  // may be left empty for a single file.
+  std::vector<std::string> paths;
   friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };
 

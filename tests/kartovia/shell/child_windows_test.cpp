@@ -17,6 +17,8 @@ struct Tool : ToolWindow {
         registry.REMOVECHILD(this);
     }
     bool isMinimised() const override { return minimised; }
+    bool isVisibleWindow() const override { return true; }
+    void placeTopLeft(int, int) override {}
     void SHOW(int state) override {
         minimised = state == kShowMinimised;
         log.push_back("show " + name + " " + std::to_string(state));

@@ -15,8 +15,10 @@ struct Window : ToolWindow {
     bool minimised = false;
     void BUTBEENDEN() override {}
     bool isMinimised() const override { return minimised; }
+    bool isVisibleWindow() const override { return true; }
     void SHOW(int) override {}
     void TOTOP() override {}
+    void placeTopLeft(int, int) override {}
 };
 
 struct Setting {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,11 +19,14 @@
 
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/choice_dialogs.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/shell/startup.h"
 #include "kartovia/util/inifiles.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/userDialogs.h"
+#include "kartovia/util/windowplace.h"
+#include "shell_fakes.h"
 #include "shell_test_support.h"
 #include "windowTesting.h"
 
@@ -121,10 +125,11 @@ TEST(ShellWindow, OpensAndWaitsOutTheGreeting) {
         EXPECT_FALSE(shell->windowIcon().isNull());
         EXPECT_FALSE(shell->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-        // The menu holds what works so far: the dialogs, quit and the help's contents.
+        // The menu: its four popups, quit at row 16, the help's contents at row 58.
         EXPECT_EQ(menuTitle(*shell.w, 24501), r.caption);
-        EXPECT_EQ(menuTitle(*shell.w, shell->menu().SUCHEITEM("MENUE1_1_10")), r.quit);
-        EXPECT_NE(shell->menu().SUCHEITEM("MENUE1_4_5"), 0);
+        EXPECT_EQ(menuTitle(*shell.w, 24516), r.quit);
+        EXPECT_EQ(shell->menu().SUCHEITEM("MENUE1_4_5"), 24558);
+        EXPECT_EQ(shell->menuBar()->actions().size(), 4);
         EXPECT_EQ(shell->menuBar(), shell->menuBinding().bar());
 
         // Status bar: message area, mode, date, clock.
@@ -218,6 +223,8 @@ public:
         hideWindow();
     }
     bool isMinimised() const override { return minimised_; }
+    bool isVisibleWindow() const override { return isShown(); }
+    void placeTopLeft(int x, int y) override { kv::FENAUFFENPOSITIONIEREN(*this, x, y, std::nullopt, std::nullopt, true); }
     void SHOW(int state) override {
         log_.push_back("show " + key_ + " " + std::to_string(state));
         minimised_ = state == kv::shell::kShowMinimised;
@@ -369,19 +376,7 @@ TEST(ShellWindow, ConfigRoundTripsThroughInitAndClose) {
     EXPECT_TRUE(again->requestClose());
 }
 
-// The main window as the shell sees it.
-class FakeMain : public kv::shell::ShellMainWindow {
-public:
-    Log log;
-    bool files = false;
-    void GROESSENEU() override { log.push_back("fit"); }
-    void SETFOCUS() override { log.push_back("focus"); }
-    void shellSizing() override { log.push_back("sizing"); }
-    void shellExitSizeMove() override { log.push_back("exit size"); }
-    void shellActivation(bool active) override { log.push_back(active ? "active" : "inactive"); }
-    bool fileMode() const override { return files; }
-    void ENDWINDOW(bool force) override { log.push_back(force ? "end forced" : "end"); }
-};
+using FakeMain = kv::shell::FakeShellMainWindow;
 
 TEST(ShellWindow, MainWindowHooksAndTheModeText) {
     ShellDirs dirs;
@@ -395,7 +390,7 @@ TEST(ShellWindow, MainWindowHooksAndTheModeText) {
     FakeMain main;
     shell->setMainWindow(&main);
     ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Single points"; }));
-    main.files = true;
+    kv::shell::programFlags().fileMode = true;
     ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "File processing"; }));
     kv::shell::programFlags().batchActive = true;
     ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Batch processing"; }));
@@ -405,6 +400,7 @@ TEST(ShellWindow, MainWindowHooksAndTheModeText) {
     shell->SPRACHE();
     ASSERT_TRUE(kvtest::settleUntil([&] { return shell->statusBar().text("SB_STATUS") == "Dateiverarbeitung"; }));
     shell->setTimer(1, 0);
+    kv::shell::programFlags().fileMode = false;
 
     kvtest::settle();
     main.log.clear();
@@ -415,11 +411,11 @@ TEST(ShellWindow, MainWindowHooksAndTheModeText) {
     QEvent activate(QEvent::WindowActivate), deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(shell.w.get(), &activate);
     QCoreApplication::sendEvent(shell.w.get(), &deactivate);
-    EXPECT_EQ(main.log, (Log{{"sizing", "exit size", "fit", "active", "focus", "inactive"}}));
+    EXPECT_EQ(main.log, (Log{{"sizing", "exit size", "GROESSENEU", "active", "SETFOCUS", "inactive"}}));
 
     main.log.clear();
     EXPECT_TRUE(shell->requestClose());
-    EXPECT_EQ(main.log, (Log{{"end forced"}}));
+    EXPECT_EQ(main.log, (Log{{"ENDWINDOW forced"}}));
 }
 
 TEST(ShellWindow, AddressesAndHelp) {
@@ -444,6 +440,215 @@ TEST(ShellWindow, AddressesAndHelp) {
     ASSERT_EQ(shell.seen.opened.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(shell.seen.opened[i].toString().toStdString(), expected[i]) << i;
+    EXPECT_TRUE(shell->requestClose());
+}
+
+// The action of an item by its symbol.
+QAction* actionOf(WINSHELL& shell, const char* symbol) { return shell.menuBinding().action(shell.menu().SUCHEITEM(symbol)); }
+
+TEST(ShellMenuWindow, TableMarksAndAcceleratorsReachTheirHandlers) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\nDateiNachfrage=F\r\n");
+    Shell shell(dirs);
+    FakeMain main;
+    shell->setMainWindow(&main);
+    // Ids 24500 + row, separators -1; every item an action of the bar.
+    const auto& ids = shell->menu().itemIds();
+    ASSERT_EQ(ids.size(), 65u);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (shell->menu().items()[i].isSeparator()) {
+            EXPECT_EQ(ids[i], -1) << i;
+            continue;
+        }
+        EXPECT_EQ(ids[i], 24501 + static_cast<int>(i)) << i;
+        EXPECT_NE(shell->menuBinding().action(ids[i]), nullptr) << i;
+    }
+    // The marks of the options and the table.
+    struct Mark {
+        const char* symbol;
+        bool checked;
+    } marks[] = {{"MENUE1_1_5", true},  {"MENUE1_1_8", false}, {"MENUE1_1_9", false}, {"MENUE1_1_13", false},
+                 {"MENUE1_2_10", true}, {"MENUE1_2_5", true},  {"MENUE1_2_6", true},  {"MENUE1_3_9", false}};
+    for (const Mark& m : marks) EXPECT_EQ(actionOf(*shell.w, m.symbol)->isChecked(), m.checked) << m.symbol;
+    EXPECT_EQ(actionOf(*shell.w, "MENUE1_4_6")->text().toStdString(), "&Index");
+
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.w.get()));
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* reaches;
+    } keys[] = {{Qt::Key_X, Qt::ControlModifier, "TASTEAUSSCHNEIDEN"},
+                {Qt::Key_C, Qt::ControlModifier, "TASTEKOPIEREN"},
+                {Qt::Key_V, Qt::ControlModifier, "TASTEEINFUEGEN"},
+                {Qt::Key_Delete, Qt::ControlModifier, "TASTELOESCHEN"}};
+    for (const Key& k : keys) {
+        main.log.clear();
+        QTest::keyClick(shell.w.get(), k.key, k.modifiers);
+        kvtest::settle();
+        EXPECT_EQ(main.log, (Log{{k.reaches}})) << k.reaches;
+    }
+    QTest::keyClick(shell.w.get(), Qt::Key_F1);
+    QTest::keyClick(shell.w.get(), Qt::Key_F1, Qt::ControlModifier);
+    kvtest::settle();
+    ASSERT_EQ(shell.seen.opened.size(), 2u);
+    EXPECT_EQ(shell.seen.opened[0].fragment().toStdString(), "");
+    EXPECT_EQ(shell.seen.opened[1].fragment().toStdString(), "HelpIndex");
+    // Ctrl+B closes the shell (no closing question here).
+    QTest::keyClick(shell.w.get(), Qt::Key_B, Qt::ControlModifier);
+    kvtest::settle();
+    EXPECT_TRUE(shell->closed());
+    EXPECT_EQ(shell.seen.quits, 1);
+}
+
+TEST(ShellMenuWindow, TogglesAreStoredAtCloseAndALanguageSwitchKeepsTheMarks) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    kv::shell::ScriptedShellDialogs dialogs;
+    kv::shell::ScopedShellDialogs scoped(dialogs);
+    Shell shell(dirs);
+    auto& commands = shell->commands();
+    commands.PROTOOLTIPEINSTELLEN();
+    commands.PROTOOLTIPEINSTELLEN();
+    commands.PROBEGRUESSUNG();
+    commands.PRODATEINACHFRAGE();
+    ASSERT_TRUE(shell->invokeCommand("PROAUTOBEZSYSTEM"));
+    EXPECT_TRUE(actionOf(*shell.w, "MENUE1_1_8")->isChecked());
+    EXPECT_FALSE(actionOf(*shell.w, "MENUE1_1_13")->isChecked());
+    EXPECT_FALSE(actionOf(*shell.w, "MENUE1_2_5")->isChecked());
+    shell->menu().CHECKITEM("MENUE1_3_9");
+    shell->menu().DISABLEITEM("MENUE1_3_1");
+
+    dialogs.answer([](kv::shell::ShellDialog& d) {
+        auto& choice = dynamic_cast<kv::shell::DLGSPRACHE&>(d);
+        for (std::size_t i = 0; i < choice.entries().size(); ++i)
+            if (choice.entries()[i].value == "ger") choice.select(static_cast<int>(i) + 1);
+        choice.CHOOSEWEITER();
+    });
+    shell->commands().PROSPRACHE();
+    EXPECT_EQ(shell->languages().language(), "ger");
+    EXPECT_EQ(menuTitle(*shell.w, 24501), "&Programm");
+    struct Mark {
+        const char* symbol;
+        bool checked;
+        bool enabled;
+    } marks[] = {{"MENUE1_1_5", true, true},  {"MENUE1_1_8", true, true},   {"MENUE1_1_13", false, true},
+                 {"MENUE1_2_5", false, true}, {"MENUE1_3_9", true, true},   {"MENUE1_3_1", false, false},
+                 {"MENUE1_2_10", true, true}, {"MENUE1_2_6", true, true}};
+    for (const Mark& m : marks) {
+        EXPECT_EQ(actionOf(*shell.w, m.symbol)->isChecked(), m.checked) << m.symbol;
+        EXPECT_EQ(actionOf(*shell.w, m.symbol)->isEnabled(), m.enabled) << m.symbol;
+    }
+    shell->invokeCommand("PROAUTOBEZSYSTEM");
+    EXPECT_TRUE(shell->requestClose());
+    EXPECT_EQ(kv::GETINISTRING("Config", "Tooltip", dirs.ini()), "T");
+    EXPECT_EQ(kv::GETINISTRING("Config", "Begruessung", dirs.ini()), "T");
+    EXPECT_EQ(kv::GETINISTRING("Config", "DateiNachfrage", dirs.ini()), "F");
+    EXPECT_EQ(kv::GETINISTRING("Config", "Sprache", dirs.ini()), "ger");
+}
+
+// A main window with a focused coordinate field.
+struct FocusMain : FakeMain {
+    kv::shell::MenuFocusFields fields;
+    kv::shell::MenuFocusFields menuFocusFields() const override { return fields; }
+};
+
+TEST(ShellMenuWindow, OpeningAPopupSetsTheEditItems) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    FocusMain main;
+    main.fields.focus = "KOORDQX";
+    main.fields.KOORDQX = "3500000";
+    shell->setMainWindow(&main);
+    kv::shell::programFlags().threeDMode = false;
+    QGuiApplication::clipboard()->setText("U32");
+    QMenu* edit = shell->menuBinding().popup(shell->menu().SUCHEITEM("MENUE1_2"));
+    ASSERT_NE(edit, nullptr);
+    edit->popup(QPoint(10, 10));
+    kvtest::settle();
+    EXPECT_EQ(main.log, (Log{{"refocus"}}));
+    EXPECT_FALSE(actionOf(*shell.w, "MENUE1_2_3")->isEnabled()) << "a letter on the clipboard, numeric source";
+    EXPECT_TRUE(actionOf(*shell.w, "MENUE1_2_1")->isEnabled());
+    EXPECT_TRUE(actionOf(*shell.w, "MENUE1_2_4")->isEnabled());
+    edit->hide();
+    // Any popup decides, with the new clipboard and fields.
+    main.fields.KOORDQX.clear();
+    QGuiApplication::clipboard()->setText(" 12.5");
+    QMenu* help = shell->menuBinding().popup(shell->menu().SUCHEITEM("MENUE1_4"));
+    help->popup(QPoint(10, 10));
+    kvtest::settle();
+    help->hide();
+    EXPECT_TRUE(actionOf(*shell.w, "MENUE1_2_3")->isEnabled());
+    EXPECT_FALSE(actionOf(*shell.w, "MENUE1_2_2")->isEnabled());
+    EXPECT_FALSE(actionOf(*shell.w, "MENUE1_2_4")->isEnabled());
+    kv::shell::programFlags().threeDMode = true;
+    EXPECT_TRUE(shell->requestClose());
+}
+
+// A stand-in tool window on the screen.
+class ScreenTool : public FakeTool, public kv::shell::TooltipneuReceiver {
+public:
+    ScreenTool(std::string key, Log& log) : FakeTool(std::move(key), log) {
+        resize(200, 120);
+        kv::shell::shellObject()->REGISTERCHILD(this, key_, kv::shell::kKindDialog);
+        showWindow();
+        log_.push_back("open " + key_);
+    }
+    void TOOLTIPNEU() override { log_.push_back("TOOLTIPNEU " + key_); }
+    void TOTOP() override { log_.push_back("top " + key_); }
+};
+
+TEST(ShellMenuWindow, ToolWindowsReopenCascadeAndClose) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\nFensOffen=GPS NTV2 \r\n");
+    Log log;
+    std::vector<std::unique_ptr<ScreenTool>> tools;
+    auto& factory = kv::shell::toolWindowFactory();
+    for (const char* key : {"GPS", "NTV2", "KOORDSYS"})
+        factory.registerCreator(key, [&, key](std::string_view) {
+            tools.push_back(std::make_unique<ScreenTool>(key, log));
+            return tools.back().get();
+        });
+    Shell shell(dirs);
+    FakeMain main;
+    shell->setMainWindow(&main);
+    shell->FENSTEROEFFNEN();
+    EXPECT_EQ(log, (Log{{"open GPS", "open NTV2"}}));
+    shell->commands().PROUSERKOORDSYSTEM();
+    ASSERT_EQ(shell->registry().size(), 3u);
+    tools[1]->hideWindow();
+    kvtest::settle();
+
+    log.clear();
+    main.log.clear();
+    shell->commands().PROTOOLTIPEINSTELLEN();
+    EXPECT_EQ(main.log, (Log{{"TOOLTIPNEU main"}}));
+    EXPECT_EQ(log, (Log{{"TOOLTIPNEU GPS", "TOOLTIPNEU NTV2", "TOOLTIPNEU KOORDSYS"}}));
+
+    // Visible, hidden, visible: (10, 10) and (30, 30); the shell at (50, 50) in its default size.
+    log.clear();
+    shell->commands().FENFENSTERANORDNEN();
+    kvtest::settle();
+    EXPECT_EQ(log, (Log{{"top GPS", "top KOORDSYS"}}));
+    const int screenHeight = kv::GETMONITORHEIGHT();
+    EXPECT_EQ(tools[0]->origin(), (ui::Point{10, screenHeight - tools[0]->windowSize().height - 10}));
+    EXPECT_EQ(tools[2]->origin(), (ui::Point{30, screenHeight - tools[2]->windowSize().height - 30}));
+    EXPECT_EQ(shell->windowSize(), (ui::Extent{621, 596}));
+    EXPECT_EQ(shell->origin(), (ui::Point{50, screenHeight - 596 - 50}));
+
+    // The window menu's toggle closes an open window; close all takes the rest, the last first.
+    log.clear();
+    shell->commands().PRONTV2();
+    EXPECT_EQ(log, (Log{{"close NTV2", "top KOORDSYS"}}));
+    log.clear();
+    shell->invokeCommand("FENFENSTERSCHLIESSEN");
+    EXPECT_EQ(log, (Log{{"close KOORDSYS", "top GPS", "close GPS"}}));
+    EXPECT_EQ(shell->registry().size(), 0u);
+    for (const char* key : {"GPS", "NTV2", "KOORDSYS"}) factory.registerCreator(key, {});
+    // Without creators the toggles open nothing.
+    shell->commands().PROGPS();
+    EXPECT_EQ(shell->registry().size(), 0u);
     EXPECT_TRUE(shell->requestClose());
 }
 

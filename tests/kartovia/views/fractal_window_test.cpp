@@ -13,6 +13,7 @@
 #include "kartovia/graphics/core/colorTable.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/util/inifiles.h"
+#include "kartovia/util/windowplace.h"
 #include "kartovia/views/fractal_pictures.h"
 #include "kartovia/views/fractal_window.h"
 #include "platform/runtime/random.h"
@@ -282,6 +283,18 @@ TEST_F(FractalWindow, PlaceFromTheIniFile) {
     windows.emplace_back(w);
     EXPECT_EQ(w->origin(), (platform::ui::Point{200, 150}));
     EXPECT_EQ(w->windowSize(), (platform::ui::Extent{400, 300}));
+}
+
+// The shell's cascade: hidden windows are skipped, shown ones are placed by their top left corner.
+TEST_F(FractalWindow, TakesPartInTheCascade) {
+    auto* w = new DTAFRAKTALE();
+    windows.emplace_back(w);
+    EXPECT_FALSE(w->isVisibleWindow());
+    w->showWindow();
+    kvtest::settle();
+    EXPECT_TRUE(w->isVisibleWindow());
+    w->placeTopLeft(30, 30);
+    EXPECT_EQ(w->origin(), (platform::ui::Point{30, kv::GETMONITORHEIGHT() - w->windowSize().height - 30}));
 }
 
 }  // namespace

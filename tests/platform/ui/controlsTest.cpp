@@ -6,6 +6,7 @@
 #include "windowTesting.h"
 
 #include <QEnterEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,23 @@ TEST(Controls, ListBoxCheckBoxAndSliderValues) {
   EXPECT_FALSE(box->enabled());
   box->enable();
   EXPECT_EQ(w.enabled, std::vector<int>{21});
+}
+
+TEST(Controls, AListBoxScrollBarThatStaysIsDisabledWhileEverythingFits) {
+  Owner w;
+  auto* kept = new ui::ListBox(w, 20, ui::WS_VISIBLE | ui::WS_VSCROLL | ui::LBS_NOTIFY | ui::LBS_DISABLENOSCROLL);
+  auto* plain = new ui::ListBox(w, 21, ui::WS_VISIBLE | ui::WS_VSCROLL | ui::LBS_NOTIFY);
+  for (auto* list : {kept, plain}) {
+    list->resize(120, 60);
+    list->addEntry("eins", Value(1));
+  }
+  ASSERT_TRUE(kvtest::showAndExpose(w));
+  EXPECT_TRUE(kept->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(kept->verticalScrollBar()->isEnabled());
+  EXPECT_FALSE(plain->verticalScrollBar()->isVisible());
+  for (int i = 0; i < 20; ++i) kept->addEntry("mehr", Value(i));
+  kvtest::settle();
+  EXPECT_TRUE(kept->verticalScrollBar()->isEnabled()) << "more entries than room";
 }
 
 class Collect : public ui::StatusDescriptionTarget {

@@ -10,6 +10,7 @@
 #include "windowTesting.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +18,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace ui = platform::ui;
 
@@ -202,6 +209,63 @@ TEST(Services, QtMessageBoxGivesTheRepliesOfItsButtons) {
   ui::MessageBoxRequest three{nullptr, "KARTOVIA", "Speichern?", ui::MB_YESNOCANCEL, std::string("Später")};
   EXPECT_EQ(dialogs.messageBox(three), ui::IDCANCEL);
   EXPECT_EQ(cancel.toStdString(), "Später") << "the third button carries the caption given";
+}
+
+
+TEST(Services, QtFileDialogDrivenOffscreenGivesPathsAndFilter) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kvui-files-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* name : {"a.kna", "b.KNA", "notes"}) std::ofstream(dir / name) << "x";
+  ui::QtUserDialogs dialogs;
+  // Acts on the dialog once it shows; keeps what it saw of it.
+  struct Seen {
+    bool nonNative = false;
+    QStringList filters;
+    QStringList visible;
+  };
+  auto drive = [](Seen& seen, std::function<void(QFileDialog&)> act) {
+    QTimer::singleShot(0, [&seen, act] {
+      QFileDialog* d = nullptr;
+      kvtest::settleUntil([&] { return (d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; });
+      if (d == nullptr) return;
+      seen.nonNative = d->testOption(QFileDialog::DontUseNativeDialog);
+      seen.filters = d->nameFilters();
+      act(*d);
+    });
+  };
+  ui::FileDialogRequest open;
+  open.caption = "KARTOVIA -- Load";
+  open.initialDirectory = dir.string();
+  open.filters = {{"Settings", {"*.kna"}}, {"All files", {"*.*"}}};
+  Seen seen;
+  drive(seen, [](QFileDialog& d) {
+    d.selectNameFilter(d.nameFilters()[1]);
+    d.selectFile("notes");
+    static_cast<QDialog&>(d).accept();
+  });
+  const auto one = dialogs.fileDialog(open);
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->path, (dir / "notes").string()) << "\"*.*\" shows files without a dot too";
+  EXPECT_EQ(one->filterIndex, 2);
+  EXPECT_TRUE(seen.nonNative);
+  EXPECT_EQ(seen.filters, (QStringList{"Settings (*.kna *.KNA)", "All files (*)"}));
+
+  open.multiSelect = true;
+  drive(seen, [](QFileDialog& d) {
+    EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFiles);
+    d.selectFile("\"a.kna\" \"b.KNA\"");
+    static_cast<QDialog&>(d).accept();
+  });
+  const auto several = dialogs.fileDialog(open);
+  ASSERT_TRUE(several.has_value());
+  EXPECT_EQ(several->paths, (std::vector<std::string>{(dir / "a.kna").string(), (dir / "b.KNA").string()}));
+  EXPECT_EQ(several->path, (dir / "a.kna").string());
+  EXPECT_EQ(several->filterIndex, 1);
+
+  drive(seen, [](QFileDialog& d) { d.reject(); });
+  EXPECT_EQ(dialogs.fileDialog(open), std::nullopt);
+  fs::remove_all(dir);
 }
 
 }  // namespace

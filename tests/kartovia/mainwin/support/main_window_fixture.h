@@ -28,8 +28,10 @@ class CountingParametersWindow : public shell::ToolWindow, public AktualisierenR
   void AKTUALISIEREN() override { ++refreshes; }
   void BUTBEENDEN() override {}
   bool isMinimised() const override { return false; }
+  bool isVisibleWindow() const override { return true; }
   void SHOW(int) override {}
   void TOTOP() override {}
+  void placeTopLeft(int, int) override {}
 };
 
 // Counts the rounds of pending events; a test may run something in one of them.
