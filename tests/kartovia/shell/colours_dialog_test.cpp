@@ -58,6 +58,8 @@ struct Tool : ToolWindow {
     bool isMinimised() const override { return false; }
     void SHOW(int) override {}
     void TOTOP() override {}
+    bool isVisibleWindow() const override { return true; }
+    void placeTopLeft(int, int) override {}
     std::string name;
     Log& log;
 };

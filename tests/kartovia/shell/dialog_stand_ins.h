@@ -30,6 +30,8 @@ public:
     bool isMinimised() const override { return minimised; }
     void SHOW(int) override {}
     void TOTOP() override { ++raised; }
+    bool isVisibleWindow() const override { return this->isShown(); }
+    void placeTopLeft(int x, int y) override { this->setOrigin({x, y}); }
     void FARBENNEU() override {
         ++colourChanges;
         this->PAINTNEW();

@@ -14,6 +14,8 @@ struct Tool : ToolWindow {
     bool isMinimised() const override { return minimised; }
     void SHOW(int) override {}
     void TOTOP() override {}
+    bool isVisibleWindow() const override { return visible; }
+    void placeTopLeft(int, int) override {}
     std::string caption;
     bool visible, minimised;
 };
