@@ -10,6 +10,7 @@
 #include "kartovia/graphics/windows/gDialogWindow.h"
 #include "kartovia/shell/child_windows.h"
 #include "kartovia/shell/shell_window.h"
+#include "shell_fakes.h"
 
 namespace shelltest {
 
@@ -62,14 +63,7 @@ using FormStandIn = StandIn<kv::GDIALOGWINDOW>;
 using GraphicsStandIn = StandIn<kv::GCHILDAPPWINDOW>;
 
 // The main window as the shell sees it, counting FARBENNEU.
-struct FakeMainWindow : kv::shell::ShellMainWindow, kv::shell::FarbenneuReceiver {
-    void GROESSENEU() override {}
-    void SETFOCUS() override {}
-    void shellSizing() override {}
-    void shellExitSizeMove() override {}
-    void shellActivation(bool) override {}
-    bool fileMode() const override { return false; }
-    void ENDWINDOW(bool) override {}
+struct FakeMainWindow : kv::shell::FakeShellMainWindow {
     void FARBENNEU() override { ++colourChanges; }
     int colourChanges = 0;
 };
