@@ -8,11 +8,15 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
+#include "kartovia/shell/about_dialog.h"
+#include "kartovia/shell/colours_dialog_window.h"
 #include "kartovia/shell/pictures.h"
 #include "kartovia/shell/shell_menu.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/startup.h"
+#include "kartovia/shell/viewer_programs_dialog.h"
+#include "kartovia/shell/window_output_dialog.h"
 #include "kartovia/util/inifiles.h"
 #include "kartovia/util/localisation.h"
 #include "kartovia/util/windowplace.h"
@@ -115,6 +119,13 @@ void WINSHELL::buildMenu() {
     commands_ = std::make_unique<ShellCommands>(*this, *menu_, config_, languages_, registry_);
     for (std::string_view handler : ShellCommands::handlers())
         bindCommand(std::string(handler), [this, handler] { commands_->invoke(handler); });
+    // The commands whose dialogs live on the window layer.
+    bindCommand("PROFARBENEINSTELLEN", [this] { PROFARBENEINSTELLEN(); });
+    bindCommand("PROEDITOREINSTELLEN", [this] { PROEDITOREINSTELLEN(); });
+    bindCommand("PRODRUCKEREINSTELLEN", [this] { PRODRUCKEREINSTELLEN(); });
+    bindCommand("PRODRUCKEN", [this] { PRODRUCKEN(); });
+    bindCommand("PROSPEICHERN", [this] { PROSPEICHERN(); });
+    bindCommand("HILURHEBERHINWEIS", [this] { HILURHEBERHINWEIS(); });
 }
 
 void WINSHELL::MENUINIT() {
@@ -329,5 +340,42 @@ WINSHELL& WINSHELL::REMOVECHILD(ToolWindow* window) {
 
 bool WINSHELL::WINGET(std::string_view key, ToolWindow*& window) const { return registry_.WINGET(key, window); }
 
+void WINSHELL::PROFARBENEINSTELLEN() {
+    ColoursDialog dialog(*this);
+    dialog.SHOW();
+}
+
+void WINSHELL::PROEDITOREINSTELLEN() {
+    ViewerProgramsDialog dialog(*this);
+    dialog.SHOW();
+}
+
+bool WINSHELL::PRODRUCKEREINSTELLEN() {
+    if (!printer_) printer_ = std::make_shared<ui::PrintingDevice>();
+    if (!ui::printingDeviceValid(*printer_)) {
+        messages_->error.FEHLERMELDUNG(texts_.text(1));
+        return false;
+    }
+    const ui::PrintingDevice remembered = *printer_;
+    if (ui::userDialogs().printerSetup(this, *printer_)) return true;
+    // Whatever the dialog left behind, the program keeps the device it had.
+    printer_ = std::make_shared<ui::PrintingDevice>(remembered);
+    return false;
+}
+
+void WINSHELL::PRODRUCKEN() {
+    WindowOutputDialog dialog(*this, kOutputPrint);
+    dialog.SHOW();
+}
+
+void WINSHELL::PROSPEICHERN() {
+    WindowOutputDialog dialog(*this, kOutputPictures);
+    dialog.SHOW();
+}
+
+void WINSHELL::HILURHEBERHINWEIS(ui::Window* owner) {
+    AboutDialog dialog(*this, owner);
+    dialog.SHOW();
+}
 
 }  // namespace kv::shell

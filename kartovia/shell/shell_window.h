@@ -97,6 +97,16 @@ public:
     void HILHANDBUCHINDEX() { commands_->HILHANDBUCHINDEX(); }  // the help's contents (also F1)
     // The edit items' states as a popup opens: from the main window's focus and the clipboard.
     void MENUINIT();
+    // The commands whose dialogs live on the window layer (bound by the menu).
+    void PROFARBENEINSTELLEN();  // the program colours dialog, modal
+    void PROEDITOREINSTELLEN();  // the viewer programs dialog, modal
+    // The printer setup on the printing device: true when the user confirmed it. An invalid
+    // device is reported (text 1); a cancelled setup leaves the device as it was.
+    bool PRODRUCKEREINSTELLEN();
+    void PRODRUCKEN();    // the window output dialog, printing
+    void PROSPEICHERN();  // the window output dialog, picture files
+    // The about dialog over the owner (the shell when none is given), modal.
+    void HILURHEBERHINWEIS(platform::ui::Window* owner = nullptr);
 
     // The main window once it exists (not owned); null when it goes.
     void setMainWindow(ShellMainWindow* mainWindow) { mainWindow_ = mainWindow; }
@@ -115,6 +125,7 @@ public:
     QClipboard* clipboard() const { return _OCLIPBOARD; }
     // The program's one printing device (the default printer until the printer setup).
     const std::shared_ptr<platform::ui::PrintingDevice>& printingDevice() const { return printer_; }
+    void setPrintingDevice(std::shared_ptr<platform::ui::PrintingDevice> device) { printer_ = std::move(device); }
     const NumberedTexts& _ATEXTE() const { return texts_; }
     bool closed() const { return closed_; }
 

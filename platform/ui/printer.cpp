@@ -7,38 +7,78 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace platform::ui {
 
 Printer::Printer() = default;
 
 Printer::~Printer() { releasePrinter(); }
 
+namespace {
+
+// The page size of that name ("A4"), if Qt knows it.
+std::optional<QPageSize> namedPageSize(const std::string& name) {
+  const QString key = QString::fromStdString(name);
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    const auto size = static_cast<QPageSize::PageSizeId>(id);
+    if (size != QPageSize::Custom && QPageSize::key(size).compare(key, Qt::CaseInsensitive) == 0) return QPageSize(size);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<QPrinter> makeQPrinter(const PrintingDevice& device) {
+  std::unique_ptr<QPrinter> printer;
+  const std::optional<QPageSize> named =
+      device.paperSize.empty() ? std::nullopt : namedPageSize(device.paperSize);
+  if (device.pdfFile.empty()) {
+    const QPrinterInfo info = device.printerName.empty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(QString::fromStdString(device.printerName));
+    printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (named) printer->setPageSize(*named);
+  } else {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(device.pdfFile));
+    printer->setResolution(device.resolution);
+    printer->setPageSize(named ? *named
+                               : QPageSize(QSizeF(device.pageWidthMm, device.pageHeightMm), QPageSize::Millimeter));
+    printer->setPageMargins(QMarginsF(device.marginMm, device.marginMm, device.marginMm, device.marginMm),
+                            QPageLayout::Millimeter);
+  }
+  printer->setPageOrientation(device.orientation == PrintingDevice::Orientation::Landscape ? QPageLayout::Landscape
+                                                                                           : QPageLayout::Portrait);
+  printer->setCopyCount(std::max(1, device.copies));
+  return printer;
+}
+
+bool printingDeviceValid(const PrintingDevice& device) {
+  // Without a print system Qt turns a printer job into a PDF file without a name: a printer counts
+  // only when the system knows it.
+  if (device.pdfFile.empty()) {
+    const QPrinterInfo info = device.printerName.empty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(QString::fromStdString(device.printerName));
+    if (info.isNull()) return false;
+  }
+  return makeQPrinter(device)->isValid();
+}
+
 void Printer::setUpPrinter(std::string jobName, std::shared_ptr<PrintingDevice> device) {
   releasePrinter();
   jobName_ = std::move(jobName);
   device_ = device ? std::move(device) : std::make_shared<PrintingDevice>();
-  if (device_->pdfFile.empty()) {
-    const QPrinterInfo info = device_->printerName.empty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(QString::fromStdString(device_->printerName));
-    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  } else {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(device_->pdfFile));
-    printer_->setResolution(device_->resolution);
-    printer_->setPageSize(QPageSize(QSizeF(device_->pageWidthMm, device_->pageHeightMm), QPageSize::Millimeter));
-    printer_->setPageMargins(QMarginsF(device_->marginMm, device_->marginMm, device_->marginMm, device_->marginMm),
-                             QPageLayout::Millimeter);
-  }
-  printer_->setPageOrientation(device_->orientation == PrintingDevice::Orientation::Landscape ? QPageLayout::Landscape
-                                                                                              : QPageLayout::Portrait);
+  printer_ = makeQPrinter(*device_);
   printer_->setDocName(QString::fromStdString(jobName_));
   printer_->setFullPage(false);
   info_ = std::make_unique<gdi::DeviceContext>(printer_->resolution(), printer_->resolution());
 }
 
-bool Printer::isValid() const { return printer_ && printer_->isValid(); }
+bool Printer::isValid() const { return printer_ && printer_->isValid() && printingDeviceValid(*device_); }
 
 Extent Printer::printableArea() const {
   if (!printer_) return {};

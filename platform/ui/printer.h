@@ -1,12 +1,13 @@
 // Printer jobs on QPrinter: a page at a time, drawn through a platform/gdi device context.
 //
-// A PrintingDevice says where a job goes: a printer by name (the default printer when empty) or
-// a PDF file, with orientation and, for PDF files, page size, resolution and margins. A Printer
-// subclass implements printPage(), called for page 1, 2, ... while it returns true; during the
-// call pageDC() is a vector DC over the page's printable area (its size printableArea() in
-// printer pixels, device (0, 0) its top-left corner).
+// A PrintingDevice (printingDevice.h) says where a job goes: a printer by name (the default
+// printer when empty) or a PDF file, with orientation, copies, paper and, for PDF files,
+// resolution and margins. A Printer subclass implements printPage(), called for page 1, 2, ...
+// while it returns true; during the call pageDC() is a vector DC over the page's printable area
+// (its size printableArea() in printer pixels, device (0, 0) its top-left corner).
 #pragma once
 
+#include "platform/ui/printingDevice.h"
 #include "platform/ui/window.h"
 
 #include "platform/gdi/gdi.h"
@@ -18,17 +19,12 @@ class QPrinter;
 
 namespace platform::ui {
 
-struct PrintingDevice {
-  enum class Orientation { Portrait, Landscape };
-  std::string printerName;  // "": the default printer
-  std::string pdfFile;      // set: the job is written to this PDF file instead
-  Orientation orientation = Orientation::Portrait;
-  // PDF files only (a printer uses its own).
-  double pageWidthMm = 210.0;
-  double pageHeightMm = 297.0;
-  double marginMm = 10.0;
-  int resolution = 300;
-};
+// A QPrinter set up for the device (printer or PDF file, orientation, copies, paper). A printer
+// name that no installed printer has gives an invalid QPrinter.
+std::unique_ptr<QPrinter> makeQPrinter(const PrintingDevice& device);
+// Whether a job on the device could be prepared: a PDF file, or a printer that is installed (the
+// default printer: one is set up).
+bool printingDeviceValid(const PrintingDevice& device);
 
 class Printer {
  public:

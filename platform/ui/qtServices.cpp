@@ -1,15 +1,30 @@
 #include "platform/ui/qtServices.h"
 
+#include "platform/ui/printer.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTranslator>
+#include <QVBoxLayout>
+
+#include <algorithm>
 #include <memory>
 
 namespace platform::ui {
@@ -58,6 +73,122 @@ QStringList qtFilter(const FileFilter& filter) {
       if (!patterns.contains(v)) patterns << v;
   }
   return patterns;
+}
+
+// Qt's own texts of its font dialog, in the interface language once Qt's translations are loaded.
+QString fontDialogText(const char* text) { return QCoreApplication::translate("QFontDialog", text); }
+
+// The font dialog: a face (outline faces only when asked), one of its styles and a size within
+// the limits, with a sample.
+class FontDialog : public QDialog {
+ public:
+  FontDialog(QWidget* parent, const FontDialogRequest& request) : QDialog(parent), request_(request) {
+    setWindowTitle(fontDialogText("Select Font"));
+    faces_ = new QFontComboBox(this);
+    faces_->setFontFilters(request.scalableOnly ? QFontComboBox::ScalableFonts : QFontComboBox::AllFonts);
+    faces_->setEditable(false);
+    styles_ = new QComboBox(this);
+    size_ = new QSpinBox(this);
+    size_->setRange(request.minPoints, std::max(request.minPoints, request.maxPoints));
+    size_->setValue(std::clamp(request.initial.points, size_->minimum(), size_->maximum()));
+    sample_ = new QLineEdit(QStringLiteral("AaBbYyZz"), this);
+    sample_->setAlignment(Qt::AlignCenter);
+    sample_->setMinimumHeight(60);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* form = new QFormLayout;
+    form->addRow(fontDialogText("&Font"), faces_);
+    form->addRow(fontDialogText("Font st&yle"), styles_);
+    form->addRow(fontDialogText("&Size"), size_);
+    form->addRow(fontDialogText("Sample"), sample_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    const int face = faces_->findText(QString::fromStdString(request.initial.face), Qt::MatchFixedString);
+    if (face >= 0) faces_->setCurrentIndex(face);
+    fillStyles();
+    chooseStyle(request.initial.weight, request.initial.italic);
+    connect(faces_, &QFontComboBox::currentFontChanged, this, [this] {
+      const FontChoice before = choice();
+      fillStyles();
+      chooseStyle(before.weight, before.italic);
+    });
+    connect(styles_, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
+    connect(size_, &QSpinBox::valueChanged, this, [this] { showSample(); });
+    showSample();
+  }
+
+  FontChoice choice() const {
+    FontChoice c;
+    c.face = faces_->currentFont().family().toStdString();
+    c.points = size_->value();
+    const QString family = faces_->currentFont().family(), style = styles_->currentText();
+    if (!style.isEmpty()) {
+      c.weight = QFontDatabase::weight(family, style);
+      c.italic = QFontDatabase::italic(family, style);
+    }
+    return c;
+  }
+
+ private:
+  void fillStyles() {
+    const QSignalBlocker block(styles_);
+    styles_->clear();
+    styles_->addItems(QFontDatabase::styles(faces_->currentFont().family()));
+  }
+  // The style nearest in weight among those of the same slant (else of any slant).
+  void chooseStyle(int weight, bool italic) {
+    const QString family = faces_->currentFont().family();
+    int best = -1, bestScore = 0;
+    for (int i = 0; i < styles_->count(); ++i) {
+      const QString style = styles_->itemText(i);
+      const int score = std::abs(QFontDatabase::weight(family, style) - weight) +
+                        (QFontDatabase::italic(family, style) == italic ? 0 : 10000);
+      if (best < 0 || score < bestScore) best = i, bestScore = score;
+    }
+    if (best >= 0) styles_->setCurrentIndex(best);
+  }
+  void showSample() {
+    const FontChoice c = choice();
+    QFont font(QString::fromStdString(c.face));
+    font.setPointSize(c.points);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(c.weight, 1, 1000)));
+    font.setItalic(c.italic);
+    sample_->setFont(font);
+  }
+
+  FontDialogRequest request_;
+  QFontComboBox* faces_ = nullptr;
+  QComboBox* styles_ = nullptr;
+  QSpinBox* size_ = nullptr;
+  QLineEdit* sample_ = nullptr;
+};
+
+// What the printer setup left in the QPrinter, as a device.
+PrintingDevice deviceOf(const QPrinter& printer, const PrintingDevice& before) {
+  PrintingDevice d = before;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    d.pdfFile = printer.outputFileName().toStdString();
+    d.printerName.clear();
+  } else {
+    d.pdfFile.clear();
+    d.printerName = printer.printerName().toStdString();
+  }
+  d.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? PrintingDevice::Orientation::Landscape
+                                                                                : PrintingDevice::Orientation::Portrait;
+  d.copies = std::max(1, printer.copyCount());
+  const QPageSize size = printer.pageLayout().pageSize();
+  if (size.id() == QPageSize::Custom) {
+    d.paperSize.clear();
+  } else {
+    d.paperSize = size.key().toStdString();
+  }
+  const QSizeF mm = size.size(QPageSize::Millimeter);
+  d.pageWidthMm = mm.width();
+  d.pageHeightMm = mm.height();
+  return d;
 }
 
 }  // namespace
@@ -146,6 +277,39 @@ bool translateQtTexts(std::string_view languageCode) {
     return false;
   if (!QCoreApplication::installTranslator(translator.get())) return false;
   installed = std::move(translator);
+  return true;
+}
+
+std::optional<std::string> QtUserDialogs::folderDialog(const FolderDialogRequest& request) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      parentOf(request.owner), qs(request.caption), QString::fromStdString(request.initialDirectory),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (folder.isEmpty()) return std::nullopt;
+  return folder.toStdString();
+}
+
+std::optional<RgbColour> QtUserDialogs::colourDialog(const ColourDialogRequest& request) {
+  const RgbColour& c = request.initial;
+  const QColor chosen = QColorDialog::getColor(QColor(c.red, c.green, c.blue), parentOf(request.owner));
+  if (!chosen.isValid()) return std::nullopt;
+  return RgbColour{chosen.red(), chosen.green(), chosen.blue()};
+}
+
+std::optional<FontChoice> QtUserDialogs::fontDialog(const FontDialogRequest& request) {
+  FontDialog dialog(parentOf(request.owner), request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.choice();
+}
+
+bool QtUserDialogs::printerSetup(const Window* owner, PrintingDevice& device) {
+  const std::unique_ptr<QPrinter> printer = makeQPrinter(device);
+  QPrintDialog dialog(printer.get(), parentOf(owner));
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  device = deviceOf(*printer, device);
   return true;
 }
 

@@ -15,11 +15,16 @@ class QtEventPump final : public EventPump {
   void processEventsFor(std::chrono::milliseconds duration) override;
 };
 
-// QMessageBox and QFileDialog.
+// QMessageBox, QFileDialog (files, and folders in Qt's own dialog), QColorDialog, a font dialog of
+// face, style and size, and QPrintDialog on a QPrinter made from the device.
 class QtUserDialogs final : public UserDialogs {
  public:
   int messageBox(const MessageBoxRequest& request) override;
   std::optional<FileChoice> fileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> folderDialog(const FolderDialogRequest& request) override;
+  std::optional<RgbColour> colourDialog(const ColourDialogRequest& request) override;
+  std::optional<FontChoice> fontDialog(const FontDialogRequest& request) override;
+  bool printerSetup(const Window* owner, PrintingDevice& device) override;
 };
 
 // Installs the Qt pump and the Qt dialogs as the process-wide ones (call once the QApplication

@@ -1,4 +1,5 @@
-// Message boxes and file dialogs behind one interface, so that tests answer them.
+// Message boxes and the choice dialogs (files, folders, colours, fonts, printer setup) behind one
+// interface, so that tests answer them.
 //
 // The program asks userDialogs() (the Qt dialogs once installQtServices() has run, qtServices.h);
 // a test installs a ScriptedUserDialogs, queues its answers and reads back what was asked.
@@ -11,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/ui/printingDevice.h"
 
 namespace platform::ui {
 
@@ -89,6 +92,42 @@ struct FileChoice {
   friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };
 
+struct FolderDialogRequest {
+  const Window* owner = nullptr;
+  std::string caption;
+  std::string initialDirectory;  // "" for the current one
+};
+
+struct RgbColour {
+  int red = 0;  // 0 to 255 each
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const RgbColour&, const RgbColour&) = default;
+};
+
+struct ColourDialogRequest {
+  const Window* owner = nullptr;
+  RgbColour initial;
+};
+
+// A font as the font dialog offers it: face, size in points, weight (400 normal, 700 bold, as
+// Windows counts) and slant.
+struct FontChoice {
+  std::string face;
+  int points = 12;
+  int weight = 400;
+  bool italic = false;
+  friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
+struct FontDialogRequest {
+  const Window* owner = nullptr;
+  FontChoice initial;
+  bool scalableOnly = false;  // outline (TrueType, OpenType) faces only
+  int minPoints = 4;          // the sizes offered
+  int maxPoints = 16;
+};
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
@@ -97,10 +136,18 @@ class UserDialogs {
   virtual int messageBox(const MessageBoxRequest& request) = 0;
   // Shows the file dialog modally; nothing when the user cancels.
   virtual std::optional<FileChoice> fileDialog(const FileDialogRequest& request) = 0;
+  // The folder dialog (the toolkit's own, not the desktop's); the chosen folder without a
+  // trailing "/", nothing when the user cancels.
+  virtual std::optional<std::string> folderDialog(const FolderDialogRequest& request) = 0;
+  virtual std::optional<RgbColour> colourDialog(const ColourDialogRequest& request) = 0;
+  virtual std::optional<FontChoice> fontDialog(const FontDialogRequest& request) = 0;
+  // The printer setup on the device: true when the user confirmed it, and the device then holds
+  // the choice; a cancelled setup leaves the device as it was.
+  virtual bool printerSetup(const Window* owner, PrintingDevice& device) = 0;
 };
 
 // The process-wide dialogs: the ones installed last, or ScriptedUserDialogs-like defaults that
-// ask nobody (IDCANCEL, or IDOK for an OK box; no file).
+// ask nobody (IDCANCEL, or IDOK for an OK box; no choice; a cancelled printer setup).
 UserDialogs& userDialogs();
 // Installs dialogs (not owned); null goes back to the defaults. Returns the dialogs installed before.
 UserDialogs* setUserDialogs(UserDialogs* dialogs);
@@ -109,25 +156,53 @@ UserDialogs* setUserDialogs(UserDialogs* dialogs);
 // which has no Cancel button).
 int unansweredReply(unsigned type);
 
-// Dialogs for tests: answers are taken from queues in order; a request without a queued answer
-// gets unansweredReply() or no file. Every request is recorded.
+// Dialogs for tests: answers are taken from queues in order (one queue per kind of dialog); a
+// request without a queued answer gets unansweredReply() or no choice. Every request is recorded
+// (a printer setup as the device it was given).
 class ScriptedUserDialogs : public UserDialogs {
  public:
   void answerMessageBox(int reply) { boxReplies_.push_back(reply); }
   void answerFileDialog(std::optional<FileChoice> choice) { fileReplies_.push_back(std::move(choice)); }
+  void answerFolderDialog(std::optional<std::string> folder) { folderReplies_.push_back(std::move(folder)); }
+  void answerColourDialog(std::optional<RgbColour> colour) { colourReplies_.push_back(colour); }
+  void answerFontDialog(std::optional<FontChoice> font) { fontReplies_.push_back(std::move(font)); }
+  // A confirmed setup stores the device given here; nothing: the user cancels. `onCancel` is
+  // what a cancelled setup leaves in the device (a dialog that changed it before the cancel).
+  void answerPrinterSetup(std::optional<PrintingDevice> device) { printerReplies_.push_back(std::move(device)); }
+  void changeDeviceOnCancel(std::optional<PrintingDevice> onCancel) { cancelChange_ = std::move(onCancel); }
 
   int messageBox(const MessageBoxRequest& request) override;
   std::optional<FileChoice> fileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> folderDialog(const FolderDialogRequest& request) override;
+  std::optional<RgbColour> colourDialog(const ColourDialogRequest& request) override;
+  std::optional<FontChoice> fontDialog(const FontDialogRequest& request) override;
+  bool printerSetup(const Window* owner, PrintingDevice& device) override;
 
   const std::vector<MessageBoxRequest>& messageBoxes() const { return boxes_; }
   const std::vector<FileDialogRequest>& fileDialogs() const { return files_; }
-  std::size_t pendingAnswers() const { return boxReplies_.size() + fileReplies_.size(); }
+  const std::vector<FolderDialogRequest>& folderDialogs() const { return folders_; }
+  const std::vector<ColourDialogRequest>& colourDialogs() const { return colours_; }
+  const std::vector<FontDialogRequest>& fontDialogs() const { return fonts_; }
+  const std::vector<PrintingDevice>& printerSetups() const { return printers_; }
+  std::size_t pendingAnswers() const {
+    return boxReplies_.size() + fileReplies_.size() + folderReplies_.size() + colourReplies_.size() +
+           fontReplies_.size() + printerReplies_.size();
+  }
 
  private:
   std::deque<int> boxReplies_;
   std::deque<std::optional<FileChoice>> fileReplies_;
+  std::deque<std::optional<std::string>> folderReplies_;
+  std::deque<std::optional<RgbColour>> colourReplies_;
+  std::deque<std::optional<FontChoice>> fontReplies_;
+  std::deque<std::optional<PrintingDevice>> printerReplies_;
+  std::optional<PrintingDevice> cancelChange_;
   std::vector<MessageBoxRequest> boxes_;
   std::vector<FileDialogRequest> files_;
+  std::vector<FolderDialogRequest> folders_;
+  std::vector<ColourDialogRequest> colours_;
+  std::vector<FontDialogRequest> fonts_;
+  std::vector<PrintingDevice> printers_;
 };
 
 // Installs dialogs for the lifetime of the object and puts the previous ones back.

@@ -1,0 +1,309 @@
+// The shell's small dialogs on Qt offscreen, on a real shell with a fake main window and stand-in
+// tool windows: the program colours dialog (its preview against PAINTSPOTCANVAS on a memory
+// bitmap, the broadcast, Farben at the close), the viewer programs and about dialogs, the printer
+// setup, and the menu commands that open them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "dialog_stand_ins.h"
+#include "kartovia/graphics/core/colorTable.h"
+#include "kartovia/graphics/windows/gMemory.h"
+#include "kartovia/shell/about_dialog.h"
+#include "kartovia/shell/colours_dialog_window.h"
+#include "kartovia/shell/viewer_programs_dialog.h"
+#include "kartovia/shell/window_output_dialog.h"
+#include "kartovia/util/inifiles.h"
+#include "platform/ui/printer.h"
+#include "platform/ui/userDialogs.h"
+#include "shell_window_fixture.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace kv::shell;
+using shelltest::ObservedShell;
+using shelltest::ShellDirs;
+
+QImage rgb(const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); }
+
+std::string firstDifference(const QImage& a, const QImage& b, const std::function<bool(int, int)>& counts) {
+    if (a.size() != b.size()) return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (counts(x, y) && (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
+struct Started {
+    ShellDirs dirs;
+    std::unique_ptr<ObservedShell> shell;
+    explicit Started(const std::string& language = "ger") {
+        dirs.config("Sprache=" + language + "\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+        shell = std::make_unique<ObservedShell>(dirs);
+    }
+    WINSHELL& s() { return **shell; }
+};
+
+TEST(ColoursDialogWindow, PreviewBroadcastAndConfig) {
+    kv::SETCOLORARRAY();
+    Started start;
+    WINSHELL& shell = start.s();
+    shelltest::FakeMainWindow main;
+    shell.setMainWindow(&main);
+    shelltest::FormStandIn tool("Dateiparameter", kv::COLOR(90, 90, 200));
+    shell.REGISTERCHILD(&tool, "DATEIKONF", kKindDialog);
+    ui::ScriptedUserDialogs dialogs;
+    ui::ScopedUserDialogs scoped(dialogs);
+
+    ColoursDialog d(shell);
+    EXPECT_EQ(d.caption(), "Programmfarben");
+    EXPECT_EQ(d.field(1).text(), "Eingabefelder");
+    EXPECT_EQ(d.field(1).palette().color(QPalette::Base), QColor(220, 250, 235));
+    EXPECT_EQ(d.slider().thumbPosition(), 15);
+    EXPECT_EQ(d.owner(), &shell);
+    d.showWindow();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    kvtest::settle();
+    EXPECT_TRUE(d.form().byName("FARBWEITER")->focused()) << "no colour field holds the focus";
+    EXPECT_TRUE(dialogs.colourDialogs().empty());
+
+    // A click into field 4: the colour choice starts at colour 4, the preview takes the answer.
+    const ui::RgbColour chosen{30, 110, 190};
+    dialogs.answerColourDialog(chosen);
+    QTest::mouseClick(&d.field(4), Qt::LeftButton);
+    kvtest::settle();
+    ASSERT_EQ(dialogs.colourDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.colourDialogs()[0].initial, (ui::RgbColour{153, 204, 153}));
+    EXPECT_EQ(dialogs.colourDialogs()[0].owner, &d);
+    EXPECT_TRUE(d.form().byName("FARBWEITER")->focused()) << "the focus leaves the field again";
+    EXPECT_EQ(d.field(4).palette().color(QPalette::Base), QColor(30, 110, 190));
+
+    const ui::Extent size = d.canvasSize();
+    kv::GMEMORY m;
+    m.INIT(2.0, size.width, size.height, false);
+    m._OGRAPHICS->SETBACKGROUNDCOLOR(kv::COLOR(30, 110, 190))
+        .SETGRADIENTCOLOR(kv::COLOR(222, 240, 222))
+        .PAINTSPOTCANVAS(15, 7);
+    const QImage expected = rgb(*m._PBITMAPDC->image());
+    const QImage surface = rgb(d.surface());
+    EXPECT_EQ(surface, expected) << firstDifference(surface, expected, [](int, int) { return true; });
+    // On the screen, wherever no control stands.
+    kvtest::settle(20);
+    const QImage shown = rgb(d.canvas().grab().toImage());
+    std::vector<QRect> controls;
+    for (const ui::Control* c : d.controls()) controls.push_back(c->widget().geometry());
+    auto outside = [&](int x, int y) {
+        for (const QRect& r : controls)
+            if (r.contains(x, y)) return false;
+        return true;
+    };
+    EXPECT_EQ(firstDifference(shown, expected, outside), "");
+
+    // "Übernehmen": Config takes the colours; the main window and the tool window repaint.
+    d.invokeCommand("FARBWEITER");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(main.colourChanges, 1);
+    EXPECT_EQ(tool.colourChanges, 1);
+    EXPECT_EQ(shell.config().programColours[3], (Colour{30, 110, 190}));
+    EXPECT_EQ(kv::GETINISTRING("Config", "Farben", start.dirs.ini()), "") << "nothing is written before the close";
+    shell.setMainWindow(nullptr);
+    ASSERT_TRUE(shell.requestClose());
+    EXPECT_EQ(kv::GETINISTRING("Config", "Farben", start.dirs.ini()),
+              "220250235255225225240225255030110190222240222");
+}
+
+TEST(ColoursDialogWindow, SliderTakesItsValueWhenTheMoveEnds) {
+    Started start;
+    ColoursDialog d(start.s());
+    ASSERT_TRUE(kvtest::showAndExpose(d));
+    d.slider().setFocus();
+    QTest::keyClick(&d.slider(), Qt::Key_Left);  // a key: the move ends at once
+    EXPECT_EQ(d.model()._NGRADIENT, 14);
+    EXPECT_TRUE(d.model()._LGEAENDERT);
+    // A drag reports its steps while the thumb is held, its value once it is let go.
+    d.slider().setSliderDown(true);
+    d.slider().triggerAction(QAbstractSlider::SliderSingleStepSub);
+    d.slider().triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(d.model()._NGRADIENT, 14);
+    d.slider().setSliderDown(false);
+    EXPECT_EQ(d.model()._NGRADIENT, 12);
+    d.invokeCommand("FARBABBRECHEN");
+    EXPECT_EQ(start.s().config().gradientStrength, 15) << "cancel applies nothing";
+}
+
+TEST(ViewerProgramsDialogWindow, FieldsTextsAndAccept) {
+    Started start;
+    WINSHELL& shell = start.s();
+    const std::string program = start.dirs.tmp / "bin/Anzeige";
+    shelltest::writeFile(program, "x");
+    kv::WRITEINISTRING("Config", "dBaseEditor", program, start.dirs.ini());
+    ViewerProgramsDialog d(shell);
+    EXPECT_EQ(d.caption(), "Auswahl von Dateiwerkzeugen");
+    EXPECT_EQ(d.edit(ViewerProgramsView::kDBaseViewer).text(), program);
+    EXPECT_EQ(d.edit(ViewerProgramsView::kProtocolDirectory).text(), shell.config().protocolDirectory);
+    EXPECT_EQ(d.controlByName("BUTSUCHPROTOPATH")->text(), "Wählen");
+    EXPECT_EQ(d.controlByName("EDITTEXT")->hyperLabel().description.substr(0, 8), "Programm");
+    ASSERT_TRUE(kvtest::showAndExpose(d));
+    d.edit(ViewerProgramsView::kTextViewer).setText(program);
+    d.edit(ViewerProgramsView::kProtocolDirectory).setText("");
+    d.invokeCommand("EDITWEITER");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(kv::GETINISTRING("Config", "TextEditor", start.dirs.ini()), program);
+    EXPECT_EQ(shell.config().protocolDirectory, start.dirs.d.userDataDirectory);
+}
+
+TEST(AboutDialogWindow, TextsAddressesAndOwner) {
+    AboutFacts facts;
+    facts.programDirectory = "/opt/K/bin/";
+    facts.totalMemory = 8589934592.0;
+    for (const char* language : {"ger", "eng"}) {
+        SCOPED_TRACE(language);
+        Started start(language);
+        WINSHELL& shell = start.s();
+        AboutDialog d(shell, nullptr, facts);
+        EXPECT_EQ(d.owner(), &shell);
+        const NumberedTexts& t = d._ATEXTE();
+        EXPECT_EQ(d.caption(), t.text(1));
+        EXPECT_EQ(d.control("TEXT1").text(), "KARTOVIA");
+        EXPECT_EQ(d.control("TEXT2").text(), t.text(2) + " 17.02");
+        EXPECT_EQ(d.control("TEXT4").text(), t.text(7) + " " + t.text(9));
+        EXPECT_EQ(d.control("MULTILINEEDIT").text(), aboutInformation(facts, t));
+        EXPECT_NE(d.control("TEXT5").text().find("kartovia.example.org"), std::string::npos);
+        EXPECT_TRUE(static_cast<ui::MultiLineEdit&>(d.control("MULTILINEEDIT")).isReadOnly());
+        ASSERT_TRUE(kvtest::showAndExpose(d));
+        EXPECT_TRUE(d.control("URHEBEROK").focused());
+        d.invokeCommand("URHEBERINTERNET");
+        d.invokeCommand("URHEBEREMAIL");
+        EXPECT_TRUE(d.isVisible()) << "web and mail leave the dialog open";
+        ASSERT_EQ(start.shell->opened.size(), 2u);
+        EXPECT_EQ(start.shell->opened[0].toString().toStdString(),
+                  std::string("https://kartovia.example.org/") + (std::string(language) == "ger" ? "home.htm" : "homee.htm"));
+        EXPECT_EQ(start.shell->opened[1].toString().toStdString(), "mailto:info@kartovia.example.org");
+        // Capitals are another language.
+        shell.languages().setLanguage("GER");
+        d.invokeCommand("URHEBERINTERNET");
+        EXPECT_EQ(start.shell->opened.back().toString().toStdString(), "https://kartovia.example.org/homee.htm");
+        d.invokeCommand("URHEBEROK");
+        EXPECT_FALSE(d.isVisible());
+    }
+    // The machine's facts: the memory of /proc/meminfo, the program directory as it is.
+    Started start;
+    const AboutFacts mine = aboutFactsOf(start.s());
+    EXPECT_EQ(mine.programDirectory, start.dirs.d.programDirectory);
+    EXPECT_FALSE(mine.operatingSystem.empty());
+    EXPECT_EQ(mine.libraryVersion.substr(0, 5), "14.06");
+    // An owner of its own.
+    shelltest::FormStandIn gps("GPS", kv::COLOR(0, 0, 0));
+    AboutDialog owned(start.s(), &gps, facts);
+    EXPECT_EQ(owned.owner(), &gps);
+}
+
+TEST(PrinterSetup, InvalidConfirmedAndCancelled) {
+    Started start;
+    WINSHELL& shell = start.s();
+    ui::ScriptedUserDialogs dialogs;
+    ui::ScopedUserDialogs scoped(dialogs);
+
+    // No such printer: text 1, no setup.
+    auto absent = std::make_shared<ui::PrintingDevice>();
+    absent->printerName = "kartovia-no-such-printer";
+    shell.setPrintingDevice(absent);
+    EXPECT_FALSE(shell.PRODRUCKEREINSTELLEN());
+    EXPECT_TRUE(dialogs.printerSetups().empty());
+    EXPECT_EQ(shell.messages().error.GETFEHLER(), "Es ist kein gültiger Drucker eingerichtet.");
+
+    // A confirmed setup keeps the choice.
+    shelltest::TempDir tmp;
+    ui::PrintingDevice pdf;
+    pdf.pdfFile = tmp / "out.pdf";
+    pdf.copies = 2;
+    pdf.paperSize = "A4";
+    shell.setPrintingDevice(std::make_shared<ui::PrintingDevice>(pdf));
+    ui::PrintingDevice chosen = pdf;
+    chosen.orientation = ui::PrintingDevice::Orientation::Landscape;
+    chosen.copies = 3;
+    dialogs.answerPrinterSetup(chosen);
+    EXPECT_TRUE(shell.PRODRUCKEREINSTELLEN());
+    ASSERT_EQ(dialogs.printerSetups().size(), 1u);
+    EXPECT_EQ(dialogs.printerSetups()[0], pdf) << "the setup starts from the device";
+    EXPECT_EQ(*shell.printingDevice(), chosen);
+
+    // Cancelled: whatever the dialog left in the device, the remembered one comes back.
+    ui::PrintingDevice scribbled;
+    scribbled.printerName = "other";
+    scribbled.copies = 9;
+    scribbled.paperSize = "Letter";
+    dialogs.changeDeviceOnCancel(scribbled);
+    EXPECT_FALSE(shell.PRODRUCKEREINSTELLEN());
+    EXPECT_EQ(*shell.printingDevice(), chosen);
+    EXPECT_EQ(shell.printingDevice()->copies, 3);
+}
+
+// Runs a menu command whose dialog is modal, ends the dialog and says whether it passed the check
+// and had the shell as its owner (the dialog is gone once the command returns).
+bool opensModally(WINSHELL& shell, const char* command, const std::function<bool(QWidget*)>& check) {
+    bool seen = false;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ui::Window* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* open = dynamic_cast<ui::Window*>(w); open != nullptr && open->isModalRunning() && open != &shell)
+                window = open;
+        if (window != nullptr) {
+            seen = check(window) && window->owner() == &shell;
+            window->endModal(0);
+            poll.stop();
+        } else if (clock.elapsed() > 5000) {
+            // Never left waiting: end whatever runs modally.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = dynamic_cast<ui::Window*>(w); open != nullptr && open->isModalRunning()) open->endModal(0);
+            poll.stop();
+        }
+    });
+    poll.start(10);
+    shell.invokeCommand(command);
+    return seen;
+}
+
+TEST(ShellCommands, OpenTheirDialogs) {
+    Started start;
+    WINSHELL& shell = start.s();
+    struct Row {
+        const char* command;
+        std::function<bool(QWidget*)> is;
+    } rows[] = {
+        {"PROFARBENEINSTELLEN", [](QWidget* w) { return dynamic_cast<ColoursDialog*>(w) != nullptr; }},
+        {"PROEDITOREINSTELLEN", [](QWidget* w) { return dynamic_cast<ViewerProgramsDialog*>(w) != nullptr; }},
+        {"HILURHEBERHINWEIS", [](QWidget* w) { return dynamic_cast<AboutDialog*>(w) != nullptr; }},
+        {"PRODRUCKEN",
+         [](QWidget* w) {
+             auto* d = dynamic_cast<WindowOutputDialog*>(w);
+             return d != nullptr && d->mode() == kOutputPrint;
+         }},
+        {"PROSPEICHERN",
+         [](QWidget* w) {
+             auto* d = dynamic_cast<WindowOutputDialog*>(w);
+             return d != nullptr && d->mode() == kOutputPictures;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_TRUE(opensModally(shell, r.command, r.is));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the command returns when its dialog ends";
+    }
+    // The printer setup command on a printer that does not exist.
+    auto absent = std::make_shared<ui::PrintingDevice>();
+    absent->printerName = "kartovia-no-such-printer";
+    shell.setPrintingDevice(absent);
+    EXPECT_TRUE(shell.invokeCommand("PRODRUCKEREINSTELLEN"));
+    EXPECT_EQ(shell.messages().error.GETFEHLER(), "Es ist kein gültiger Drucker eingerichtet.");
+}
+
+}  // namespace
