@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/runtime/numbers.h"
 
@@ -107,7 +108,10 @@ int pointPosition(double v) {
 int pointPositionFrom(const Fixed& f, int decimals, double v) {
     if (decimals == 1 || f.size == 0) return f.fits(15) ? static_cast<int>(f.size) - 1 : 0;
     const std::size_t start = f.text[0] == '-' ? 1 : 0;
-    const std::size_t point = f.size - static_cast<std::size_t>(decimals) - 1;
+    // The point is found, not counted back: the rendering caps its decimals below the request.
+    const char* dot = static_cast<const char*>(std::memchr(f.text, '.', f.size));
+    if (dot == nullptr) return pointPosition(v);
+    const std::size_t point = static_cast<std::size_t>(dot - f.text);
     bool allNines = true;
     for (std::size_t i = start; i < point && allNines; ++i) allNines = f.text[i] == '9';
     if (f.text[start] == '0' || allNines) return pointPosition(v);

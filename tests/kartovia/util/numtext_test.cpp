@@ -62,6 +62,9 @@ TEST(NumText, FixedDecimalsFamily) {
         {"zero reduces decimals", kv::FORMNUMZERO(12.346, 5, 3), "12.35"},
         {"negative decimals", kv::FORMNUM(12.3, 15, -1), "*"},
         {"huge number", kv::FORMNUMBLANK(1e20, 15, 2), "***************"},
+        // The main window asks for 100 decimals to mean "as many as fit".
+        {"decimals beyond any rendering", kv::FORMNUM(60351615.731556669, 15, 100), "60351615.731557"},
+        {"negative, decimals beyond", kv::FORMNUMZERO(-4183274.4216291038, 15, 100), "-4183274.421629"},
     };
     for (const auto& r : rows) EXPECT_EQ(r.got, r.expected) << r.name;
 }
