@@ -682,8 +682,8 @@ TEST(ShellWindow, MenuDescriptionsInTheStatusBar) {
     dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
     Shell shell(dirs);
     QMenuBar* bar = shell->menuBar();
-    QMenu* program = shell->menuBinding().popup(24501);
-    QAction* quit = shell->menuBinding().action(24502);
+    QMenu* program = shell->menuBinding().popup(shell->menu().SUCHEITEM("MENUE1_1"));
+    QAction* quit = actionOf(*shell.w, "MENUE1_1_10");
     ASSERT_TRUE(bar && program && quit);
     // The user opens the popup from the bar and rests on its item.
     bar->setActiveAction(program->menuAction());
