@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shxPath = kvfuzz::scratch() + "/layer.shx";
     std::remove(shxPath.c_str());
     if (flags & 1) {
-        const std::size_t length = in.byte() | (std::size_t{in.byte()} << 8);
+        const std::size_t low = in.byte();
+        const std::size_t length = low | (std::size_t{in.byte()} << 8);
         std::string_view rest = in.rest();
         kvfuzz::writeScratch("layer.shx", rest.substr(0, length));
         in = kvfuzz::Input(rest.substr(std::min(length, rest.size())));

@@ -464,7 +464,10 @@ std::string shapeParts(std::int32_t type, const std::vector<std::vector<ShapePoi
     std::int32_t points = 0;
     for (const auto& part : parts)
         for (const ShapePoint& p : part) {
-            xmin = std::min(xmin, p.x), ymin = std::min(ymin, p.y), xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
+            xmin = std::min(xmin, p.x);
+            ymin = std::min(ymin, p.y);
+            xmax = std::max(xmax, p.x);
+            ymax = std::max(ymax, p.y);
             ++points;
         }
     ShapeBytes b;
