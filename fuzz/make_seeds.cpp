@@ -21,8 +21,11 @@
 #include "catalogue_tables.h"
 #include "catalogue_writer.h"
 #include "frame/attach.h"
+#include "kartovia/gps/nmea.h"
+#include "kartovia/graphics/shapes/shapefileLayout.h"
 #include "kartovia/shell/config.h"
 #include "kartovia/shell/languages.h"
+#include "kartovia/shell/settings_files.h"
 #include "landmath32.h"
 #include "platform/dbase/dbase.h"
 
@@ -410,6 +413,196 @@ void filerunSeeds() {
     seed("kv_filerun_text", "separator-filters-limits", std::string("\xc1" "{\x02" "\x01" "\x00" "\x00" "\x00" "\x00" "\x00" "skip\x0a" "keep\x0a" "60\x0a" "head;8.5;50.25 keep\x0d" "\x0a" "id;7;48;skip\x0d" "\x0a" "id;99;99;keep\x0d" "\x0a" "\x0d" "\x0a" "id;\x22" "8\x22" ";\x22" "49\x22" " keep\x0d" "\x0a" "id;8;49\x0d", 100));
 }
 
+// ---- GPS ---------------------------------------------------------------------------------
+
+// One sentence with its checksum and CR LF.
+std::string sentence(const std::string& body) { return "$" + body + "*" + kv::gps::CHECKSUM(body) + "\r\n"; }
+
+void nmeaSeeds() {
+    const std::string rmc = "GPRMC,125106,A,3854.5087,N,07726.4523,W,0.0,0.0,241011,10.5,W,A";
+    const std::string gga = "GPGGA,125106,3854.5087,N,07726.4523,W,1,10,2.0,268.8,M,-33.9,M,,";
+    // As a receiver delivers them: the tail of a lost sentence first, the next one still arriving.
+    seed("kv_nmea", "gps-fix", "5,W,S*28\r\n" + sentence(gga) + sentence("GPGSA,A,3,03,07,08,,,3.6,2.0,3.0") +
+                                   sentence(rmc) + "$GPGGA,125107,38");
+    seed("kv_nmea", "combined-south-east",
+         sentence("GNGGA,171926.00,4404.14063,S,12118.85478,E,1,12,0.91,1147.2,M,,M,,") +
+             sentence("GNRMC,171926.00,A,4404.14063,S,12118.85478,E,0.117,,180315,,,A") +
+             sentence("BDGGA,171927.00,4404.14063,S,12118.85478,E,2,08,0.91,,M,-21.3,M,,"));
+    seed("kv_nmea", "no-fix", sentence("GPRMC,125106,V,,,,,,,241011,,,N") + sentence("GPGGA,125106,,,,,0,00,,,M,,M,,"));
+    std::string bad = sentence(rmc);
+    bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
+    seed("kv_nmea", "bad-checksums", bad + "$GPGGA,125106,3854.5087,N,07726.4523,W,1,10,2.0,268.8,M,-33.9,M,,*ZZ\r\n" +
+                                         "$GPRMC,1,A,2,N,3,E,4,5\r\n$GLRMC,,A\r\n");
+    std::string overlong = "GPRMC,125106.000000000000000000000000000001,A," + std::string(300, '9') + ".5087,N,";
+    overlong += std::string(400, '0') + "7726.4523,W," + std::string(200, '1') + ",1e308,241011,,,A";
+    seed("kv_nmea", "overlong-fields",
+         sentence(overlong) + sentence("GPGGA,1,2,S,3,W,1e400,-1e400," + std::string(1000, ',') + "M,1e308,M,1e308,M"));
+    std::string many = "\r\n";
+    for (int i = 0; i < 30; ++i) many += sentence(i % 2 ? rmc : gga) + "\n\n";
+    seed("kv_nmea", "more-than-twenty", "    " + many);
+}
+
+// ---- shapefiles --------------------------------------------------------------------------
+
+struct ShapePoint {
+    double x, y;
+};
+
+class ShapeBytes {
+public:
+    ShapeBytes& i32(std::int32_t v) {
+        std::uint8_t b[4];
+        kv::shapefile::putLittleEndian32(b, v);
+        bytes.append(reinterpret_cast<const char*>(b), 4);
+        return *this;
+    }
+    ShapeBytes& f64(double v) {
+        std::uint8_t b[8];
+        kv::shapefile::putLittleEndianDouble(b, v);
+        bytes.append(reinterpret_cast<const char*>(b), 8);
+        return *this;
+    }
+    std::string bytes;
+};
+
+std::string shapePoint(ShapePoint p) { return ShapeBytes().i32(kv::shapefile::kPoint).f64(p.x).f64(p.y).bytes; }
+
+// A polyline, polygon or multipatch record (a multipatch with Z 1, 2, ... and M 0).
+std::string shapeParts(std::int32_t type, const std::vector<std::vector<ShapePoint>>& parts,
+                       const std::vector<std::int32_t>& partTypes = {}) {
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    std::int32_t points = 0;
+    for (const auto& part : parts)
+        for (const ShapePoint& p : part) {
+            xmin = std::min(xmin, p.x);
+            ymin = std::min(ymin, p.y);
+            xmax = std::max(xmax, p.x);
+            ymax = std::max(ymax, p.y);
+            ++points;
+        }
+    ShapeBytes b;
+    b.i32(type).f64(xmin).f64(ymin).f64(xmax).f64(ymax).i32(static_cast<std::int32_t>(parts.size())).i32(points);
+    std::int32_t start = 0;
+    for (const auto& part : parts) {
+        b.i32(start);
+        start += static_cast<std::int32_t>(part.size());
+    }
+    for (std::int32_t t : partTypes) b.i32(t);
+    for (const auto& part : parts)
+        for (const ShapePoint& p : part) b.f64(p.x).f64(p.y);
+    if (type == kv::shapefile::kMultiPatch) {
+        b.f64(1).f64(points);
+        for (std::int32_t i = 1; i <= points; ++i) b.f64(i);
+        b.f64(0).f64(0);
+        for (std::int32_t i = 0; i < points; ++i) b.f64(0);
+    }
+    return b.bytes;
+}
+
+// A fuzz input of kv_shape_reader: the flags (1 with the .shx, 2 the pass visits), the .shx
+// with its length, the .shp of the records (contents after the record header).
+std::string shapefileInput(std::int32_t type, const std::vector<std::string>& records, bool shx,
+                           kv::shapefile::Box box) {
+    namespace sf = kv::shapefile;
+    std::string shp, index;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto words = static_cast<std::int32_t>(records[i].size() / 2);
+        const auto head = sf::encodeRecordHeader({static_cast<std::int32_t>(i + 1), words});
+        const auto entry = sf::encodeRecordHeader({static_cast<std::int32_t>((sf::kHeaderSize + shp.size()) / 2), words});
+        index.append(entry.begin(), entry.end());
+        shp.append(head.begin(), head.end());
+        shp += records[i];
+    }
+    sf::MainHeader h;
+    h.shapeType = type;
+    h.box = box;
+    h.fileLengthWords = static_cast<std::int32_t>((sf::kHeaderSize + shp.size()) / 2);
+    const auto shpHead = sf::encodeMainHeader(h);
+    h.fileLengthWords = static_cast<std::int32_t>((sf::kHeaderSize + index.size()) / 2);
+    const auto shxHead = sf::encodeMainHeader(h);
+    std::string input(1, static_cast<char>(2 | (shx ? 1 : 0)));
+    if (shx) {
+        const std::size_t n = sf::kHeaderSize + index.size();
+        input += static_cast<char>(n & 0xFF);
+        input += static_cast<char>(n >> 8);
+        input.append(shxHead.begin(), shxHead.end());
+        input += index;
+    }
+    input.append(shpHead.begin(), shpHead.end());
+    return input + shp;
+}
+
+void shapeSeeds() {
+    namespace sf = kv::shapefile;
+    const sf::Box box{3500000, 5500000, 3500400, 5500300};
+    seed("kv_shape_reader", "points.shp",
+         shapefileInput(sf::kPoint,
+                        {shapePoint({3500000, 5500000}), ShapeBytes().i32(sf::kNullShape).bytes,
+                         shapePoint({3500400, 5500300})},
+                        true, box));
+    seed("kv_shape_reader", "polylines-without-shx.shp",
+         shapefileInput(sf::kPolyLine,
+                        {shapeParts(sf::kPolyLine, {{{3500000, 5500000}, {3500100, 5500200}},
+                                                    {{3500300, 5500300}, {3500400, 5500100}, {3500200, 5500000}}}),
+                         shapeParts(sf::kPolyLine, {{{3500000, 5500300}, {3500400, 5500300}}})},
+                        false, box));
+    const std::vector<std::vector<ShapePoint>> rings = {
+        {{3500000, 5500000}, {3500000, 5500300}, {3500400, 5500300}, {3500400, 5500000}, {3500000, 5500000}},
+        {{3500100, 5500100}, {3500200, 5500100}, {3500200, 5500200}, {3500100, 5500100}}};
+    const std::string polygons = shapefileInput(sf::kPolygon, {shapeParts(sf::kPolygon, rings)}, true, box);
+    seed("kv_shape_reader", "polygon-with-hole.shp", polygons);
+    seed("kv_shape_reader", "multipatch.shp",
+         shapefileInput(sf::kMultiPatch,
+                        {shapeParts(sf::kMultiPatch,
+                                    {{{3500000, 5500000}, {3500100, 5500000}, {3500000, 5500100}, {3500100, 5500100}},
+                                     rings[0], rings[1]},
+                                    {sf::kTriangleStrip, sf::kOuterRing, sf::kInnerRing})},
+                        true, box));
+    // Cut inside the polygon's points: the header's file length runs past the end.
+    seed("kv_shape_reader", "polygon-truncated.shp", polygons.substr(0, polygons.size() - 37));
+}
+
+// ---- settings files ------------------------------------------------------------------------
+
+// A main window's *.kna file as a default window saves it, with a few values of its own.
+std::string knaFile(const std::string& description, const std::string& coordinates) {
+    return kv::shell::settingsFileBytes(
+        kv::shell::kKNA,
+        {"ParaKoord           " + coordinates, "ParaDateiQ          /tmp/in.txt", "ParaDateiZ          ",
+         "ParaDezimal         AA", "ParaKonstCheck      FTFF", "ParaAddKonstQuell   0000000010.50000000000.0",
+         "ParaAddKonstZiel    0000000000.00000000000.0", "ParaMultiplikQuell  0000000001.00000000001.0",
+         "ParaMultiplikZiel   0000000001.00000000001.0", "Para3D              T", "ParaDateiNtv2BinAuto",
+         "ParaKomKoTr         " + description,
+         "ParaBezSys          0000000000.00000000000.00000000000.00000000000.00000000000.00000000000.0"
+         "0000000000.00000000000.00000000000.00000000000.00000000000.00000000000.00000000000.00000000000.011",
+         "ParaKomBezSys       ",
+         "ParaKoordSys1       -00000000177.0000000000006.0000000500000.0000000000000.0000000000.9996"
+         "000000000000.0000000000000.0000000000000.002",
+         "ParaKoordSys2       -00000000177.0000000000006.0000000500000.0000000000000.0000000000.9996"
+         "000000000000.0000000000000.0000000000000.002",
+         "ParaKomKoordSys     ", "ParaEllipsQ         0006378137.06356752.31420010",
+         "ParaEllipsZ         0006378137.06356752.31420010", "ParaKomEllips       ",
+         "ParaDateiKonf       001000000999999000;TXTFFFFF0FF0FFFFFFF2;TFFFFTXTFFFFFFFFFFF", "ParaWortFilter      ",
+         "ParaWortSelekt      ", "ParaWertBeschr      ", "ParaKomDatei        "});
+}
+
+void settingsSeeds() {
+    namespace shell = kv::shell;
+    // The first byte chooses the kind: KNA, KND, KNG, KNK, KNE, KNT.
+    seed("kv_settings_file", "kna", std::string("\x00", 1) + knaFile("M\xc3\xbcller", "00040004000300040000F00040004000300040000F"));
+    seed("kv_settings_file", "knd-windows-1252", "\x01" + shell::settingsFileBytes(shell::kKND, {"Stra\xdf" "e;\xe4", "", "x"}));
+    seed("kv_settings_file", "kng-bom-lf", "\x02\xef\xbb\xbfKARTOVIA KNG\nA=1\r\r\nlast");
+    seed("kv_settings_file", "wrong-header", "\x03KARTOVIA KNE\r\nParaKoord\r\n");
+    seed("kv_kna_profile", "default.kna", std::string("\x00", 1) + knaFile("Default settings", "00040004000300040000F00040004000300040000F"));
+    seed("kv_kna_profile", "other-systems.kna",
+         std::string("\x00", 1) + knaFile("\xc3\xa4", "00080001000300100000F00080001000300100000T"));
+    seed("kv_kna_profile", "only-some-keys.kna",
+         std::string("\x00", 1) + "KARTOVIA KNA\r\nParaKoord           0004x\r\nParaDateiKonf       0030200\r\n"
+                                  "ParaDezimal         \xff\r\nParaAddKonstQuell   ************0000000002.0\r\n");
+    seed("kv_kna_profile", "user.ini",
+         "\x01[ProgrammFen]\r\nParaKoord=00040004000300040000F00040004000300040000F\r\nParaDezimal=AA\r\n"
+         "ParaKomDatei=\" lead\"\r\nPara3D=T\r\nParaMultiplikQuell=1e999\r\nParaDateiKonf=;;;;\r\n");
+}
 
 }  // namespace
 
@@ -436,5 +629,8 @@ int main(int argc, char** argv) {
     languageSeeds();
     readlineSeeds();
     filerunSeeds();
+    nmeaSeeds();
+    shapeSeeds();
+    settingsSeeds();
     return 0;
 }
