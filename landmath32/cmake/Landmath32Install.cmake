@@ -48,9 +48,13 @@ foreach(dir LIBDIR INCLUDEDIR)
 endforeach()
 set(landmath32_pc_prefix "@landmath32_pc_prefix@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/landmath32.pc.in ${CMAKE_CURRENT_BINARY_DIR}/landmath32.pc.in @ONLY)
+# Each prefix gets its own staging folder, so installs into two prefixes at once cannot hand
+# one the other's file.
 install(CODE "
   set(landmath32_pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  string(MD5 landmath32_pc_stage \"\${CMAKE_INSTALL_PREFIX}\")
+  set(landmath32_pc_stage \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/\${landmath32_pc_stage}\")
   configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/landmath32.pc.in\"
-    \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/landmath32.pc\" @ONLY)
+    \"\${landmath32_pc_stage}/landmath32.pc\" @ONLY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
-    TYPE FILE FILES \"${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/landmath32.pc\")")
+    TYPE FILE FILES \"\${landmath32_pc_stage}/landmath32.pc\")")

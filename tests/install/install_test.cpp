@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -275,6 +276,25 @@ TEST_F(Install, NothingInstalledNamesTheSourceOrTheBuildTree) {
         for (const auto& tree : trees) EXPECT_EQ(bytes.find(tree), std::string::npos) << entry.path() << " names " << tree;
     }
     EXPECT_GT(files, 10u);
+}
+
+TEST_F(Install, InstallsIntoTwoPrefixesAtOnceEachNameTheirOwn) {
+    // Installs from one build tree run side by side (the tests do so too); each pkg-config file
+    // must name the prefix it was installed into.
+    std::vector<fs::path> prefixes;
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < 4; ++i) {
+        prefixes.push_back(tmp_.path() / ("side" + std::to_string(i)));
+        children.push_back(std::make_unique<Child>(
+            std::vector<std::string>{KARTOVIA_CMAKE, "--install", KARTOVIA_BINARY_DIR, "--prefix", prefixes.back().string()},
+            Environment().unset("DESTDIR"), tmp_.path()));
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Result r = children[i]->finish(300s);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::string pc = readFile(prefixes[i] / KARTOVIA_INSTALL_LIBDIR / "pkgconfig/landmath32.pc");
+        EXPECT_NE(pc.find("prefix=" + prefixes[i].string() + "\n"), std::string::npos) << pc;
+    }
 }
 
 TEST_F(Install, TheExampleBuildsAgainstThePrefixWithPkgConfigAndWithFindPackage) {
