@@ -43,11 +43,8 @@ class Window;
 
 namespace kv::filerun {
 
-// The file-settings window (registry key "DATEIKONF"): shows the main window's file names anew.
-class UebernehmDateienReceiver : public virtual shell::ProtocolWindow {
- public:
-  virtual void UEBERNEHMDATEIEN() = 0;
-};
+// The file-settings window's receiver (registry key "DATEIKONF"), shared with the main window.
+using UebernehmDateienReceiver = mainwin::UebernehmDateienReceiver;
 
 // What a run needs beyond the model.
 class FileRunHost {

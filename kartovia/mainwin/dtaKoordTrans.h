@@ -40,6 +40,7 @@
 
 #include "kartovia/catalogue/region_catalogue.h"
 #include "kartovia/mainwin/dtaKoordTrans_frm.h"
+#include "kartovia/mainwin/main_clipboard.h"
 #include "kartovia/mainwin/main_file_runs.h"
 #include "kartovia/mainwin/main_library.h"
 #include "kartovia/mainwin/main_shell.h"
@@ -57,6 +58,9 @@ class MainWindowView {
   virtual void controlChanged(ControlModel& control, ControlAspect aspect) = 0;
   // The window asks for the keyboard focus on the control.
   virtual void focusRequested(ControlModel& control) = 0;
+  // The platform's own edit commands on the control that has the input focus.
+  enum class StandardEdit { Copy, Cut, Paste, Clear };
+  virtual void standardEdit(StandardEdit command) { (void)command; }
 };
 
 // A list-selection event: the list's hyperlabel name and the entry the user chose (from 1).
@@ -261,13 +265,33 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   DTAKOORDTRANS& PROBEREICHSGRENZEN();
 
   // ---- Language -----------------------------------------------------------------------------
-  // The window's numbered texts of the current language into _ASPRACHTEXTE. (The controls'
-  // captions and the lists rebuilt in a new language are not here yet.)
+  // The controls' captions and descriptions and the window's numbered texts of the current
+  // language; a shown window also rebuilds its lists in the language, keeping every choice, the
+  // without-zone boxes and the coordinates.
   DTAKOORDTRANS& SPRACHE();
   // The program brushes 1 to 3 on the input fields, output fields and lists (a group whose first
   // control has its brush already is left alone); the source height field editable with brush 1
   // in 3D mode, read-only with brush 2 in 2D mode. Repainting is the view's.
   DTAKOORDTRANS& FARBENNEU();
+
+  // ---- Keys, mouse and clipboard ------------------------------------------------------------
+  // A key reported by one of the window's edits (its name, Ctrl held, the Windows key code):
+  // Enter walks through the source fields and computes in the last one, Ctrl+X, C, V and Delete
+  // run the clipboard commands; in file mode a key in a source field offers to leave file mode.
+  DTAKOORDTRANS& TASTEKEYBOARD(std::string_view name, bool ctrl, int keyCode);
+  // The left button released over an edit, with the name of the control under the cursor: in file
+  // mode a source field offers to leave file mode.
+  DTAKOORDTRANS& TASTEGEDRMOUSE(std::string_view name);
+  // Whether TASTEKEYBOARD runs a clipboard command for the key (the edit then leaves it alone).
+  bool takesEditKey(std::string_view name, bool ctrl, int keyCode) const;
+  // Cut, copy, paste and delete: whole points in the coordinate fields, else the platform's own
+  // command on the focused control.
+  DTAKOORDTRANS& TASTEAUSSCHNEIDEN();
+  DTAKOORDTRANS& TASTEKOPIEREN();
+  DTAKOORDTRANS& TASTEEINFUEGEN();
+  DTAKOORDTRANS& TASTELOESCHEN();
+  // The clipboard (not owned); without one the commands on points do nothing.
+  void setClipboard(MainWindowClipboard* clipboard) { clipboard_ = clipboard; }
 
   // ---- catalogue::MainWindowSource ----------------------------------------------------------
   std::string windowText(int n) const override;
@@ -401,6 +425,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   void systemChanged(Side side);
 
   void refreshCurrentParameters();
+  // The continent list's entries of _AKONTINENTE.
+  std::vector<ListEntry> continentEntries() const;
   void applyFileRunSettings(const std::string& value);
   std::string storedFile(const std::string& name, bool target) const;
   shell::SettingsFileTexts settingsFileTexts(int caption) const;
@@ -428,6 +454,12 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   bool visible_ = false;
   int berechnenCalls_ = 0;
   MainWindowFileRuns* fileRuns_ = nullptr;
+  MainWindowClipboard* clipboard_ = nullptr;
+  // Key and clipboard helpers (dtaKoordTrans_tasten.cpp).
+  bool isPointField(std::string_view name) const;
+  int sideOfFocus() const;
+  void leaveFileMode();
+  std::string copyText(bool cut);
 
  public:
   // The catalogue's tables under the window's names.

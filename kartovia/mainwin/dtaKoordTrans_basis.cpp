@@ -67,11 +67,9 @@ DTAKOORDTRANS& DTAKOORDTRANS::INIT() {
 
   catalogue_.DATENEIGENSCHAFT();
   catalogue_.DATENKONTINENT();
-  std::vector<ListEntry> continents;
-  continents.reserve(_AKONTINENTE.size());
-  for (const auto& row : _AKONTINENTE) continents.push_back({fromWindows1252(row.name), row.number});
+  const std::vector<ListEntry> continents = continentEntries();
   ODCCOMKONTQ.FILLUSING(continents);
-  ODCCOMKONTZ.FILLUSING(std::move(continents));
+  ODCCOMKONTZ.FILLUSING(continents);
 
   // The settings profile of the last run: user parameters, mode, decimals, selections, files.
   PROFILINI2PRG();
@@ -99,6 +97,13 @@ void DTAKOORDTRANS::DESTROY() {
   visible_ = false;
 }
 
+std::vector<ListEntry> DTAKOORDTRANS::continentEntries() const {
+  std::vector<ListEntry> continents;
+  continents.reserve(_AKONTINENTE.size());
+  for (const auto& row : _AKONTINENTE) continents.push_back({fromWindows1252(row.name), row.number});
+  return continents;
+}
+
 void DTAKOORDTRANS::SETFOCUS(ControlModel& control) { focusRequested(control); }
 
 void DTAKOORDTRANS::controlChanged(ControlModel& control, ControlAspect aspect) {
@@ -112,7 +117,30 @@ void DTAKOORDTRANS::focusRequested(ControlModel& control) {
 }
 
 DTAKOORDTRANS& DTAKOORDTRANS::SPRACHE() {
+  std::vector<std::optional<std::string>> names;
+  names.reserve(controls().size());
+  for (const ControlModel* c : controls()) names.emplace_back(c->name());
+  const auto texts = shell_.languages().GETSPRACHFILECONTROL("DTAKOORDTRANS", names);
   _ASPRACHTEXTE = shell_.languages().GETSPRACHFILETEXT("DTAKOORDTRANS");
+  // Controls the language files say nothing about keep their texts.
+  for (std::size_t i = 0; i < controls().size() && i < texts.size(); ++i) {
+    if (texts[i].caption.empty() && texts[i].description.empty()) continue;
+    HyperLabel label = controls()[i]->hyperLabel();
+    if (!texts[i].caption.empty()) label.caption = texts[i].caption;
+    if (!texts[i].description.empty()) label.description = texts[i].description;
+    controls()[i]->setHyperLabel(std::move(label));
+  }
+  // INIT fills the lists itself; a shown window rebuilds them in the new language with the
+  // same choices, the coordinates staying in their fields.
+  if (!visible_) return *this;
+  catalogue_.DATENKONTINENT();
+  const std::vector<ListEntry> continents = continentEntries();
+  for (ListModel* list : {&ODCCOMKONTQ, &ODCCOMKONTZ}) {
+    const int value = list->value();
+    list->FILLUSING(continents);
+    list->setValue(value);
+  }
+  GRUNDEINSTELLUNG(selectionString(), 0, false);
   return *this;
 }
 

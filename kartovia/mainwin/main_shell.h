@@ -24,6 +24,12 @@ class AktualisierenReceiver : public virtual shell::ProtocolWindow {
   virtual void AKTUALISIEREN() = 0;
 };
 
+// The file-settings window (registry key "DATEIKONF"): shows the main window's file names anew.
+class UebernehmDateienReceiver : public virtual shell::ProtocolWindow {
+ public:
+  virtual void UEBERNEHMDATEIEN() = 0;
+};
+
 class MainWindowShell {
  public:
   virtual ~MainWindowShell() = default;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/editExtensions.h"
+
 namespace kv::shell {
 
 // Any window object that takes part in the protocol (shell, main window, tool windows).
@@ -68,10 +70,9 @@ class UebernehmenReceiver : public virtual ProtocolWindow {
 public:
     virtual void UEBERNEHMEN() = 0;  // a settings file changed the main window's values
 };
-class StatusdescReceiver : public virtual ProtocolWindow {
-public:
-    virtual void STATUSDESC() = 0;  // show the description of a control in the status bar
-};
+// Tab released in one of the window's controls: its description into the status bar
+// (STATUSDESC(control), sent by the window layer's text-control extension).
+class StatusdescReceiver : public virtual ProtocolWindow, public platform::ui::StatusdescReceiver {};
 
 // Kinds of registered windows.
 inline constexpr int kKindDialog = 1;

@@ -23,16 +23,22 @@ namespace {
 // the reopened tool windows and the event loop.
 class QtStartupHost : public StartupHost {
 public:
+    explicit QtStartupHost(std::function<void(WINSHELL&)> openMainWindow) : openMainWindow_(std::move(openMainWindow)) {}
+
     void processPendingEvents() override { ui::processPendingEvents(); }
 
     int runWindows(const Directories& directories) override {
         WINSHELL shell(directories);
         shell.SHOW();
+        if (!shell.closed() && openMainWindow_) openMainWindow_(shell);
         if (!shell.closed()) shell.FENSTEROEFFNEN();
         // Closed during the greeting wait: the loop would never be told to end.
         if (shell.closed()) return 0;
         return QApplication::exec();
     }
+
+private:
+    std::function<void(WINSHELL&)> openMainWindow_;
 };
 
 }  // namespace
@@ -56,7 +62,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     context.showMessage = [](const std::string& caption, const std::string& text) {
         ui::userDialogs().messageBox(ui::MessageBoxRequest(nullptr, caption, text, ui::MB_OK | ui::MB_ICONASTERISK));
     };
-    QtStartupHost host;
+    QtStartupHost host(hooks.openMainWindow);
     APP app(std::move(context), host);
     return app.START();
 }

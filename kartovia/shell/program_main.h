@@ -6,11 +6,18 @@ namespace platform::ui {
 class UserDialogs;
 }
 
+#include <functional>
+
 namespace kv::shell {
+
+class WINSHELL;
 
 struct ProgramHooks {
     // Dialogs to use instead of the Qt ones (a test's scripted answers); not owned.
     platform::ui::UserDialogs* dialogs = nullptr;
+    // Start-up step 5: makes and shows the main window in the shown shell and hands it to the
+    // shell (its own subsystem; none: the shell runs alone).
+    std::function<void(WINSHELL&)> openMainWindow;
 };
 
 // Runs the program; returns the process's exit status (1 after a failed start).

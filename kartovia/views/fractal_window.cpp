@@ -146,10 +146,10 @@ void DTAFRAKTALE::TOOLTIPNEU() {
     if (shell::WINSHELL* shellWindow = shell::shellObject()) setToolTipsShown(shellWindow->config().tooltip);
 }
 
-void DTAFRAKTALE::STATUSDESC() {
+void DTAFRAKTALE::STATUSDESC(platform::ui::Control& control) {
     shell::WINSHELL* shellWindow = shell::shellObject();
-    if (shellWindow != nullptr && closeButton() != nullptr)
-        shellWindow->statusBar().CONTROLTEXT(closeButton()->hyperLabel().description);
+    if (shellWindow != nullptr && control.hasHyperLabel())
+        shellWindow->statusBar().CONTROLTEXT(control.hyperLabel().description);
 }
 
 void DTAFRAKTALE::PROFILLADEN() {

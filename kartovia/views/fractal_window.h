@@ -56,7 +56,7 @@ public:
     void FENAKTIVESSCHLIESSEN() { BUTBEENDEN(); }
     void SPRACHE() override;
     void TOOLTIPNEU() override;
-    void STATUSDESC() override;
+    void STATUSDESC(platform::ui::Control& control) override;
     void PROFILLADEN();
     void PROFILSICHERN();
     GraphicsWindowBase& DESTROY() override;

@@ -1,7 +1,9 @@
 #include "platform/ui/controls.h"
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/editExtensions.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
@@ -98,12 +100,82 @@ class Control::EventHook final : public QObject {
         info.alt = (k->modifiers() & Qt::AltModifier) != 0;
         info.autoRepeat = k->isAutoRepeat();
         owner.onControlKey(control_, info);
-        break;
+        return forwardKey(event, info);
+      }
+      case QEvent::MouseButtonRelease: {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton || !isSingleLineEdit()) break;
+        auto* receiver = dynamic_cast<TastegedrmouseReceiver*>(&owner);
+        if (receiver == nullptr) break;
+        // The edit handles the release first; the owner hears of the control under the cursor.
+        QPointer<QObject> alive(watched);
+        static_cast<QObject*>(watched)->event(event);
+        if (alive.isNull()) return true;
+        if (Control* under = controlAt(m->globalPosition().toPoint()); under != nullptr && under->hasHyperLabel())
+          receiver->TASTEGEDRMOUSE(*under);
+        return true;
       }
       default: break;
     }
     return false;
   }
+
+ private:
+  bool isSingleLineEdit() const { return dynamic_cast<const Edit*>(&control_) != nullptr; }
+
+  // The edit and text-control extensions; true when the event has been handled here.
+  bool forwardKey(QEvent* event, const KeyInfo& key) {
+    Window& owner = control_.owner();
+    if (!key.pressed && key.keyCode == 9) {
+      if (auto* receiver = dynamic_cast<StatusdescReceiver*>(&owner)) {
+        QPointer<QObject> alive(&control_.widget());
+        static_cast<QObject&>(control_.widget()).event(event);
+        if (!alive.isNull()) receiver->STATUSDESC(control_);
+        return true;
+      }
+      return false;
+    }
+    if (!isSingleLineEdit()) return false;
+    auto* receiver = dynamic_cast<TastekeyboardReceiver*>(&owner);
+    if (receiver == nullptr) return false;
+    const std::string name = control_.name();
+    if (key.pressed) {
+      // Ctrl itself is no key of its own; Tab and Enter presses are the window's navigation.
+      if (key.keyCode == 17 || key.keyCode == 9 || key.keyCode == 13 || key.keyCode == 0) return false;
+      if (receiver->replacesEditKey(name, key.ctrl, key.keyCode)) {
+        receiver->TASTEKEYBOARD(name, key.ctrl, key.keyCode, key.text);
+        return true;
+      }
+      QPointer<QObject> alive(&control_.widget());
+      static_cast<QObject&>(control_.widget()).event(event);
+      if (!alive.isNull()) receiver->TASTEKEYBOARD(name, key.ctrl, key.keyCode, key.text);
+      // An event the edit did not accept goes on to its parents, as without the extension.
+      return true;
+    }
+    if (key.keyCode != 13) return false;
+    QPointer<QObject> alive(&control_.widget());
+    static_cast<QObject&>(control_.widget()).event(event);
+    if (!alive.isNull()) receiver->TASTEKEYBOARD(name, false, 13, key.text);
+    return true;
+  }
+
+  // The control of the program under a screen position, or null.
+  static Control* controlAt(QPoint global) {
+    QWidget* hit = QApplication::widgetAt(global);
+    if (hit == nullptr) {
+      // Platforms without a window stack (offscreen) find it through the top-level windows.
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->geometry().contains(global)) continue;
+        hit = top->childAt(top->mapFromGlobal(global));
+        if (hit != nullptr) break;
+      }
+    }
+    for (QWidget* w = hit; w != nullptr; w = w->parentWidget())
+      if (auto* c = dynamic_cast<Control*>(w)) return c;
+    return nullptr;
+  }
+
+ public:
 
  private:
   Control& control_;
@@ -252,7 +324,10 @@ void Label::applyStyles() {
 // ---- GroupBox ----
 
 GroupBox::GroupBox(Window& owner, int id, std::uint32_t style, std::uint32_t exStyle)
-    : QGroupBox(&owner.canvas()), Control(this, owner, id, ControlKind::GroupBox, style, exStyle) {}
+    : QGroupBox(&owner.canvas()), Control(this, owner, id, ControlKind::GroupBox, style, exStyle) {
+  // A frame made after the controls inside it lies above them: clicks go through it to them.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 std::string GroupBox::text() const { return us(title()); }
 

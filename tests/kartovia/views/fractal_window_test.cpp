@@ -105,7 +105,7 @@ TEST_F(FractalWindow, CreationRegistersPlacesAndNamesTheWindow) {
     EXPECT_EQ(w->timerPeriod(1), 0u) << "no timer before the first picture";
     EXPECT_EQ(random.seeds, (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(random.drawn, 0u);
-    w->STATUSDESC();
+    w->STATUSDESC(*w->closeButton());
 }
 
 TEST_F(FractalWindow, PicturesFollowTheCycleAndArmTheTimer) {
