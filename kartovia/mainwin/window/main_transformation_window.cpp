@@ -98,6 +98,7 @@ MainTransformationWindow::MainTransformationWindow(shell::WINSHELL& shell, MainW
   services->setCommands([&shell](std::string_view command) { shell.commands().invoke(command); });
   services_ = std::move(services);
 
+  formSize_ = canvasSize();
   buildFormSteps();
   model_ = std::make_unique<DTAKOORDTRANS>(*library_, *services_);
   model_->setClipboard(&clipboard_);
@@ -371,6 +372,10 @@ void MainTransformationWindow::controlChanged(ControlModel& control, ControlAspe
     case ControlAspect::HyperLabel: {
       const HyperLabel& l = control.hyperLabel();
       c->setHyperLabel(ui::HyperLabel(l.name, l.caption, l.description));
+      // The holder's text is what shows (an axis caption written since the label was given).
+      if (control.controlClass() != ControlClass::Edit && control.controlClass() != ControlClass::List &&
+          control.controlClass() != ControlClass::GroupBox)
+        c->setText(control.text());
       break;
     }
     case ControlAspect::Brush: applyBrush(control); break;
@@ -561,8 +566,20 @@ void MainTransformationWindow::FARBENNEU() {
 }
 
 MainTransformationWindow* openMainWindow(shell::WINSHELL& shell) {
+  // The shell's default size is measured for the platform's dialog font; with the wider fonts
+  // here the form would be cut at the right and bottom, so a shell of the default size grows
+  // to the form once. A size the user gave the shell stays.
+  const shell::ShellPlacement& placement = shell.config().placement;
+  const bool defaultSize =
+      placement.width == shell::Config::kDefaultWidth && placement.height == shell::Config::kDefaultHeight;
   auto* window = new MainTransformationWindow(shell);
   shell.setMainWindow(window);
+  if (defaultSize) {
+    const ui::Extent form = window->formSize(), canvas = shell.canvasSize();
+    if (canvas.width < form.width || canvas.height < form.height)
+      shell.setCanvasSize({std::max(canvas.width, form.width), std::max(canvas.height, form.height)});
+    window->GROESSENEU();
+  }
   window->SHOW();
   return window;
 }

@@ -54,6 +54,8 @@ class MainTransformationWindow final : public GDATAWINDOW,
   void SHOW();
 
   DTAKOORDTRANS& model() { return *model_; }
+  // The size of the form's table in pixels (the window fills the shell's canvas whatever it is).
+  platform::ui::Extent formSize() const { return formSize_; }
   void setOptions(MainWindowOptions options) { options_ = std::move(options); }
   shell::WINSHELL& shellWindow() { return shell_; }
   // The Qt control of a model holder.
@@ -147,6 +149,7 @@ class MainTransformationWindow final : public GDATAWINDOW,
   // The control whose description the status bar shows (the last one the mouse reached).
   int describedControl_ = 0;
   bool ended_ = false;
+  platform::ui::Extent formSize_;
 };
 
 // Start-up step 5: the main window made, shown and handed to the shell (which sends it its

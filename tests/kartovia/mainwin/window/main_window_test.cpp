@@ -250,6 +250,9 @@ TEST_F(MainWindowQtGerman, GermanTextsThenEnglishWithEverySelectionKept) {
   window->SPRACHE();
   kvtest::settle();
   EXPECT_EQ(window->widgetOf(m().OCCBUTBERECHNEN)->text(), "Compute target coordinates");
+  // The axis captions are the library's names of the chosen systems, not the table's defaults.
+  EXPECT_EQ(window->widgetOf(m().ODCTEXT3)->text(), "Easting");
+  EXPECT_EQ(window->widgetOf(m().ODCTEXT1)->text(), m().ODCTEXT1.text());
   const std::vector<int> after{m().ODCCOMKONTQ.value(), m().ODCCOMLANDQ.value(), m().ODCCOMKOORDQ.value(),
                                m().ODCCOMBEZQ.value(),  m().ODCCOMSTRQ.value(),  m().ODCCOMKONTZ.value(),
                                m().ODCCOMLANDZ.value(), m().ODCCOMKOORDZ.value(), m().ODCCOMBEZZ.value(),
@@ -507,6 +510,26 @@ TEST_F(MainWindowQt, FractalButtonOpensRaisesRestoresAndLimits) {
   factory.registerCreator("FRAKTALE", {});
   fractals.clear();
   platform::installRandomSource(previousRandom);
+}
+
+}  // namespace
+}  // namespace kv::mainwin
+
+namespace kv::mainwin {
+namespace {
+
+TEST_F(MainWindowQt, ColoursGoToTheGroupsAndClosingWritesTheProfile) {
+  ws->config().programColours[0] = {10, 20, 30};
+  ws->config().programColours[1] = {40, 50, 60};
+  window->FARBENNEU();
+  EXPECT_EQ(window->widgetOf(m().ODCKOORDQX)->widget().palette().color(QPalette::Base), QColor(10, 20, 30));
+  EXPECT_EQ(window->widgetOf(m().ODCKOORDZX)->widget().palette().color(QPalette::Base), QColor(40, 50, 60));
+  EXPECT_EQ(window->widgetOf(m().ODCELLHGTQ)->widget().palette().color(QPalette::Base), QColor(40, 50, 60))
+      << "the source height in 2D takes the output fields' brush";
+  // The close of the shell ends the window, which writes its profile.
+  ws->config().closingQuestion = false;
+  ws->PROBEENDEN();
+  EXPECT_NE(shelltest::readFile(dirs.d.userIniFile()).find("[ProgrammFen]"), std::string::npos);
 }
 
 }  // namespace
