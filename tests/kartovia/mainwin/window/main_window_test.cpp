@@ -13,8 +13,10 @@
 #include <QTest>
 
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "kartovia/graphics/windows/gFormPushButton.h"
 #include "kartovia/mainwin/window/main_transformation_window.h"
 #include "kartovia/shell/choice_dialogs.h"
 #include "kartovia/shell/dlg_konfig.h"
@@ -530,6 +532,94 @@ TEST_F(MainWindowQt, ColoursGoToTheGroupsAndClosingWritesTheProfile) {
   ws->config().closingQuestion = false;
   ws->PROBEENDEN();
   EXPECT_NE(shelltest::readFile(dirs.d.userIniFile()).find("[ProgrammFen]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv::mainwin
+
+namespace kv::mainwin {
+namespace {
+
+TEST_F(MainWindowQt, TwelveRoundButtonsAndTwoRectangularUnitButtons) {
+  int round = 0;
+  for (ui::Control* c : window->form().controls()) {
+    auto* b = dynamic_cast<GFORMPUSHBUTTON*>(c);
+    if (b == nullptr) continue;
+    // Form 2 makes a circle (an elliptic region on a square) on the shorter side.
+    if (c->id() == 119 || c->id() == 139) {
+      EXPECT_NE(b->_WFORM, 1) << c->name();
+      EXPECT_NE(c->extent().width, c->extent().height) << c->name();
+    } else {
+      EXPECT_EQ(b->_WFORM, 1) << c->name();
+      EXPECT_EQ(c->extent().width, c->extent().height) << c->name();
+      ++round;
+    }
+  }
+  EXPECT_EQ(round, 12);
+  auto* picture = dynamic_cast<GFORMPUSHBUTTON*>(window->widgetOf(m().OCCBUTFRAKTAL));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->_LSTRETCH) << "the picture at its own size";
+  EXPECT_FALSE(std::holds_alternative<std::monostate>(picture->IMAGE()));
+}
+
+TEST_F(MainWindowQt, ToolWindowButtonsRunTheShellsCommands) {
+  // Each button toggles its window through the factory: open when none is registered.
+  const struct {
+    const char* button;
+    const char* key;
+  } rows[] = {{"BUTDATEIPARAMETER", "DATEIKONF"},       {"BUTNTV2", "NTV2"},
+              {"BUTUSERKOORDSYSTEM", "KOORDSYS"},       {"BUTUSERBEZUGSSYSTEM", "BEZSYS"},
+              {"BUTUSERELLIPSOID", "ELLIPSOID"},        {"BUTAKTUELLEPARAMETER", "AKTPAR"},
+              {"BUTGPS", "GPS"}};
+  auto& factory = shell::toolWindowFactory();
+  std::vector<std::string> opened;
+  for (const auto& r : rows) {
+    const std::string key = r.key;
+    factory.registerCreator(key, [&opened, key](std::string_view) -> shell::ToolWindow* {
+      opened.push_back(key);
+      return nullptr;
+    });
+    EXPECT_TRUE(window->invokeCommand(r.button)) << r.button;
+    factory.registerCreator(key, {});
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"DATEIKONF", "NTV2", "KOORDSYS", "BEZSYS", "ELLIPSOID", "AKTPAR", "GPS"}));
+  // The quit button asks the shell's closing question; No keeps the program.
+  ui::ScriptedUserDialogs dialogs;
+  ui::ScopedUserDialogs scoped(dialogs);
+  dialogs.answerMessageBox(ui::IDNO);
+  window->invokeCommand("BUTBEENDEN");
+  EXPECT_EQ(dialogs.messageBoxes().size(), 1u);
+  EXPECT_FALSE(ws->closed());
+}
+
+}  // namespace
+}  // namespace kv::mainwin
+
+namespace kv::mainwin {
+namespace {
+
+TEST_F(MainWindowQt, ListChoicesAndClicksReachTheModel) {
+  // A continent chosen on the source side: the target follows, both region lists refilled.
+  const int europe = m().ODCCOMKONTQ.value();
+  const int other = m().ODCCOMKONTQ.GETITEMVALUE(1) != europe ? m().ODCCOMKONTQ.GETITEMVALUE(1)
+                                                               : m().ODCCOMKONTQ.GETITEMVALUE(2);
+  choose(m().ODCCOMKONTQ, other);
+  EXPECT_EQ(m().ODCCOMKONTQ.value(), other);
+  EXPECT_EQ(m().ODCCOMKONTZ.value(), other);
+  EXPECT_EQ(combo(m().ODCCOMKONTZ).currentIndex(), m().ODCCOMKONTZ.CURRENTITEMNO() - 1);
+  EXPECT_EQ(combo(m().ODCCOMLANDQ).count(), m().ODCCOMLANDQ.ITEMCOUNT());
+  // The 3D radio button: 3D mode, the source height editable.
+  QTest::mouseClick(&window->widgetOf(m().OCCRADIO3D)->widget(), Qt::LeftButton);
+  EXPECT_TRUE(shell::programFlags().threeDMode);
+  EXPECT_FALSE(edit(m().ODCELLHGTQ).isReadOnly());
+  QTest::mouseClick(&window->widgetOf(m().OCCRADIO2D)->widget(), Qt::LeftButton);
+  EXPECT_FALSE(shell::programFlags().threeDMode);
+  EXPECT_TRUE(edit(m().ODCELLHGTQ).isReadOnly());
+  // A factor box: its switch taken into the model.
+  QWidget& box = window->widgetOf(m().ODCMULTIQUELL)->widget();
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));  // on the mark
+  EXPECT_TRUE(m().ODCMULTIQUELL.checked());
+  EXPECT_TRUE(m()._LMULTIQUELL);
 }
 
 }  // namespace
