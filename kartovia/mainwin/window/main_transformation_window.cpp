@@ -422,7 +422,11 @@ void MainTransformationWindow::onControlClicked(ui::Control& control) {
 }
 
 void MainTransformationWindow::onControlFocus(ui::Control& control, bool gained) {
-  if (ControlModel* holder = holderOf(control)) model_->EDITFOCUSCHANGE({holder, gained});
+  // The edit focus event of the edits and lists; buttons and boxes taking the focus leave the
+  // last-focused field as it was (the clipboard commands act on it).
+  ControlModel* holder = holderOf(control);
+  if (holder != nullptr && (holder->controlClass() == ControlClass::Edit || holder->controlClass() == ControlClass::List))
+    model_->EDITFOCUSCHANGE({holder, gained});
 }
 
 void MainTransformationWindow::onControlHovered(ui::Control& control) {
