@@ -150,7 +150,7 @@ class Label : public QLabel, public Control {
 };
 
 // A group box: an etched frame with its title at the upper left; nothing else is painted, so a
-// window's picture shows through, and the mouse reaches the controls inside it.
+// window's picture shows through.
 class GroupBox : public QGroupBox, public Control {
  public:
   GroupBox(Window& owner, int id, std::uint32_t style = WS_VISIBLE | WS_CHILD | BS_GROUPBOX, std::uint32_t exStyle = 0);
