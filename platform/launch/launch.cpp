@@ -77,6 +77,16 @@ Launcher* setLauncher(Launcher* l) {
 std::vector<std::string> Launcher::splitCommand(const std::string& command) { return splitCommandLine(command); }
 
 bool Launcher::startCommand(const std::string& command, const std::string& file) {
+  // A program file named whole ("/opt/My Viewer/view", as the viewer settings keep it) is not
+  // split at its blanks.
+  const std::size_t first = command.find_first_not_of(" \t");
+  const std::size_t last = command.find_last_not_of(" \t");
+  if (first != std::string::npos) {
+    const std::string whole = command.substr(first, last - first + 1);
+    struct stat st {};
+    if (whole.find('/') != std::string::npos && ::stat(whole.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      return startProgram(whole, {file});
+  }
   std::vector<std::string> words = splitCommand(command);
   if (words.empty()) return false;
   const std::string program = std::move(words.front());

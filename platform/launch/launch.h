@@ -33,7 +33,8 @@ class Launcher {
   virtual std::vector<std::string> splitCommand(const std::string& command);
 
   // Starts the configured command with one argument more, the file: the file stays one argument
-  // however it is spelled. False for a command without a program.
+  // however it is spelled. A command that names an existing file as a whole (a path with blanks)
+  // is that program; any other is split. False for a command without a program.
   bool startCommand(const std::string& command, const std::string& file);
 };
 

@@ -127,11 +127,21 @@ TEST(Launcher, ConfiguredCommandGetsTheFileAsOneArgument) {
   EXPECT_TRUE(fake.startCommand("\"/opt/My Editor/edit\" --tab", file));
   EXPECT_TRUE(fake.startCommand("gedit", file));
   EXPECT_FALSE(fake.startCommand("  ", file));
+  // A program whose path holds blanks, named whole as the viewer settings keep it.
+  const fs::path dir = freshDir("whole");
+  fs::create_directories(dir / "My Editor");
+  const fs::path editor = dir / "My Editor" / "edit now";
+  writeFile(editor, "#!/bin/sh\n", true);
+  EXPECT_TRUE(fake.startCommand(" " + editor.string() + " ", file));
+  EXPECT_TRUE(fake.startCommand(editor.string() + " --tab", file)) << "with arguments it is split";
   using K = platform::RecordingLauncher::Kind;
   const std::vector<platform::RecordingLauncher::Request> expected = {
       {K::Program, "/opt/My Editor/edit", {"--tab", file}},
-      {K::Program, "gedit", {file}}};
+      {K::Program, "gedit", {file}},
+      {K::Program, editor.string(), {file}},
+      {K::Program, (dir / "My").string(), {"Editor/edit", "now", "--tab", file}}};
   EXPECT_EQ(fake.requests(), expected);
+  fs::remove_all(dir);
 }
 
 TEST(Launcher, SpreadsheetAndGoogleEarthStandIns) {
