@@ -29,6 +29,9 @@
 //    one a run, a protocol entry and the naming of files do nothing.
 //  - Tool windows the window opens come from the shell's ToolWindowFactory by registry key;
 //    question boxes go through platform::ui::userDialogs().
+//  - Viewers, the web map and Google Earth start through platform::launcher() (launch.h), with
+//    argument vectors; an open shape preview window is reached as a ShapeFileReceiver
+//    (main_viewers.h).
 //  - The settings profile's stores: the user INI file and the settings-file directory of the
 //    shell (MainWindowShell), the *.kna files through the shell's SettingsFiles.
 
