@@ -15,6 +15,7 @@
 #include "kartovia/mainwin/main_viewers.h"
 #include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/util/inifiles.h"
+#include "kartovia/util/sysinfo.h"
 #include "launcher_printing.h"
 #include "main_window_fixture.h"
 #include "platform/launch/launch.h"
@@ -301,6 +302,8 @@ TEST(MainWindowViewers, ShapefilesInTheirPreviewWindows) {
 
 TEST(MainWindowViewers, KmlTargetInGoogleEarthElseOnlyTheConfiguredViewer) {
   ViewerSandbox box;
+  if (!GETAPPPATH("google-earth-pro", "google/earth/pro").empty())
+    GTEST_SKIP() << "Google Earth is installed here: the ways without it cannot be seen";
   MainWindowFixture f;
   DTAKOORDTRANS& w = f.w();
   noKinds(w);

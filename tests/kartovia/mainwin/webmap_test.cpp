@@ -17,6 +17,7 @@
 
 #include "kartovia/mainwin/main_viewers.h"
 #include "kartovia/util/inifiles.h"
+#include "kartovia/util/sysinfo.h"
 #include "lm_test.h"
 #include "launcher_printing.h"
 #include "main_window_fixture.h"
@@ -233,6 +234,33 @@ TEST(MainWindowWebMap, SubstituteReferenceSystemIsNamedAndTheMapStillOpens) {
   EXPECT_EQ(desktopTargets(launcher).size(), 1u) << "the map opens all the same";
 }
 
+TEST(MainWindowWebMap, GridReferenceGivesWayToItsEquivalentSilently) {
+  Sandbox box;
+  MainWindowFixture f;
+  f.shellModels().setUserIniFile(box.ini());
+  DTAKOORDTRANS& w = f.w();
+  w.GRUNDEINSTELLUNG("00040041000601620000F00040041000601630000F", 0, true);
+  ASSERT_EQ(w.ODCCOMBEZQ.value(), 162);
+  Landmath32Library real;
+  ASSERT_NE(real.getntvrefstatus(162), 0);
+  const std::optional<int> equivalent = real.getntvrefequiv(162);
+  ASSERT_TRUE(equivalent);
+  WRITEINISTRING("Copyright", "GoogleAccept", "Yes", box.ini());
+  w.ODCKOORDQX.setText("13.4");
+  w.ODCKOORDQY.setText("52.5");
+  f.errorWindow().HIDEMELDUNG();
+  f.library.clear();
+  platform::RecordingLauncher launcher;
+  platform::ScopedLauncher installed(launcher);
+
+  w.PROGOOGLEMAPS();
+  EXPECT_FALSE(f.errorWindow().visible()) << f.errorWindow().GETFEHLER();
+  const auto conversions = f.library.callsOf({"coordtransex"});
+  ASSERT_EQ(conversions.size(), 1u);
+  EXPECT_NE(conversions[0].find("null, 6, " + std::to_string(*equivalent) + ","), std::string::npos) << conversions[0];
+  EXPECT_EQ(desktopTargets(launcher).size(), 1u);
+}
+
 TEST(MainWindowWebMap, NoPointRefusalAndBusyRun) {
   Sandbox box;
   MainWindowFixture f;
@@ -353,6 +381,8 @@ TEST(MainWindowWebMap, KmlFileThatCannotBeWritten) {
 
 TEST(MainWindowWebMap, ThreeWaysOfOpeningTheKmlFile) {
   Sandbox box;
+  if (!GETAPPPATH("google-earth-pro", "google/earth/pro").empty())
+    GTEST_SKIP() << "Google Earth is installed here: the ways without it cannot be seen";
   MainWindowFixture f;
   prepare(f, box, kGeographicSource, "9.5", "50.5");
   WRITEINISTRING("Copyright", "GoogleAccept", "Yes", box.ini());
