@@ -403,6 +403,14 @@ void readlineSeeds() {
     fault("kv_readline", "short-lines-large-maximum.txt", lines);
 }
 
+// Viewer commands: the file up to the first line feed, then the configured command.
+void viewerCommandSeeds() {
+    seed("kv_viewer_command", "quoted", "/tmp/my files/a b;c $(x).csv\n\"/opt/My Editor/edit\" --tab \"\"\"x\"\"\"");
+    seed("kv_viewer_command", "blanks", "protokol.dat\n \t gedit\t --new-window  ");
+    seed("kv_viewer_command", "whole-path", "x.dbf\n/bin/sh");
+    seed("kv_viewer_command", "open-quote", "\n\"a b\"\"c d");
+}
+
 // File runs: the first bytes choose the reader, the filters and the limits (kv_filerun_text.cpp),
 // the rest is the source file of a whole run.
 void filerunSeeds() {
@@ -628,6 +636,7 @@ int main(int argc, char** argv) {
     csvSeeds();
     languageSeeds();
     readlineSeeds();
+    viewerCommandSeeds();
     filerunSeeds();
     nmeaSeeds();
     shapeSeeds();

@@ -29,6 +29,9 @@
 //    one a run, a protocol entry and the naming of files do nothing.
 //  - Tool windows the window opens come from the shell's ToolWindowFactory by registry key;
 //    question boxes go through platform::ui::userDialogs().
+//  - Viewers, the web map and Google Earth start through platform::launcher() (launch.h), with
+//    argument vectors; an open shape preview window is reached as a ShapeFileReceiver
+//    (main_viewers.h).
 //  - The settings profile's stores: the user INI file and the settings-file directory of the
 //    shell (MainWindowShell), the *.kna files through the shell's SettingsFiles.
 
@@ -292,6 +295,35 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   DTAKOORDTRANS& TASTELOESCHEN();
   // The clipboard (not owned); without one the commands on points do nothing.
   void setClipboard(MainWindowClipboard* clipboard) { clipboard_ = clipboard; }
+  // ---- File views ---------------------------------------------------------------------------
+  // The source file, the target file and the protocol file of this program run shown: a text
+  // file in the configured viewer, else the desktop's program, else a stand-in editor (the
+  // protocol file: the stand-in before the desktop's program); a dBase table the same way with
+  // a spreadsheet; a shapefile in its preview window; a KML target in Google Earth, else the
+  // configured viewer. At most one message; nothing at all while a file run is busy.
+  DTAKOORDTRANS& PRODATEIBEARBQUELL();
+  DTAKOORDTRANS& PRODATEIBEARBZIEL();
+  DTAKOORDTRANS& PRODATEIBEARBPROTO();
+  // The protocol button.
+  DTAKOORDTRANS& BUTEDITPROTODATEI();
+
+  // ---- Web map and Google Earth -------------------------------------------------------------
+  // The source point as longitude and latitude in degrees on WGS 84; false (the references
+  // untouched) after a message: no point, or the library's refusal.
+  bool BERECHNENGOOGLE(double& longitude, double& latitude);
+  // The point on the web map once the map service's notice is accepted; nothing during a run.
+  DTAKOORDTRANS& PROGOOGLEMAPS();
+  // Without a file: the point into kartovia.kml of the protocol directory, then opened; with one:
+  // that file opened, nothing written and no message when it cannot be. True when a program
+  // took the file.
+  bool PROGOOGLEEARTH(const std::optional<std::string>& file = std::nullopt);
+  // The notice of the map service; Yes and No are stored, the third button opens the terms.
+  DTAKOORDTRANS& BUTGOOGLEINFO();
+  // The map service's terms of use in the interface language.
+  DTAKOORDTRANS& PROGOOGLEBED();
+  // The buttons.
+  DTAKOORDTRANS& BUTGOOGLEMAPS();
+  DTAKOORDTRANS& BUTGOOGLEEARTH();
 
   // ---- catalogue::MainWindowSource ----------------------------------------------------------
   std::string windowText(int n) const override;
@@ -441,6 +473,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   void applySourceAdjustments(double& x, double& y) const;
   void applyTargetAdjustments(double& x, double& y) const;
   void showSilentError(int text);
+  bool noticeAccepted() const;
+  bool noticeCheck();
 
   // ControlOwner
   void controlChanged(ControlModel& control, ControlAspect aspect) override;
@@ -460,6 +494,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   int sideOfFocus() const;
   void leaveFileMode();
   std::string copyText(bool cut);
+  // Where Google Earth was found; looked for while empty, then kept.
+  std::string googleEarthDirectory_;
 
  public:
   // The catalogue's tables under the window's names.

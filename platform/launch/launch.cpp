@@ -34,7 +34,10 @@ std::string lower(std::string_view text) {
 
 struct StandIn {
   std::string_view windowsProgram;
-  std::vector<std::string_view> candidates;  // in order of preference
+  std::vector<std::string_view> candidates;  // on the search path, in order of preference
+  std::string_view installedFolder;          // below a program folder, holding candidates[0]
+  std::string_view documentType;             // the MIME type of the program's documents
+  std::vector<std::string_view> marks;       // a desktop entry holding one of these is the program
 };
 
 // Graphical programs only: they are started detached, without a terminal.
@@ -42,10 +45,24 @@ const std::vector<StandIn>& standIns() {
   static const std::vector<StandIn> table = {
       {"notepad.exe",
        {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad",
-        "leafpad"}},
+        "leafpad"},
+       {},
+       {},
+       {}},
+      {"excel.exe", {"localc", "libreoffice", "gnumeric", "onlyoffice-desktopeditors"}, {}, {}, {}},
+      {"googleearth.exe", {"google-earth-pro"}, "google/earth/pro", kKmlMimeType, {"googleearth", "google-earth"}},
   };
   return table;
 }
+
+const StandIn* standInFor(std::string_view windowsProgram) {
+  const std::string wanted = lower(windowsProgram);
+  for (const StandIn& s : standIns())
+    if (s.windowsProgram == wanted) return &s;
+  return nullptr;
+}
+
+bool isCommandBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -55,6 +72,58 @@ Launcher* setLauncher(Launcher* l) {
   Launcher* previous = current == &noLauncher ? nullptr : current;
   current = l != nullptr ? l : &noLauncher;
   return previous;
+}
+
+std::vector<std::string> Launcher::splitCommand(const std::string& command) { return splitCommandLine(command); }
+
+bool Launcher::startCommand(const std::string& command, const std::string& file) {
+  // A program file named whole ("/opt/My Viewer/view", as the viewer settings keep it) is not
+  // split at its blanks.
+  const std::size_t first = command.find_first_not_of(" \t");
+  const std::size_t last = command.find_last_not_of(" \t");
+  if (first != std::string::npos) {
+    const std::string whole = command.substr(first, last - first + 1);
+    struct stat st {};
+    if (whole.find('/') != std::string::npos && ::stat(whole.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      return startProgram(whole, {file});
+  }
+  std::vector<std::string> words = splitCommand(command);
+  if (words.empty()) return false;
+  const std::string program = std::move(words.front());
+  words.erase(words.begin());
+  words.push_back(file);
+  return startProgram(program, words);
+}
+
+std::vector<std::string> splitCommandLine(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    if (command[i] == '"') {
+      std::size_t run = 0;
+      while (i < command.size() && command[i] == '"' && run < 3) {
+        ++run;
+        ++i;
+      }
+      // One quote opens or closes a group, three stand for a quote; two are nothing.
+      if (run == 3)
+        word += '"';
+      else if (run == 1)
+        quoted = !quoted;
+      continue;
+    }
+    if (!quoted && isCommandBlank(command[i])) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += command[i];
+    }
+    ++i;
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
 }
 
 bool RecordingLauncher::startProgram(const std::string& program,
@@ -107,15 +176,30 @@ std::string processSearchPath() {
 }
 
 std::string standInProgram(std::string_view windowsProgram, std::string_view searchPath) {
-  const std::string wanted = lower(windowsProgram);
-  for (const StandIn& s : standIns()) {
-    if (s.windowsProgram != wanted) continue;
-    for (std::string_view candidate : s.candidates) {
-      std::string found = findExecutable(candidate, searchPath);
-      if (!found.empty()) return found;
-    }
+  const StandIn* s = standInFor(windowsProgram);
+  if (s == nullptr) return {};
+  for (std::string_view candidate : s->candidates) {
+    std::string found = findExecutable(candidate, searchPath);
+    if (!found.empty()) return found;
   }
   return {};
+}
+
+std::optional<InstalledProgram> installedProgram(std::string_view windowsProgram) {
+  const StandIn* s = standInFor(windowsProgram);
+  if (s == nullptr || s->installedFolder.empty()) return std::nullopt;
+  return InstalledProgram{std::string(s->candidates.front()), std::string(s->installedFolder)};
+}
+
+AssociatedApplication associatedApplication(std::string_view windowsProgram, Launcher& via) {
+  const StandIn* s = standInFor(windowsProgram);
+  if (s == nullptr || s->documentType.empty()) return {};
+  AssociatedApplication result;
+  result.entry = via.defaultApplication(std::string(s->documentType));
+  const std::string entry = lower(result.entry);
+  for (std::string_view mark : s->marks)
+    if (entry.find(mark) != std::string::npos) result.isProgram = true;
+  return result;
 }
 
 }  // namespace platform

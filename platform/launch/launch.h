@@ -27,7 +27,19 @@ class Launcher {
   // The desktop entry of the MIME type's default application ("org.example.Viewer.desktop"),
   // "" when there is none.
   virtual std::string defaultApplication(const std::string& mimeType) = 0;
+  // A command as the user configures it ("gedit", "\"/opt/My Editor/edit\" --new-window")
+  // split into the program and its arguments: blanks separate, double quotes group, three
+  // double quotes in a row stand for one. The Qt launcher leaves it to QProcess::splitCommand.
+  virtual std::vector<std::string> splitCommand(const std::string& command);
+
+  // Starts the configured command with one argument more, the file: the file stays one argument
+  // however it is spelled. A command that names an existing file as a whole (a path with blanks)
+  // is that program; any other is split. False for a command without a program.
+  bool startCommand(const std::string& command, const std::string& file);
 };
+
+// The splitting of Launcher::splitCommand, without Qt.
+std::vector<std::string> splitCommandLine(std::string_view command);
 
 // The process-wide launcher: the one installed last, or one that starts nothing.
 Launcher& launcher();
@@ -82,10 +94,37 @@ std::string findExecutable(std::string_view name, std::string_view searchPath);
 // The process's PATH.
 std::string processSearchPath();
 
-// The Linux stand-in of a Windows program that the program names ("notepad.exe", compared
-// without regard to case): the first program of its kind found on the search path, as a full
-// path; "" when none is installed or the name has no stand-in.
+// ---- Linux stand-ins of the Windows programs and look-ups the program names -------------------
+// One table (launch.cpp) holds them: "notepad.exe" (a text editor), "excel.exe" (a spreadsheet),
+// "googleearth.exe" (Google Earth: where it is installed, and the KML type whose default
+// application may be it). Windows names are compared without regard to case.
+
+// The KML document type.
+inline constexpr std::string_view kKmlMimeType = "application/vnd.google-earth.kml+xml";
+
+// The stand-in of a Windows program that the program starts by name: the first program of its
+// kind found on the search path, as a full path; "" when none is installed or the name has no
+// stand-in.
 std::string standInProgram(std::string_view windowsProgram,
                            std::string_view searchPath = processSearchPath());
+
+// Where a Windows program is looked for below the program folders (GETAPPPATH's program file and
+// folder): the Linux program file and its folder; nothing for a name without such a row.
+struct InstalledProgram {
+  std::string program;  // "google-earth-pro"
+  std::string folder;   // "google/earth/pro", below a program folder
+};
+std::optional<InstalledProgram> installedProgram(std::string_view windowsProgram);
+
+// The program associated with the Windows program's documents (FindExecutableA on one of them):
+// the desktop entry of the default application of the row's document type, and whether that
+// entry is the program itself (its name, in lower case, holds one of the row's marks:
+// "googleearth", "google-earth"). An empty entry when the row has no type or the desktop no
+// default.
+struct AssociatedApplication {
+  std::string entry;
+  bool isProgram = false;
+};
+AssociatedApplication associatedApplication(std::string_view windowsProgram, Launcher& via = launcher());
 
 }  // namespace platform

@@ -31,6 +31,12 @@ std::string QtLauncher::defaultApplication(const std::string& mimeType) {
   return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().toStdString();
 }
 
+std::vector<std::string> QtLauncher::splitCommand(const std::string& command) {
+  std::vector<std::string> words;
+  for (const QString& word : QProcess::splitCommand(QString::fromStdString(command))) words.push_back(word.toStdString());
+  return words;
+}
+
 void installQtLauncher() {
   static QtLauncher qtLauncher;
   setLauncher(&qtLauncher);

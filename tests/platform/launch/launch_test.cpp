@@ -95,3 +95,88 @@ TEST(Launcher, QtLauncherPassesEachArgumentWhole) {
   EXPECT_FALSE(qt.startProgram((dir / "missing").string(), {}));
   fs::remove_all(dir);
 }
+
+TEST(Launcher, ConfiguredCommandsSplitAsQtSplitsThem) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"gedit", {"gedit"}},
+      {"  kate   --new\t-b ", {"kate", "--new", "-b"}},
+      {"\"/opt/My Editor/edit\" --tab", {"/opt/My Editor/edit", "--tab"}},
+      {"say \"\"\"quoted\"\"\"", {"say", "\"quoted\""}},
+      {"a\"b c\"d e", {"ab cd", "e"}},
+      {"empty \"\" group", {"empty", "group"}},
+      {"open \"unterminated arg", {"open", "unterminated arg"}},
+      {"four\"\"\"\"x y\"", {"four\"x y"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  platform::QtLauncher qt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(platform::splitCommandLine(c.command), c.words);
+    EXPECT_EQ(qt.splitCommand(c.command), c.words);
+  }
+}
+
+TEST(Launcher, ConfiguredCommandGetsTheFileAsOneArgument) {
+  platform::RecordingLauncher fake;
+  const std::string file = "/tmp/my files/a b;c $(x).csv";
+  EXPECT_TRUE(fake.startCommand("\"/opt/My Editor/edit\" --tab", file));
+  EXPECT_TRUE(fake.startCommand("gedit", file));
+  EXPECT_FALSE(fake.startCommand("  ", file));
+  // A program whose path holds blanks, named whole as the viewer settings keep it.
+  const fs::path dir = freshDir("whole");
+  fs::create_directories(dir / "My Editor");
+  const fs::path editor = dir / "My Editor" / "edit now";
+  writeFile(editor, "#!/bin/sh\n", true);
+  EXPECT_TRUE(fake.startCommand(" " + editor.string() + " ", file));
+  EXPECT_TRUE(fake.startCommand(editor.string() + " --tab", file)) << "with arguments it is split";
+  using K = platform::RecordingLauncher::Kind;
+  const std::vector<platform::RecordingLauncher::Request> expected = {
+      {K::Program, "/opt/My Editor/edit", {"--tab", file}},
+      {K::Program, "gedit", {file}},
+      {K::Program, editor.string(), {file}},
+      {K::Program, (dir / "My").string(), {"Editor/edit", "now", "--tab", file}}};
+  EXPECT_EQ(fake.requests(), expected);
+  fs::remove_all(dir);
+}
+
+TEST(Launcher, SpreadsheetAndGoogleEarthStandIns) {
+  const fs::path dir = freshDir("sheet");
+  writeFile(dir / "gnumeric", "#!/bin/sh\n", true);
+  EXPECT_EQ(platform::standInProgram("Excel.exe", dir.string()), (dir / "gnumeric").string());
+  writeFile(dir / "localc", "#!/bin/sh\n", true);
+  EXPECT_EQ(platform::standInProgram("excel.exe", dir.string()), (dir / "localc").string());
+  fs::remove_all(dir);
+
+  const auto earth = platform::installedProgram("GoogleEarth.exe");
+  ASSERT_TRUE(earth);
+  EXPECT_EQ(earth->program, "google-earth-pro");
+  EXPECT_EQ(earth->folder, "google/earth/pro");
+  EXPECT_FALSE(platform::installedProgram("notepad.exe"));
+
+  struct Case {
+    const char* entry;
+    bool isProgram;
+  };
+  const Case entries[] = {{"google-earth-pro.desktop", true},
+                          {"GoogleEarth.desktop", true},
+                          {"org.kde.marble.desktop", false},
+                          {"", false}};
+  for (const Case& c : entries) {
+    SCOPED_TRACE(c.entry);
+    platform::RecordingLauncher fake;
+    fake.answerMimeDefault(c.entry);
+    const platform::AssociatedApplication app = platform::associatedApplication("googleearth.exe", fake);
+    EXPECT_EQ(app.entry, c.entry);
+    EXPECT_EQ(app.isProgram, c.isProgram);
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests()[0].target, platform::kKmlMimeType);
+  }
+  platform::RecordingLauncher fake;
+  EXPECT_EQ(platform::associatedApplication("notepad.exe", fake).entry, "");
+  EXPECT_TRUE(fake.requests().empty()) << "a program without a document type asks nothing";
+}
