@@ -7,12 +7,19 @@
 namespace kv::mainwin {
 
 void MainTransformationWindow::peripheralCommand(std::string_view name, const std::optional<std::string>& argument) {
-  // The call point of the model's viewer and web-map methods (PRODATEIBEARBQUELL,
-  // PRODATEIBEARBZIEL, PRODATEIBEARBPROTO, PROGOOGLEMAPS, PROGOOGLEEARTH with the file, or without
-  // one, BUTGOOGLEINFO): each name runs the model method of that name. Until the model has
-  // them, the commands open nothing.
-  (void)name;
-  (void)argument;
+  DTAKOORDTRANS& m = *model_;
+  if (name == "PRODATEIBEARBQUELL")
+    m.PRODATEIBEARBQUELL();
+  else if (name == "PRODATEIBEARBZIEL")
+    m.PRODATEIBEARBZIEL();
+  else if (name == "PRODATEIBEARBPROTO")
+    m.PRODATEIBEARBPROTO();
+  else if (name == "PROGOOGLEMAPS")
+    m.PROGOOGLEMAPS();
+  else if (name == "PROGOOGLEEARTH")
+    m.PROGOOGLEEARTH(argument);
+  else if (name == "BUTGOOGLEINFO")
+    m.BUTGOOGLEINFO();
 }
 
 }  // namespace kv::mainwin
