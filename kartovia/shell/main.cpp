@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "kartovia/params/param_window.h"
 #include "kartovia/shell/program_main.h"
 #include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/views/fractal_window.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
                             [](std::string_view file) { return kv::views::showShapeQuell(std::string(file)); });
     factory.registerCreator("SHAPEZIEL",
                             [](std::string_view file) { return kv::views::showShapeZiel(std::string(file)); });
+    kv::params::registerParamWindows();  // KOORDSYS, ELLIPSOID, BEZSYS, AKTPAR, NTV2
     return kv::shell::runProgram(argc, argv);
 }
