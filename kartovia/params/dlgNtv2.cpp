@@ -206,10 +206,12 @@ void DLGNTV2::BUTDATEIWAEHL() {
         edit("MLEDATEIPARA").setText("");
         forget();
       }
-    } else {
-      setPath(old);
-      _CNTV2DATEI = old;
     }
+  }
+  // A choice that was not taken shows the file in force again, also when none was in force.
+  if (chosen.empty()) {
+    setPath(old);
+    _CNTV2DATEI = old;
   }
 }
 
