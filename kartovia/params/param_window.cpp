@@ -208,8 +208,10 @@ void ParamWindow::FARBENNEU() {
   if (first != nullptr && first->widget().palette().color(QPalette::Base) != colour) {
     for (int id : t.colourFields) {
       if (ui::Control* c = controlById(id)) {
+        // Disabled fields keep the style's look.
         QPalette p = c->widget().palette();
-        p.setColor(QPalette::Base, colour);
+        p.setColor(QPalette::Active, QPalette::Base, colour);
+        p.setColor(QPalette::Inactive, QPalette::Base, colour);
         c->widget().setPalette(p);
       }
     }

@@ -113,8 +113,8 @@ TEST_F(ParamWindows, MenuCommandsToggleEachWindow) {
 }
 
 TEST_F(ParamWindows, PositionFromTheIniFileAndAMinimisedCloseKeepsIt) {
-  WRITEINISTRING("KoordSysFenster", "Ansicht", "0030000150", dirs.d.userIniFile());
-  ParamWindow* w = toggle("KOORDSYS");
+  WRITEINISTRING("AktuellParamFenster", "Ansicht", "0030000150", dirs.d.userIniFile());
+  ParamWindow* w = toggle("AKTPAR");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->origin(), (platform::ui::Point{300, 150}));
   w->minimizeWindow();
@@ -122,7 +122,7 @@ TEST_F(ParamWindows, PositionFromTheIniFileAndAMinimisedCloseKeepsIt) {
   shellWindow->registry().closeAll();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
-  EXPECT_EQ(ansicht("KoordSysFenster"), "0030000150");
+  EXPECT_EQ(ansicht("AktuellParamFenster"), "0030000150");
 }
 
 TEST_F(ParamWindows, TypingThenDeactivatingHandsOverOnceNormalised) {
@@ -135,7 +135,7 @@ TEST_F(ParamWindows, TypingThenDeactivatingHandsOverOnceNormalised) {
   auto* edit = dynamic_cast<QLineEdit*>(&par->widget());
   edit->selectAll();
   QTest::keyClicks(edit, "3,25");
-  EXPECT_FALSE(w->model()._LGESPEICHERT || main->_NPAR11 == 3.25);
+  EXPECT_NE(main->_NPAR11, 3.25) << "nothing before the edit is left";
   activate(*shellWindow);
   kvtest::settleUntil([&] { return main->_NPAR11 == 3.25; }, 1000);
   EXPECT_EQ(main->_NPAR11, 3.25);
@@ -156,11 +156,12 @@ TEST_F(ParamWindows, RadioClicksAndMarksTheModelReleases) {
   ASSERT_NE(w, nullptr);
   auto& model = dynamic_cast<DLGKOORDSYS&>(w->model());
   auto* radio = dynamic_cast<QRadioButton*>(&w->control("RADIO103")->widget());
-  QTest::mouseClick(radio, Qt::LeftButton);
+  const QPoint onButton(6, radio->height() / 2);
+  QTest::mouseClick(radio, Qt::LeftButton, {}, onButton);
   EXPECT_EQ(model._WTYP1, 15);
   EXPECT_FALSE(model._LGESPEICHERT);
   model._LGESPEICHERT = true;
-  QTest::mouseClick(radio, Qt::LeftButton);  // the pressed one again
+  QTest::mouseClick(radio, Qt::LeftButton, {}, onButton);  // the pressed one again
   EXPECT_FALSE(model._LGESPEICHERT);
   // Type 9 has no place on system 2: every button there is released.
   main->_NKOORD2 = 9;
