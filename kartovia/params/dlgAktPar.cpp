@@ -18,7 +18,6 @@ DLGAKTPAR::DLGAKTPAR(ParamsContext context) : ParamDialog(dlgAktParTraits(), dlg
 
 void DLGAKTPAR::initLastStep() {
   AKTUALISIEREN();
-  if (ControlModel* help = byId(101)) requestFocus(*help);
 }
 
 void DLGAKTPAR::spracheTail() {

@@ -52,7 +52,6 @@ std::array<double*, 14> DLGBEZUGSYS::mainValues() {
 
 void DLGBEZUGSYS::initLastStep() {
   UEBERNEHMEN();
-  requestFocus(edit("VX1"));
 }
 
 void DLGBEZUGSYS::UEBERNEHMEN() {

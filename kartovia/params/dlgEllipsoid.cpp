@@ -89,7 +89,6 @@ void DLGELLIPSOID::initPreparation() {
 
 void DLGELLIPSOID::initLastStep() {
   UEBERNEHMEN();
-  requestFocus(edit("HAGRQ"));
 }
 
 void DLGELLIPSOID::UEBERNEHMEN() {

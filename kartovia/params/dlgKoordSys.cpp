@@ -90,7 +90,6 @@ void DLGKOORDSYS::initPreparation() {
 
 void DLGKOORDSYS::initLastStep() {
   UEBERNEHMEN();
-  requestFocus(edit("PAR11"));
 }
 
 void DLGKOORDSYS::UEBERNEHMEN() {

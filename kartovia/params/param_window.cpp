@@ -5,6 +5,8 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include <map>
+
 #include "kartovia/params/dlgAktPar.h"
 #include "kartovia/params/dlgBezugSys.h"
 #include "kartovia/params/dlgEllipsoid.h"
@@ -86,6 +88,7 @@ ParamWindow::ParamWindow(shell::WINSHELL& shell, std::unique_ptr<ParamDialog> mo
     SPRACHE();
   }
   model_->initLastStep();
+  if (ControlModel* first = model_->byId(t.initFocusId)) focusRequested(*first);
 }
 
 ParamWindow::~ParamWindow() {
@@ -175,10 +178,11 @@ void ParamWindow::onControlClicked(ui::Control& control) {
 }
 
 void ParamWindow::onControlHovered(ui::Control& control) {
-  // Resting on one control shows its description once.
-  static const ui::Control* last = nullptr;
-  if (last == &control) return;
-  last = &control;
+  // Resting on one control shows its description once; the last control is one for each class.
+  static std::map<std::string, int, std::less<>> last;
+  int& id = last[model_->traits().className];
+  if (id == control.id()) return;
+  id = control.id();
   statusText(control.hyperLabel().description);
 }
 
@@ -205,7 +209,7 @@ void ParamWindow::FARBENNEU() {
   const FrameTraits& t = model_->traits();
   const QColor colour = colourOf(shell_.config().programColours[static_cast<std::size_t>(t.brush - 1)]);
   ui::Control* first = t.colourFields.empty() ? nullptr : controlById(t.colourFields.front());
-  if (first != nullptr && first->widget().palette().color(QPalette::Base) != colour) {
+  if (first != nullptr && first->widget().palette().color(QPalette::Active, QPalette::Base) != colour) {
     for (int id : t.colourFields) {
       if (ui::Control* c = controlById(id)) {
         // Disabled fields keep the style's look.

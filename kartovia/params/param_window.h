@@ -63,6 +63,7 @@ class ParamWindow : public GDIALOGWINDOW,
   bool isVisibleWindow() const override { return isShown(); }
   void SHOW(int showState) override;
   void TOTOP() override { bringToTop(); }
+  void enableWindow(bool enabled) override { setEnabled(enabled); }
   void placeTopLeft(int x, int y) override;
 
   // ---- ParamDialogView ----

@@ -151,6 +151,25 @@ TEST_F(ParamWindows, TypingThenDeactivatingHandsOverOnceNormalised) {
   EXPECT_EQ(main->_NPAR11, 4.0);
 }
 
+TEST_F(ParamWindows, OpeningFocusesTheFirstParameterOrTheHelpButton) {
+  const struct {
+    const char* key;
+    const char* control;
+  } cases[] = {{"KOORDSYS", "PAR11"}, {"ELLIPSOID", "BUTHILFE"}, {"BEZSYS", "VX1"}, {"AKTPAR", "BUTHILFE"}};
+  for (const auto& c : cases) {
+    ParamWindow* w = toggle(c.key);
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    // The ellipsoid window's first axis is disabled for a predefined ellipsoid: no edit has it.
+    if (std::string(c.key) == "ELLIPSOID") {
+      EXPECT_FALSE(w->control("HAGRQ")->focused());
+    } else {
+      EXPECT_TRUE(kvtest::settleUntil([&] { return w->control(c.control)->focused(); }, 500)) << c.key;
+    }
+    toggle(c.key);
+  }
+}
+
 TEST_F(ParamWindows, RadioClicksAndMarksTheModelReleases) {
   ParamWindow* w = toggle("KOORDSYS");
   ASSERT_NE(w, nullptr);
@@ -183,7 +202,7 @@ TEST_F(ParamWindows, TooltipColourAndLanguageBroadcasts) {
   EXPECT_FALSE(w->toolTipsShown());
   shellWindow->config().programColours[0] = shell::Colour{10, 20, 30};
   shellWindow->registry().broadcastFARBENNEU(nullptr);
-  EXPECT_EQ(w->control("HAGRQ")->widget().palette().color(QPalette::Base), QColor(10, 20, 30));
+  EXPECT_EQ(w->control("HAGRQ")->widget().palette().color(QPalette::Active, QPalette::Base), QColor(10, 20, 30));
   const std::string bessel = w->control("RADIOBUTTON3")->text();
   shellWindow->languages().setLanguage("ger");
   shellWindow->registry().broadcastSPRACHE(nullptr, nullptr);
