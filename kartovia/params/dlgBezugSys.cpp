@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "kartovia/params/param_layouts.h"
-#include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/util/numtext.h"
 #include "platform/runtime/numbers.h"
 
@@ -15,8 +14,6 @@ constexpr int kRotationsTitle = 2;
 constexpr int kRotationsTitleIso = 3;
 constexpr int kDefaultsQuestion = 6;
 constexpr int kNoDescription = 7;
-constexpr int kLoadCaption = 8;
-constexpr int kSaveCaption = 13;
 
 const char* const kMethods[4] = {"HELMERTFRAME", "HELMERTVECTOR", "HELMERTISO19111", "MOLODENSKI"};
 
@@ -139,13 +136,7 @@ void DLGBEZUGSYS::BUTSTANDARD() {
   UEBERNEHMEN();
 }
 
-void DLGBEZUGSYS::BUTUSERELLIPSOID() {
-  shell::ToolWindow* window = nullptr;
-  if (main().shell().registry().WINGET("ELLIPSOID", window) && window != nullptr)
-    window->TOTOP();
-  else
-    shell::toolWindowFactory().open("ELLIPSOID");
-}
+void DLGBEZUGSYS::BUTUSERELLIPSOID() { openEllipsoidWindow(); }
 
 bool DLGBEZUGSYS::command(std::string_view name) {
   if (name == "BUTSTANDARD") {
@@ -174,18 +165,12 @@ std::vector<std::string> DLGBEZUGSYS::kntLines(const std::string& description) c
 }
 
 void DLGBEZUGSYS::PROKONFSICHERN(const std::string& description) {
-  shell::SettingsFiles files = settingsFiles();
-  if (files.save(view() ? view()->ownerWindow() : nullptr, shell::kKNT, settingsTexts(kSaveCaption),
-                 kntLines(description)))
-    _CKOMMENTAR = description;
+  saveSettings(shell::kKNT, kntLines(description), description);
 }
 
 std::string DLGBEZUGSYS::PROKONFLADEN() {
-  shell::SettingsFiles files = settingsFiles();
-  std::optional<std::vector<std::string>> lines =
-      files.load(view() ? view()->ownerWindow() : nullptr, shell::kKNT, settingsTexts(kLoadCaption));
+  std::optional<std::vector<std::string>> lines = loadSettings(shell::kKNT, 17);
   if (!lines) return _CKOMMENTAR;
-  lines->resize(std::max<std::size_t>(lines->size(), 17));
   const auto number = [](const std::string& t) {
     return static_cast<std::uint16_t>(std::clamp(platform::Val(t), 0.0, 65535.0));
   };

@@ -15,8 +15,6 @@ constexpr int kInvalid = 2;
 constexpr int kPredefinedSuffix = 3;
 constexpr int kDefaultsQuestion = 6;
 constexpr int kNoDescription = 7;
-constexpr int kLoadCaption = 8;
-constexpr int kSaveCaption = 13;
 constexpr std::uint16_t kOwnAxes = 1000;
 
 constexpr double kMinAxis = 6000000.0;
@@ -272,18 +270,12 @@ std::vector<std::string> DLGELLIPSOID::kneLines(const std::string& description) 
 }
 
 void DLGELLIPSOID::PROKONFSICHERN(const std::string& description) {
-  shell::SettingsFiles files = settingsFiles();
-  if (files.save(view() ? view()->ownerWindow() : nullptr, shell::kKNE, settingsTexts(kSaveCaption),
-                 kneLines(description)))
-    _CKOMMENTAR = description;
+  saveSettings(shell::kKNE, kneLines(description), description);
 }
 
 std::string DLGELLIPSOID::PROKONFLADEN() {
-  shell::SettingsFiles files = settingsFiles();
-  std::optional<std::vector<std::string>> lines =
-      files.load(view() ? view()->ownerWindow() : nullptr, shell::kKNE, settingsTexts(kLoadCaption));
+  std::optional<std::vector<std::string>> lines = loadSettings(shell::kKNE, 7);
   if (!lines) return _CKOMMENTAR;
-  lines->resize(std::max<std::size_t>(lines->size(), 7));
   const auto number = [](const std::string& t) {
     return static_cast<std::uint16_t>(std::clamp(platform::Val(t), 0.0, 65535.0));
   };

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "kartovia/params/param_layouts.h"
-#include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/util/numtext.h"
 #include "platform/runtime/numbers.h"
 
@@ -18,8 +17,6 @@ constexpr int kTypes2[16] = {1, 2, 15, 3, 4, 10, 5, 6, 7, 8, 19, 13, 14, 12, 16,
 constexpr int kIncomplete = 2;
 constexpr int kDefaultsQuestion = 6;
 constexpr int kNoDescription = 7;
-constexpr int kLoadCaption = 8;
-constexpr int kSaveCaption = 13;
 
 std::string radioName(int system, int place) { return "RADIO" + std::to_string(system * 100 + place); }
 std::string editName(int system, int i) { return "PAR" + std::to_string(system * 10 + i); }
@@ -229,13 +226,7 @@ void DLGKOORDSYS::BUTSTANDARD() {
   UEBERNEHMEN();
 }
 
-void DLGKOORDSYS::BUTUSERELLIPSOID() {
-  shell::ToolWindow* window = nullptr;
-  if (main().shell().registry().WINGET("ELLIPSOID", window) && window != nullptr)
-    window->TOTOP();
-  else
-    shell::toolWindowFactory().open("ELLIPSOID");
-}
+void DLGKOORDSYS::BUTUSERELLIPSOID() { openEllipsoidWindow(); }
 
 bool DLGKOORDSYS::command(std::string_view name) {
   if (name == "BUTSTANDARD") {
@@ -278,18 +269,13 @@ std::vector<std::string> DLGKOORDSYS::knkLines(const std::string& description) c
 }
 
 void DLGKOORDSYS::PROKONFSICHERN(const std::string& description) {
-  shell::SettingsFiles files = settingsFiles();
-  if (files.save(view() ? view()->ownerWindow() : nullptr, shell::kKNK, settingsTexts(kSaveCaption),
-                 knkLines(description)))
-    _CKOMMENTAR = description;
+  saveSettings(shell::kKNK, knkLines(description), description);
 }
 
 std::string DLGKOORDSYS::PROKONFLADEN() {
-  shell::SettingsFiles files = settingsFiles();
-  std::optional<std::vector<std::string>> lines =
-      files.load(view() ? view()->ownerWindow() : nullptr, shell::kKNK, settingsTexts(kLoadCaption));
+  std::string path;
+  std::optional<std::vector<std::string>> lines = loadSettings(shell::kKNK, 19, &path);
   if (!lines) return _CKOMMENTAR;
-  lines->resize(std::max<std::size_t>(lines->size(), 19));
   const auto typeOf = [](const std::string& t, int max) {
     const double v = platform::Val(t);
     return (v >= 1 && v <= max && v == std::floor(v)) ? static_cast<int>(v) : 0;
@@ -297,7 +283,7 @@ std::string DLGKOORDSYS::PROKONFLADEN() {
   const int t1 = typeOf((*lines)[0], kMaxType1), t2 = typeOf((*lines)[1], kMaxType2);
   if (t1 == 0 || t2 == 0) {
     // No row holds such a type: the file is refused as a whole.
-    showError(files.lastPath() + ": " + text(12));
+    showError(path + ": " + text(12));
     return _CKOMMENTAR;
   }
   _WTYP1 = static_cast<std::uint16_t>(t1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kartovia/shell/tool_window_factory.h"
 #include "platform/ui/userDialogs.h"
 
 namespace kv::params {
@@ -157,6 +158,29 @@ shell::SettingsFileTexts ParamDialog::settingsTexts(int caption) const {
 
 shell::SettingsFiles ParamDialog::settingsFiles() const {
   return shell::SettingsFiles(main().shell().config().settingsDirectory, main().shell().errorWindow());
+}
+
+void ParamDialog::saveSettings(const shell::SettingsFileKind& kind, const std::vector<std::string>& lines,
+                               const std::string& description) {
+  shell::SettingsFiles files = settingsFiles();
+  if (files.save(view_ ? view_->ownerWindow() : nullptr, kind, settingsTexts(13), lines)) _CKOMMENTAR = description;
+}
+
+std::optional<std::vector<std::string>> ParamDialog::loadSettings(const shell::SettingsFileKind& kind,
+                                                                  std::size_t lines, std::string* path) {
+  shell::SettingsFiles files = settingsFiles();
+  std::optional<std::vector<std::string>> read = files.load(view_ ? view_->ownerWindow() : nullptr, kind, settingsTexts(8));
+  if (path) *path = files.lastPath();
+  if (read && read->size() < lines) read->resize(lines);
+  return read;
+}
+
+void ParamDialog::openEllipsoidWindow() {
+  shell::ToolWindow* window = nullptr;
+  if (main().shell().registry().WINGET("ELLIPSOID", window) && window != nullptr)
+    window->TOTOP();
+  else
+    shell::toolWindowFactory().open("ELLIPSOID");
 }
 
 void ParamDialog::requestFocus(ControlModel& control) {

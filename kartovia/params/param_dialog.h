@@ -157,6 +157,17 @@ class ParamDialog : protected mainwin::ControlOwner, public shell::SettingsFileO
   // messages texts 11 and 12.
   shell::SettingsFileTexts settingsTexts(int caption) const;
   shell::SettingsFiles settingsFiles() const;
+  // The save flow of the dialog's settings file (caption text 13); the description becomes
+  // _CKOMMENTAR once the file is written.
+  void saveSettings(const shell::SettingsFileKind& kind, const std::vector<std::string>& lines,
+                    const std::string& description);
+  // The load flow (caption text 8): the lines after the header, at least `lines` of them (a file
+  // that ends early gives empty ones); nothing after a cancel or a reported failure. `path`
+  // receives the file chosen.
+  std::optional<std::vector<std::string>> loadSettings(const shell::SettingsFileKind& kind, std::size_t lines,
+                                                       std::string* path = nullptr);
+  // The user ellipsoid window: brought to the top when open, else opened.
+  void openEllipsoidWindow();
   void requestFocus(ControlModel& control);
 
   // The text that the edit held when it gained the focus (one for all windows).

@@ -107,6 +107,7 @@ TEST(Ntv2, AnAsciiGridIsConvertedOnYesOnly) {
   EXPECT_EQ(d->_CNTV2DATEI, "");
   EXPECT_EQ(p.fx.w()._CDATEINAMENTV2, "");
   EXPECT_NE(d->edit("MLEDATEIPARA").text().find("TESTF"), std::string::npos) << "the refused file's header stays";
+  EXPECT_EQ(d->edit("SLEDATEINAME").text(), "") << "no file is in force: the path field shows none again";
   EXPECT_FALSE(fs::exists(p.folder / "Grid.gsb"));
   p.choose(*d, gsa, platform::ui::IDYES);
   const std::string gsb = p.folder / "Grid.gsb";
