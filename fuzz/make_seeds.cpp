@@ -606,6 +606,7 @@ void settingsSeeds() {
 
 // The parameter windows' files: a byte choosing the kind, then the file.
 void paramFileSeeds() {
+    namespace shell = kv::shell;
     seed("kv_param_files", "mercator.knk",
          std::string("\x00", 1) + shell::settingsFileBytes(shell::kKNK, {"15", "02", "12.5", "0.0", "500000.0", "0.0",
                                                                           "0.9996", "", "", "", "-177.0", "6.0",

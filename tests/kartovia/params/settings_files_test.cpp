@@ -62,6 +62,26 @@ TEST(ParamsFiles, KnkGoldenAndBack) {
   EXPECT_EQ(readBytes(file + "x"), kKnk);
 }
 
+TEST(ParamsFiles, TypeNineteenLoadsBackIntoPlaceElevenOfSystemTwo) {
+  ParamsFixture p;
+  auto d = p.open<DLGKOORDSYS>();
+  ParamsFixture::click(*d, "RADIO211", {"RADIO202", "RADIO211"});
+  const char* typed[5] = {"-45", "0", "0", "0", "1"};
+  for (int i = 0; i < 5; ++i) ParamsFixture::type(*d, "PAR2" + std::to_string(i + 1), typed[i]);
+  const std::string file = p.folder / "south.knk";
+  chooseFile(p, file);
+  d->PROKONFSICHERN("south");
+  EXPECT_EQ(readBytes(file).substr(0, 22), "KARTOVIA KNK\r\n02\r\n19\r\n");
+  ParamsFixture q;
+  auto e = q.open<DLGKOORDSYS>();
+  chooseFile(q, file);
+  e->PROKONFLADEN();
+  EXPECT_EQ(e->_WTYP2, 19);
+  EXPECT_TRUE(e->radio("RADIO211").checked());
+  EXPECT_EQ(q.fx.w()._NKOORD2, 19);
+  EXPECT_EQ(e->edit("PAR21").text(), "-45.0");
+}
+
 TEST(ParamsFiles, KneGoldenAndBack) {
   ParamsFixture p;
   auto d = p.open<DLGELLIPSOID>();
