@@ -612,6 +612,26 @@ void settingsSeeds() {
          "ParaKomDatei=\" lead\"\r\nPara3D=T\r\nParaMultiplikQuell=1e999\r\nParaDateiKonf=;;;;\r\n");
 }
 
+// The parameter windows' files: a byte choosing the kind, then the file.
+void paramFileSeeds() {
+    namespace shell = kv::shell;
+    seed("kv_param_files", "mercator.knk",
+         std::string("\x00", 1) + shell::settingsFileBytes(shell::kKNK, {"15", "02", "12.5", "0.0", "500000.0", "0.0",
+                                                                          "0.9996", "", "", "", "-177.0", "6.0",
+                                                                          "500000.0", "0.0", "0.9996", "0.0", "0.0",
+                                                                          "0.0", "Mercator"}));
+    seed("kv_param_files", "bad-type.knk", std::string("\x00", 1) + "KARTOVIA KNK\r\n17\r\n20\r\nx\r\n");
+    seed("kv_param_files", "own-target.kne",
+         "\x01" + shell::settingsFileBytes(shell::kKNE, {"0010", "1000", "6378137.0", "6356752.314245", "6400000.0",
+                                                         "6380000.0", "own target"}));
+    seed("kv_param_files", "short.kne", "\x01KARTOVIA KNE\r\n1000\r\n0077\r\n-5\r\n");
+    seed("kv_param_files", "molodenski.knt",
+         "\x02" + shell::settingsFileBytes(shell::kKNT, {"4", "1", "582.0", "105.0", "414.0", "0.0", "0.0", "0.0",
+                                                         "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                                                         "shift"}));
+    seed("kv_param_files", "method-7.knt", "\x02KARTOVIA KNT\r\n7\r\n9\r\n1,5\r\nabc\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -641,5 +661,6 @@ int main(int argc, char** argv) {
     nmeaSeeds();
     shapeSeeds();
     settingsSeeds();
+    paramFileSeeds();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kartovia/mainwin/window/main_transformation_window.h"
+#include "kartovia/params/param_window.h"
 #include "kartovia/shell/program_main.h"
 #include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/views/fractal_window.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
                             [](std::string_view file) { return kv::views::showShapeQuell(std::string(file)); });
     factory.registerCreator("SHAPEZIEL",
                             [](std::string_view file) { return kv::views::showShapeZiel(std::string(file)); });
+    kv::params::registerParamWindows();  // KOORDSYS, ELLIPSOID, BEZSYS, AKTPAR, NTV2
     kv::shell::ProgramHooks hooks;
     hooks.openMainWindow = [](kv::shell::WINSHELL& shell) { kv::mainwin::openMainWindow(shell); };
     return kv::shell::runProgram(argc, argv, hooks);
