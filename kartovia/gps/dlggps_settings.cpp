@@ -64,30 +64,7 @@ void DLGGPS::SPRACHE(kv::shell::NumberedTexts texts, bool visible) {
 
 // ---- Settings string --------------------------------------------------------------------------
 
-void DLGGPS::GRUNDEINSTELLUNG(std::string_view settings) {
-  if (trimmed(settings).empty() || settings.size() != 30) settings = kDefaultGpsSettings;
-  struct Combo {
-    const char* name;
-    const std::vector<ComboItem>& list;
-    int fallback;
-  };
-  const Combo combos[] = {{"COMPORT", _APORTS, 1},
-                          {"COMBAUD", _ABAUD, 6},
-                          {"COMBITS", _ABITS, 1},
-                          {"COMPARI", _APARITAET, 0},
-                          {"COMSTOP", _ASTOPBITS, 0}};
-  for (int i = 0; i < 5; ++i) {
-    int n = static_cast<int>(platform::Val(settings.substr(static_cast<std::size_t>(2 * i), 2)));
-    const auto& list = combos[i].list;
-    if (std::none_of(list.begin(), list.end(), [n](const ComboItem& item) { return item.value == n; }))
-      n = combos[i].fallback;
-    form.setValue(combos[i].name, n);
-  }
-  const auto& boxes = settingsFlagBoxes();
-  for (std::size_t k = 0; k < boxes.size(); ++k) form.setChecked(boxes[k], settings[10 + k] == 'T');
-  const double interval = platform::Val(settings.substr(25, 5));
-  form.setText("SLESEKUND", std::to_string(std::max<long long>(1, static_cast<long long>(interval))));
-}
+void DLGGPS::GRUNDEINSTELLUNG(std::string_view settings) { applySettingsString(form, settings); }
 
 std::string DLGGPS::settingsString() const { return settingsStringOf(form); }
 

@@ -1,5 +1,6 @@
 #include "kartovia/gps/gps_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/runtime/numbers.h"
@@ -37,6 +38,22 @@ const std::vector<std::string_view>& settingsFlagBoxes() {
       "CHECKHOEHEN",   "CHECKGESCHW",    "CHECKRICHT",  "CHECKZEIT",   "CHECKSATEL",
       "CHECKPUNKTNUM", "CHECKOSTZ",      "CHECKNORDZ",  "CHECKHOEHEZ", "CHECKPUNKTBESCH"};
   return boxes;
+}
+
+void applySettingsString(GpsForm& form, std::string_view settings) {
+  if (trimmed(settings).empty() || settings.size() != 30) settings = kDefaultGpsSettings;
+  constexpr int kFallback[] = {1, 6, 1, 0, 0};
+  for (int i = 0; i < 5; ++i) {
+    int n = static_cast<int>(platform::Val(settings.substr(static_cast<std::size_t>(2 * i), 2)));
+    const auto& items = form[kCombos[i]].items;
+    if (std::none_of(items.begin(), items.end(), [n](const ComboItem& item) { return item.value == n; }))
+      n = kFallback[i];
+    form.setValue(kCombos[i], n);
+  }
+  const auto& boxes = settingsFlagBoxes();
+  for (std::size_t k = 0; k < boxes.size(); ++k) form.setChecked(boxes[k], settings[10 + k] == 'T');
+  const double interval = platform::Val(settings.substr(25, 5));
+  form.setText("SLESEKUND", std::to_string(std::max<long long>(1, static_cast<long long>(interval))));
 }
 
 std::string settingsStringOf(const GpsForm& form) {

@@ -25,6 +25,11 @@ inline constexpr std::string_view kDefaultGpsSettings = "0106010000FFTTFFFFFFTFF
 // The check boxes of flags 1 to 15 in order.
 const std::vector<std::string_view>& settingsFlagBoxes();
 
+// Applies a settings string to the controls; a blank one, or one not 30 characters long, applies
+// the defaults. A combo value that none of the combo's items carries falls back (port 1, baud 6,
+// data bits 1, parity 0, stop bits 0); the interval is at least 1. Enabling is left alone.
+void applySettingsString(GpsForm& form, std::string_view settings);
+
 // The settings string of the controls; flags 12 to 14 "F".
 std::string settingsStringOf(const GpsForm& form);
 
