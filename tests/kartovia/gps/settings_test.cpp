@@ -41,7 +41,8 @@ class Answering {
  public:
   explicit Answering(kvtest::Pty& pty) : thread_([this, &pty] {
     while (!stop_) {
-      pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
+      // A short queue: what the port reads is fresh.
+      if (pty.queued() < 100) pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }) {}

@@ -202,7 +202,8 @@ TEST_F(GpsWindowTest, StatusReopensThePortOnAPtyAndStartsTriggering) {
   std::atomic<bool> stop{false};
   std::thread receiver([&] {
     while (!stop) {
-      pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
+      // A short queue: what the port reads is fresh.
+      if (pty.queued() < 100) pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
