@@ -594,6 +594,17 @@ std::string knaFile(const std::string& description, const std::string& coordinat
          "ParaWortSelekt      ", "ParaWertBeschr      ", "ParaKomDatei        "});
 }
 
+void gpsSettingsSeeds() {
+    namespace shell = kv::shell;
+    seed("kv_gps_settings", "saved.kng",
+         shell::settingsFileBytes(shell::kKNG, {"3", "5", "2", "1", "0", "T", "T", "F", "T", "T", "F", "T", "F", "T", "F",
+                                                 "T", "T", "42", "/data/Track 1.gps", "Messung S\xc3\xbc" "d"}));
+    seed("kv_gps_settings", "out-of-range.kng",
+         shell::settingsFileBytes(shell::kKNG, {"11", "-4", "999", "3", "1", "t", "", "TT", "x", "T", "F", "T", "F", "T",
+                                                 "F", "T", "T", "1e9", "", ""}));
+    seed("kv_gps_settings", "short.kng", "KARTOVIA KNG\r\n2\r\n5\r\nT\r\n");
+}
+
 void settingsSeeds() {
     namespace shell = kv::shell;
     // The first byte chooses the kind: KNA, KND, KNG, KNK, KNE, KNT.
@@ -662,5 +673,6 @@ int main(int argc, char** argv) {
     shapeSeeds();
     settingsSeeds();
     paramFileSeeds();
+    gpsSettingsSeeds();
     return 0;
 }

@@ -150,15 +150,7 @@ void DLGGPS::INIT() {
   form.setItems("COMBITS", _ABITS);
   form.setItems("COMPARI", _APARITAET);
   form.setItems("COMSTOP", _ASTOPBITS);
-  // The default settings (COM1, 4800 baud, 8N1, interval 10 s, longitude, latitude and point
-  // number); a stored settings string replaces them.
-  form.setValue("COMPORT", 1);
-  form.setValue("COMBAUD", 6);
-  form.setValue("COMBITS", 1);
-  form.setValue("COMPARI", 0);
-  form.setValue("COMSTOP", 0);
-  for (const char* box : {"CHECKLAENGE", "CHECKBREITE", "CHECKPUNKTNUM"}) form.setChecked(box, true);
-  form.setText("SLESEKUND", "10");
+  PROFILLADEN();
   for (const char* box : {"CHECKOSTZ", "CHECKNORDZ", "CHECKHOEHEZ"}) form.setEnabled(box, false);
   _LWERTTRANSF = false;
   _OSERIELL = services_.ports.createPort(services_.window.commSink());
@@ -168,6 +160,14 @@ void DLGGPS::INIT() {
     _CPUFFER.assign(_NPUFFERGROESSE, ' ');
   }
   showStatusLines();
+  // Each step only after the one before succeeded.
+  if (_LPORTWAROFFEN) {
+    BUTOEFFNEN();
+    if (_LPORTOFFEN) {
+      BUTTRIGGSTART();
+      if (_LTRIGGERUNG && _LDATEIWAROFFEN) BUTDATEIOEFFNEN();
+    }
+  }
 }
 
 void DLGGPS::closePortObject() {
@@ -189,6 +189,7 @@ void DLGGPS::closeRecordFileOnExit() {
 
 void DLGGPS::BEENDEN() {
   closePortObject();
+  PROFILSICHERN();
   closeRecordFileOnExit();
   ended_ = true;
 }

@@ -29,7 +29,9 @@
 #include "kartovia/gps/gps_form.h"
 #include "kartovia/gps/gps_services.h"
 #include "kartovia/gps/nmea.h"
+#include "kartovia/shell/dlg_konfig.h"
 #include "kartovia/shell/languages.h"
+#include "kartovia/shell/settings_files.h"
 #include "platform/files/files.h"
 #include "platform/serial/serial.h"
 
@@ -53,7 +55,16 @@ struct DlgGpsClassState {
   double walkLatitude = 4000.0;
 };
 
-class DLGGPS {
+// The source selection of GPS positions for the main window: continent entry 8, region entry 1,
+// system 32 (degrees and minutes run together), reference system 10, no zone.
+inline constexpr std::string_view kGpsSourceSelection = "00080001003200100000F00000000000000000000X";
+
+// The target file of a record file's hand-over: the record file's name up to the last "." of
+// its file name (not of its folders) followed by "out", or the name followed by ".out" when the
+// file name has no ".".
+std::string handOverTargetName(const std::string& recordFile);
+
+class DLGGPS : public kv::shell::SettingsFileOwner {
  public:
   explicit DLGGPS(GpsServices services);
   // Gives back what BEENDEN would (timers, port, record file) when it has not run.
@@ -64,13 +75,15 @@ class DLGGPS {
   static DlgGpsClassState& classState();
   static void resetClassState();
 
-  // The window's INIT after its form exists: flags, status numbers and the simulation interval,
-  // the choice lists (DATEN) in the combo boxes on the default settings (COM1, 4800 baud, 8 data
-  // bits, no parity, one stop bit, interval 10, longitude, latitude and point number), the
-  // computed-value boxes disabled, the serial-port object and the receive buffer.
+  // The window's INIT after its form exists and its texts are set: flags, status numbers and the
+  // simulation interval, the choice lists (DATEN) in the combo boxes, the profile of section
+  // GpsFenster (PROFILLADEN: place, settings, record file, description, what was open), the
+  // computed-value boxes disabled, the serial-port object and the receive buffer; then the port
+  // re-opened when it was open at the last close, triggering started when the port opened, and
+  // the record file re-opened when triggering runs and the file was open.
   void INIT();
-  // The close's clean-up: timers killed, port closed and destroyed, record file closed. The
-  // window writes its profile between the port and the file (the flags still tell what was open).
+  // The close's clean-up: timers killed, port closed and destroyed, the profile written (the
+  // flags still tell what was open), record file closed.
   void BEENDEN();
   void closePortObject();  // BEENDEN's steps 1 and 2
   void closeRecordFileOnExit();  // BEENDEN's step 4
@@ -82,8 +95,33 @@ class DLGGPS {
   void setTextTable(kv::shell::NumberedTexts texts);
   const std::string& text(int n) const { return _ATEXTE.text(n); }
 
+  // The language's texts: the text table; while the window is visible the choice lists are
+  // rebuilt and the parity list refilled with its selection kept; the status lines follow.
+  void SPRACHE(kv::shell::NumberedTexts texts, bool visible);
+
   // The five choice lists.
   void DATEN();
+
+  // Settings string and settings files.
+  // Applies a settings string; a missing, blank or not 30 characters long one applies the
+  // defaults. Combo values outside their lists fall back, the interval is at least 1.
+  void GRUNDEINSTELLUNG(std::string_view settings = {});
+  std::string settingsString() const;
+  void BUTSTANDARD();
+  void BUTKONFIGURATION();
+  // The *.kng file: written completely or not at all; the description is taken when it was.
+  void PROKONFSICHERN(const std::string& description) override;
+  // Loads a *.kng file: an open port and an open record file are closed first; returns _CGKOM.
+  std::string PROKONFLADEN() override;
+
+  // Section GpsFenster of the user INI file.
+  void PROFILLADEN();
+  void PROFILSICHERN();
+
+  // The hand-over to the main window: the record file as the source of a file run, or every
+  // measurement converted through the main window.
+  void BUTDATEITRANSF();
+  void BUTWERTTRANSF();
 
   // Window messages: WM_TIMER (wParam = timer id) and WM_COMMNOTIFY (wParam 1 = characters
   // received).
@@ -172,6 +210,9 @@ class DLGGPS {
   void resetPlot();
   void writeRecord(const std::string& line);
   bool viewWith(const std::string& viewer);
+  bool askHandOver();
+  void prepareMainWindow();
+  kv::shell::SettingsFileTexts settingsFileTexts(int captionText) const;
 
   GpsServices services_;
   std::recursive_mutex bufferLock_;  // the receive-buffer lock

@@ -10,9 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/serial/serial.h"
 
+namespace kv::shell {
+class DLGFEHLER;
+class SettingsFileOwner;
+class ToolWindow;
+}  // namespace kv::shell
 namespace platform {
 class Launcher;
 class RandomSource;
@@ -61,6 +67,23 @@ class GpsMainWindow {
   virtual bool is3DMode() const = 0;
   // DTAKOORDTRANS:CONTROLZUGRIFF: the main window's controls on or off.
   virtual void CONTROLZUGRIFF(bool enable) = 0;
+
+  // The hand-over of the record file or of the measuring (called while the GPS transfer flag is
+  // set): the defaults button (with the flag: constants and factors off, selections kept), the
+  // file names cleared, the source selection (side 1 = source), the source and target files,
+  // the default file-run settings, the option that copies the text around the coordinates and
+  // the derived file-run flags.
+  virtual void BUTSTANDARD() = 0;
+  virtual void DEACTIVATEDATEIEN() = 0;
+  // The values of COMKOORDQ and COMBEZQ.
+  virtual int sourceSystem() const = 0;
+  virtual int sourceReference() const = 0;
+  virtual void GRUNDEINSTELLUNG(const std::string& selection, int side, bool clear) = 0;
+  virtual void ACTIVATEDATEIQ(const std::string& file) = 0;
+  virtual void ACTIVATEDATEIZ(const std::string& file) = 0;
+  virtual void STANDARDDATEIPARA() = 0;
+  virtual void setTextUebernahme(bool on) = 0;  // _LTEXTUEBERNAHME
+  virtual void SETLOGIC() = 0;
 };
 
 // The position plot window (registered under "GPSPOS").
@@ -86,6 +109,11 @@ class GpsShell {
   virtual void setGpsDirectory(const std::string& directory) = 0;
   // The protocol directory (DateiPfadP, ending with "/"); it holds "protokol.dat".
   virtual std::string protocolDirectory() const = 0;
+  // WINGET: the first window registered under the key, null when there is none.
+  virtual kv::shell::ToolWindow* WINGET(std::string_view key) = 0;
+  // The settings files' error window and their directory (Config DateiPfadK, ending with "/").
+  virtual kv::shell::DLGFEHLER& errorWindow() = 0;
+  virtual std::string& settingsDirectory() = 0;
 };
 
 // The GPS window's own operations.
@@ -108,6 +136,14 @@ class GpsWindowOps {
   // Ends the window (the platform then closes it and its close runs DLGGPS::BEENDEN); called by
   // BUTBEENDEN, and after a receiver search when the close came while it ran.
   virtual void closeWindow() = 0;
+  // The window's origin on the screen (pixels from the top left) and its placing there, kept on
+  // the screen (FENAUFFENPOSITIONIEREN with the window's size).
+  virtual void windowOrigin(int& x, int& y) const = 0;
+  virtual void placeWindow(int x, int y) = 0;
+  virtual bool isMinimised() const = 0;
+  // The settings dialog (DLGKONFIG) over the window, modal, with the description; it calls the
+  // owner back.
+  virtual void openSettingsDialog(kv::shell::SettingsFileOwner& owner, const std::string& description) = 0;
 };
 
 // The local time of the computer.

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "kartovia/gps/gps_plot_window.h"
+#include "kartovia/gps/gps_window.h"
 #include "kartovia/mainwin/window/main_transformation_window.h"
 #include "kartovia/params/param_window.h"
 #include "kartovia/shell/program_main.h"
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     // The tool windows the shell and the main window open by key; the shell itself knows none.
     auto& factory = kv::shell::toolWindowFactory();
     factory.registerCreator("FRAKTALE", [](std::string_view) { return kv::views::openFractalWindow(); });
+    factory.registerCreator("GPS", [](std::string_view) { return kv::gps::openGpsWindow(); });
+    factory.registerCreator("GPSPOS", [](std::string_view) { return kv::gps::openGpsPlotWindow(); });
     factory.registerCreator("SHAPEQUELL",
                             [](std::string_view file) { return kv::views::showShapeQuell(std::string(file)); });
     factory.registerCreator("SHAPEZIEL",

@@ -8,12 +8,22 @@ kv::shell::NumberedTexts numberedTexts() {
   return texts;
 }
 
-GpsHarness::GpsHarness(std::vector<double> randomNumbers) : random(std::move(randomNumbers)) {
+const kv::shell::Localisation& FakeShell::languages() {
+  static const kv::shell::Localisation l{
+      kv::shell::LanguageTable::SPRACHENLADEN(std::string(KARTOVIA_SOURCE_DIR) + "/resources/")};
+  return l;
+}
+
+GpsHarness::GpsHarness(std::vector<double> randomNumbers) : GpsHarness({}, std::move(randomNumbers)) {}
+
+GpsHarness::GpsHarness(const std::function<void(GpsHarness&)>& beforeInit, std::vector<double> randomNumbers)
+    : random(std::move(randomNumbers)) {
   kv::gps::DLGGPS::resetClassState();
   kv::gps::GpsServices services{ports,  mainWindow, window, shell,  dialogs,
                                 events, launcher,   clock,  random, dir / "kartovia.ini"};
   gps = std::make_unique<kv::gps::DLGGPS>(services);
   gps->setTextTable(numberedTexts());
+  if (beforeInit) beforeInit(*this);
   gps->INIT();
 }
 

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "kartovia/gps/dlggps.h"
+#include "kartovia/shell/child_windows.h"
+#include "kartovia/shell/message_windows.h"
+#include "platform/sound/sound.h"
 #include "platform/launch/launch.h"
 #include "platform/runtime/random.h"
 #include "platform/ui/eventPump.h"
@@ -42,6 +45,24 @@ struct FakeMainWindow : kv::gps::GpsMainWindow {
   bool is3DMode() const override { return threeD; }
   void CONTROLZUGRIFF(bool enable) override { controlAccess.push_back(enable); }
 
+  // The hand-over: every call with the transfer flag at that moment ("BUTSTANDARD T").
+  void BUTSTANDARD() override { note("BUTSTANDARD"); }
+  void DEACTIVATEDATEIEN() override { note("DEACTIVATEDATEIEN"); }
+  int sourceSystem() const override { return system; }
+  int sourceReference() const override { return reference; }
+  void GRUNDEINSTELLUNG(const std::string& selection, int side, bool clear) override {
+    note("GRUNDEINSTELLUNG " + selection + " " + std::to_string(side) + (clear ? " clear" : ""));
+  }
+  void ACTIVATEDATEIQ(const std::string& file) override { note("ACTIVATEDATEIQ " + file); }
+  void ACTIVATEDATEIZ(const std::string& file) override { note("ACTIVATEDATEIZ " + file); }
+  void STANDARDDATEIPARA() override { note("STANDARDDATEIPARA"); }
+  void setTextUebernahme(bool on) override { note(on ? "_LTEXTUEBERNAHME on" : "_LTEXTUEBERNAHME off"); }
+  void SETLOGIC() override { note("SETLOGIC"); }
+  void note(const std::string& call) { handOver.push_back(call + (transfer ? " T" : " F")); }
+
+  std::vector<std::string> handOver;
+  int system = 6;
+  int reference = 10;
   std::vector<Call> calls;
   std::vector<bool> transferLog;
   std::vector<bool> controlAccess;
@@ -70,6 +91,13 @@ struct FakeShell : kv::gps::GpsShell {
   std::string gpsDirectory() const override { return gpsDir; }
   void setGpsDirectory(const std::string& d) override { gpsDir = d; }
   std::string protocolDirectory() const override { return protocolDir; }
+  kv::shell::ToolWindow* WINGET(std::string_view key) override {
+    auto it = registered.find(std::string(key));
+    return it == registered.end() ? nullptr : it->second;
+  }
+  kv::shell::DLGFEHLER& errorWindow() override { return messages.error; }
+  std::string& settingsDirectory() override { return settingsDir; }
+  static const kv::shell::Localisation& languages();
 
   std::vector<std::string> errorTexts() const {
     std::vector<std::string> out;
@@ -82,6 +110,11 @@ struct FakeShell : kv::gps::GpsShell {
   kv::gps::GpsPlotWindow* plot = nullptr;
   std::string gpsDir = "/tmp/";
   std::string protocolDir = "/tmp/";
+  std::string settingsDir = "/tmp/";
+  std::map<std::string, kv::shell::ToolWindow*> registered;
+  platform::BeepHandler previousBeep = platform::setBeepHandler([](unsigned) { return true; });
+  kv::shell::MessageWindows messages{languages()};
+  ~FakeShell() override { platform::setBeepHandler(previousBeep); }
 };
 
 struct FakeWindowOps : kv::gps::GpsWindowOps {
@@ -99,9 +132,26 @@ struct FakeWindowOps : kv::gps::GpsWindowOps {
   void DISABLECAPTIONEXIT() override { log.push_back("noCloseBox"); }
   void ENABLECAPTIONEXIT() override { log.push_back("closeBox"); }
   void closeWindow() override { log.push_back("close"); }
+  void windowOrigin(int& x, int& y) const override {
+    x = originX;
+    y = originY;
+  }
+  void placeWindow(int x, int y) override {
+    originX = x;
+    originY = y;
+    ++placings;
+  }
+  bool isMinimised() const override { return minimised; }
+  void openSettingsDialog(kv::shell::SettingsFileOwner& owner, const std::string& description) override {
+    log.push_back("settings dialog " + description);
+    if (settingsDialog) settingsDialog(owner);
+  }
   bool timerRunning(int id) const { return timers.count(id) != 0; }
 
   QueueSink sink;
+  int originX = 0, originY = 0, placings = 0;
+  bool minimised = false;
+  std::function<void(kv::shell::SettingsFileOwner&)> settingsDialog;
   std::map<int, std::uint32_t> timers;
   std::vector<std::string> log;
 };
@@ -135,6 +185,9 @@ class GpsHarness {
  public:
   // The simulation draws the given numbers in turn.
   explicit GpsHarness(std::vector<double> randomNumbers = {0.5});
+  // Runs `beforeInit` after the window's services exist and before its INIT (an INI file
+  // written, a port factory's devices set).
+  explicit GpsHarness(const std::function<void(GpsHarness&)>& beforeInit, std::vector<double> randomNumbers = {0.5});
   ~GpsHarness();
 
   // Delivers the queued notifications of the serial port until none arrives for `quiet`.

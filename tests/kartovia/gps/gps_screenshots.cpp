@@ -1,0 +1,93 @@
+// Screenshots of the GPS window and the position plot on the running X display
+// (scripts/gps-screenshots): for each language the GPS window while it simulates a receiver
+// (<folder>/gps-window-<lang>.png) and the plot after 300 simulated positions
+// (<folder>/gps-plot-<lang>.png). A shell on a temporary user directory gives the windows their
+// texts and places.
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "kartovia/gps/gps_plot_window.h"
+#include "kartovia/gps/gps_window.h"
+#include "kartovia/shell/shell_window.h"
+#include "kartovia/shell/tool_window_factory.h"
+#include "kartovia/util/inifiles.h"
+#include "platform/ui/eventPump.h"
+#include "platform/ui/qtServices.h"
+
+namespace {
+
+bool grab(const QWidget& window, const std::string& path) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const bool saved = screen != nullptr && screen->grabWindow(window.winId()).save(QString::fromStdString(path));
+  if (saved) std::printf("%s\n", path.c_str());
+  else std::fprintf(stderr, "kv_gps_screenshots: cannot save %s\n", path.c_str());
+  return saved;
+}
+
+void wait(int ms) { platform::ui::eventPump().processEventsFor(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kv_gps_screenshots <folder>\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  QApplication app(argc, argv);
+  platform::ui::installQtServices();
+  auto& factory = kv::shell::toolWindowFactory();
+  factory.registerCreator("GPS", [](std::string_view) { return kv::gps::openGpsWindow(); });
+  factory.registerCreator("GPSPOS", [](std::string_view) { return kv::gps::openGpsPlotWindow(); });
+  int failures = 0;
+  for (const std::string& language : {std::string("ger"), std::string("eng")}) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "kv-gps-shots";
+    std::filesystem::remove_all(home);
+    kv::shell::Directories d;
+    d.programDirectory = (home / "bin/").string();
+    d.programDataDirectory = std::string(KARTOVIA_SOURCE_DIR) + "/resources/";
+    d.userDirectory = (home / "user/").string();
+    d.userDataDirectory = (home / "user/UserData/").string();
+    d.iniDirectory = d.userDirectory;
+    std::filesystem::create_directories(d.userDataDirectory);
+    kv::WRITEINISTRING("Config", "Sprache", language, d.userIniFile());
+    kv::WRITEINISTRING("Config", "Begruessung", "F", d.userIniFile());
+    kv::WRITEINISTRING("GpsFenster", "Ansicht", "0004000040", d.userIniFile());
+    kv::WRITEINISTRING("GpsPosFenster", "Ansicht", "00620000400048000480", d.userIniFile());
+    kv::shell::ShellOptions options;
+    options.wait = [](std::chrono::milliseconds) {};
+    {
+      kv::shell::WINSHELL shell(d, options);
+      shell.commands().PROGPS();
+      kv::shell::ToolWindow* found = nullptr;
+      shell.WINGET("GPS", found);
+      auto* gps = dynamic_cast<kv::gps::GpsWindow*>(found);
+      if (gps == nullptr) return 1;
+      wait(500);
+      // The simulation switched on as a click does; its ticks measure.
+      gps->model().form.setChecked("CHECKSIMULATE", true);
+      gps->model().BUTTONCLICK("CHECKSIMULATE");
+      gps->BUTDIAGRAMM();
+      kv::shell::ToolWindow* plotWindow = nullptr;
+      shell.WINGET("GPSPOS", plotWindow);
+      auto* plot = dynamic_cast<kv::gps::DTAGPSPOS*>(plotWindow);
+      wait(3000);
+      if (!grab(*gps, folder + "/gps-window-" + language + ".png")) ++failures;
+      for (int tick = 0; tick < 300; ++tick) {
+        gps->model().DISPATCH(kv::gps::WM_TIMER, kv::gps::kTimerSimulation);
+        if (tick % 20 == 0) wait(10);
+      }
+      wait(800);
+      if (plot == nullptr || !grab(*plot, folder + "/gps-plot-" + language + ".png")) ++failures;
+      shell.registry().closeAll();
+      wait(200);
+    }
+    std::filesystem::remove_all(home);
+  }
+  return failures == 0 ? 0 : 1;
+}
