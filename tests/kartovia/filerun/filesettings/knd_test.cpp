@@ -142,14 +142,22 @@ TEST(FileSettingsKnd, AShortFileReadsTheRestAsEmpty) {
 }
 
 TEST(FileSettingsKnd, AnUnwritableFolderGivesText7AndLeavesNoFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  // A folder that cannot be written: read-only for a user; for root a name below a plain file.
   FileSettingsFixture f;
-  const std::string locked = f.folder.file("locked");
-  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  std::string locked = f.folder.file("locked");
+  if (::geteuid() == 0) {
+    writeBytes(locked, "plain");
+  } else {
+    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  }
+  const auto before = testing::names(f.folder);
   f.dialogs.answerFileDialog(platform::ui::FileChoice(locked + "/settings.knd"));
   f.d().PROKONFSICHERN("new");
   EXPECT_EQ(f.main.errorWindow().GETFEHLER(), locked + "/settings.knd: " + f.d()._ATEXTE.text(7));
-  EXPECT_TRUE(std::filesystem::is_empty(locked));
+  EXPECT_EQ(testing::names(f.folder), before) << "no file, no temporary file";
+  if (std::filesystem::is_directory(locked)) {
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+  }
   EXPECT_NE(f.d()._CKOMMENTAR, "new");
   EXPECT_EQ(f.main.shellModels().config().settingsDirectory, locked + "/") << "the folder is followed anyway";
   // A name that cannot be read: text 7 as well.

@@ -58,6 +58,14 @@ class TempFolder {
   fs::path path_;
 };
 
+// The names in the folder, sorted.
+inline std::vector<std::string> names(const TempFolder& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder.path())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // A tool window that does nothing but count.
 class StandInToolWindow : public shell::ToolWindow {
  public:
