@@ -613,7 +613,7 @@ void DLGDATEI::SPRACHE() {
     box->FILLUSING(*entries);
     box->setCurrentItemNo(chosen);
   }
-  view_.repaint();
+  view_.repaintWindow();
 }
 
 void DLGDATEI::FARBENNEU() {
@@ -625,7 +625,7 @@ void DLGDATEI::FARBENNEU() {
   paint(_AEDITS, 1);
   paint(_ADATEINAMEN, 2);
   paint(_ADATFORM, 3);
-  view_.repaint();
+  view_.repaintWindow();
 }
 
 void DLGDATEI::TOOLTIPNEU() { view_.setTooltips(host_.config().tooltip); }
@@ -640,7 +640,7 @@ void DLGDATEI::PROFILLADEN() {
 void DLGDATEI::PROFILSICHERN() {
   const std::string ini = host_.userIniFile();
   if (ini.empty()) return;
-  shell::ToolWindowPlacement p = view_.origin();
+  shell::ToolWindowPlacement p = view_.windowOrigin();
   p.width = p.height = std::nullopt;
   shell::writeToolWindowPlacement(ini, kPlacementSection, p, view_.isMinimisedWindow());
 }

@@ -80,11 +80,11 @@ class FileSettingsView : public mainwin::ControlOwner {
   virtual void setCaption(const std::string& caption) = 0;
   // The window's origin (the coordinates the windowing layer reports and takes), and placing it
   // there, kept inside the screen.
-  virtual shell::ToolWindowPlacement origin() const = 0;
+  virtual shell::ToolWindowPlacement windowOrigin() const = 0;
   virtual void placeAt(int x, int y) = 0;
   // Whether the controls' descriptions serve as their tooltips.
   virtual void setTooltips(bool on) = 0;
-  virtual void repaint() = 0;
+  virtual void repaintWindow() = 0;
   // Ends the window (the windowing layer's end-dialog); its close runs CLOSE.
   virtual void endWindow() = 0;
   // ControlOwner: the edits' change events are not used here.

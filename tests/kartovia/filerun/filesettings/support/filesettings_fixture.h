@@ -96,13 +96,13 @@ class RecordingView : public FileSettingsView {
   bool isVisibleWindow() const override { return visible; }
   bool isMinimisedWindow() const override { return minimised; }
   void setCaption(const std::string& text) override { caption = text; }
-  shell::ToolWindowPlacement origin() const override { return {x, y, std::nullopt, std::nullopt}; }
+  shell::ToolWindowPlacement windowOrigin() const override { return {x, y, std::nullopt, std::nullopt}; }
   void placeAt(int px, int py) override {
     x = px;
     y = py;
   }
   void setTooltips(bool on) override { tooltips = on; }
-  void repaint() override {}
+  void repaintWindow() override {}
   void endWindow() override { ++ends; }
   void controlChanged(mainwin::ControlModel&, mainwin::ControlAspect) override {}
   void focusRequested(mainwin::ControlModel& control) override {
