@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <memory>
@@ -250,6 +251,34 @@ TEST_F(FileSettingsWindowTest, ThePositionIsTenDigitsAndStaysWhenMinimised) {
   kvtest::settle();
   EXPECT_EQ(window(), nullptr);
   EXPECT_EQ(kv::GETINISTRING("DateiKonfFenster", "Ansicht", dirs.userIniFile()), "0001100022");
+}
+
+TEST_F(FileSettingsWindowTest, AHandOverDuringARunLeavesThatRunsSettings) {
+  main->GRUNDEINSTELLUNG("00080001000600100000F00080001000600100000F", 0, true);
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += "9." + std::to_string(i) + ";50.5\r\n";
+  filerun::testing::writeFile(tmp + "/in.txt", source);
+  engine->ACTIVATEDATEIQ(tmp + "/in.txt");
+  engine->ACTIVATEDATEIZ(tmp + "/out.txt");
+  main->_LSEPARATORQUELL = main->_LSEPARATORZIEL = true;
+  main->_CSEPARATORQUELL = main->_CSEPARATORZIEL = ";";
+  main->SETLOGIC();
+  DLGDATEI_WINDOW& w = open();
+  // While the run lets events through, the user types a new separator and clicks elsewhere.
+  bool handedOver = false;
+  QTimer::singleShot(0, &w, [&] {
+    typeInto(w, "SEPARATORZIELWERT", "|");
+    deactivate(w);
+    handedOver = main->_CSEPARATORZIEL == "|";
+  });
+  main->_NLAUFSTATUS = 1;
+  engine->BERECHNENDATEI();
+  main->_NLAUFSTATUS = 0;
+  EXPECT_TRUE(handedOver);
+  const std::string out = filerun::testing::readFile(tmp + "/out.txt");
+  EXPECT_EQ(out.find('|'), std::string::npos);
+  EXPECT_NE(out.find(';'), std::string::npos);
+  EXPECT_EQ(main->_CSEPARATORZIEL, "|") << "the next run";
 }
 
 }  // namespace
