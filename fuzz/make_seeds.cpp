@@ -609,7 +609,7 @@ void settingsSeeds() {
     namespace shell = kv::shell;
     // The first byte chooses the kind: KNA, KND, KNG, KNK, KNE, KNT.
     seed("kv_settings_file", "kna", std::string("\x00", 1) + knaFile("M\xc3\xbcller", "00040004000300040000F00040004000300040000F"));
-    seed("kv_settings_file", "knd-windows-1252", "\x01" + shell::settingsFileBytes(shell::kKND, {"Stra\xdf" "e;\xe4", "", "x"}));
+    seed("kv_settings_file", "knd-windows-1252", "\x01" + kv::shell::settingsFileBytes(kv::shell::kKND, {"Stra\xdf" "e;\xe4", "", "x"}));
     seed("kv_settings_file", "kng-bom-lf", "\x02\xef\xbb\xbfKARTOVIA KNG\nA=1\r\r\nlast");
     seed("kv_settings_file", "wrong-header", "\x03KARTOVIA KNE\r\nParaKoord\r\n");
     seed("kv_kna_profile", "default.kna", std::string("\x00", 1) + knaFile("Default settings", "00040004000300040000F00040004000300040000F"));
@@ -641,6 +641,25 @@ void paramFileSeeds() {
                                                          "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
                                                          "shift"}));
     seed("kv_param_files", "method-7.knt", "\x02KARTOVIA KNT\r\n7\r\n9\r\n1,5\r\nabc\r\n");
+// KND files of the file-settings window: a whole one, a short one, one of the Windows program,
+// one with texts beyond the fields' limits.
+void kndSeeds() {
+    const std::vector<std::string> whole = {
+        "Pr\xc3\xbc" "fpunkte", "CSV", "F", "T", ";", "2", "1", "", "", "", "", "T", "F", "1", "T", "T", "ABC", "", "",
+        "T", "F", "", "", "", "F", "T", "600000.0", "700000.0", "5000000.0", "6000000.0", "KML", "2", "T", "F", "F",
+        " ", "F", "F", "T", "F", "F", "F", "F", "F", "T", "F"};
+    seed("kv_knd_file", "whole.knd", kv::shell::settingsFileBytes(kv::shell::kKND, whole));
+    seed("kv_knd_file", "short.knd",
+         kv::shell::settingsFileBytes(kv::shell::kKND, std::vector<std::string>(whole.begin(), whole.begin() + 19)));
+    std::vector<std::string> windows = whole;
+    windows[0] = "Stra\xdf" "e \xe4";
+    windows[1] = "XYZ";
+    seed("kv_knd_file", "windows-1252.knd", kv::shell::settingsFileBytes(kv::shell::kKND, windows));
+    std::vector<std::string> wide = whole;
+    wide[5] = std::string(300, '9');
+    wide[3] = "";
+    wide.push_back("beyond the last line");
+    seed("kv_knd_file", "wide-values.knd", kv::shell::settingsFileBytes(kv::shell::kKND, wide));
 }
 
 }  // namespace
@@ -674,5 +693,6 @@ int main(int argc, char** argv) {
     settingsSeeds();
     paramFileSeeds();
     gpsSettingsSeeds();
+    kndSeeds();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "kartovia/filerun/file_run.h"
 #include "kartovia/filerun/file_run_texts.h"
+#include "kartovia/filerun/run_settings.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/services.h"
@@ -101,6 +102,8 @@ void FileRunEngine::writeRecord(const RecordValues& source, const RecordValues& 
 }
 
 void FileRunEngine::BERECHNENDATEI() {
+  // The run keeps the settings it started with; what is handed over meanwhile is for the next.
+  const RunSettingsCopy settings(w_);
   auto& flags = shell::programFlags();
   mainwin::DTAKOORDTRANS& w = w_;
 

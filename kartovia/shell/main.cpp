@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "kartovia/filerun/filesettings/dlgDatei_window.h"
 #include "kartovia/gps/gps_plot_window.h"
 #include "kartovia/gps/gps_window.h"
 #include "kartovia/mainwin/window/main_transformation_window.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv) {
     // The tool windows the shell and the main window open by key; the shell itself knows none.
     auto& factory = kv::shell::toolWindowFactory();
+    factory.registerCreator("DATEIKONF", [](std::string_view) { return kv::filesettings::openFileSettingsWindow(); });
     factory.registerCreator("FRAKTALE", [](std::string_view) { return kv::views::openFractalWindow(); });
     factory.registerCreator("GPS", [](std::string_view) { return kv::gps::openGpsWindow(); });
     factory.registerCreator("GPSPOS", [](std::string_view) { return kv::gps::openGpsPlotWindow(); });
