@@ -442,7 +442,12 @@ TEST(ShellWindow, TimerOneWorksThroughTheControlFileAndClosesWithoutAQuestion) {
     EXPECT_TRUE(dialogs.messageBoxes().empty()) << "no closing question";
     EXPECT_EQ(shell.seen.quits, 1);
     EXPECT_FALSE(std::filesystem::exists(dirs.d.userDirectory + "kartovia.$$$"));
-    EXPECT_EQ(main.log, (Log{{"CONTROLZUGRIFF 0", "CONTROLZUGRIFF 1", "ENDWINDOW forced"}}));
+    // Minimised meanwhile: the main window was resized and lost the activation.
+    EXPECT_NE(std::find(main.log.begin(), main.log.end(), "GROESSENEU"), main.log.end());
+    Log frame;
+    for (const std::string& l : main.log)
+        if (l.rfind("CONTROLZUGRIFF", 0) == 0 || l.rfind("ENDWINDOW", 0) == 0) frame.push_back(l);
+    EXPECT_EQ(frame, (Log{{"CONTROLZUGRIFF 0", "CONTROLZUGRIFF 1", "ENDWINDOW forced"}}));
     EXPECT_EQ(shell->statusBar().text("SB_STATUS"), "Batch processing");
     EXPECT_FALSE(kv::shell::programFlags().batchActive);
 }
