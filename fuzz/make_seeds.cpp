@@ -660,6 +660,16 @@ void kndSeeds() {
     wide[3] = "";
     wide.push_back("beyond the last line");
     seed("kv_knd_file", "wide-values.knd", kv::shell::settingsFileBytes(kv::shell::kKND, wide));
+void batchSeeds(const fs::path& project) {
+    seed("kv_batch_control", "sample", readFile(project / "resources" / "samples" / "kartovia.$$$"));
+    seed("kv_batch_control", "patterns",
+         "$input = $userpath/*.txt\r\n$OUTPUT = $USERPATH/out/*.*\r\n$RUN // go\r\n$INPUT = c.csv\r\n$RUN\r\n");
+    seed("kv_batch_control", "chained", "$INPUT = a.txt\n$OUTPUT = b.txt\n$INPUT = b.txt\n$OUTPUT = a.txt\n$RUN\n");
+    seed("kv_batch_control", "unusable",
+         "$CONFIG =\r$FOO\r$INPUT = *.none\r$RUN\r$RANGEOFF\r$RANGEON\r$MINIMIZE\r$MAXIMIZE\r");
+    seed("kv_batch_control", "rename-close",
+         "$CONFIG = x.kna\n$INPUT = a.txt\n$RUN\n$BATCHRENAME = $APPPATH/kartovia.$$$\n$APPCLOSE\n");
+    seed("kv_batch_control", "long-line", "$INPUT = " + std::string(70000, 'x') + "\n$RUN\n");
 }
 
 }  // namespace
@@ -694,5 +704,6 @@ int main(int argc, char** argv) {
     paramFileSeeds();
     gpsSettingsSeeds();
     kndSeeds();
+    batchSeeds(project);
     return 0;
 }

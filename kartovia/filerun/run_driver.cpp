@@ -159,9 +159,12 @@ void FileRunEngine::BERECHNENDATEI() {
   // Whether the target is complete at the end: it is renamed into place, else dropped.
   bool keepTarget = false;
   if (w._LKMLZIEL && (w.ODCCOMKOORDZ.value() != 6 || w.ODCCOMBEZZ.value() != 10)) {
-    const int reply = platform::ui::userDialogs().messageBox(
-        {host_.dialogOwner(), std::string(shell::kProgramName), text(kTextKmlQuestion),
-         platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION});
+    // Nobody answers during a batch: the default button, Yes, as Enter would take it.
+    const int reply = flags.batchActive
+                          ? platform::ui::IDYES
+                          : platform::ui::userDialogs().messageBox(
+                                {host_.dialogOwner(), std::string(shell::kProgramName), text(kTextKmlQuestion),
+                                 platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONQUESTION});
     if (reply == platform::ui::IDYES) {
       w.GRUNDEINSTELLUNG(kKmlSelection, 2, true);
     } else if (reply != platform::ui::IDNO) {

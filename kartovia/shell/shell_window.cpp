@@ -40,6 +40,24 @@ WINSHELL*& globalShell() {
 constexpr const char* kStatusItem = "SB_STATUS";
 constexpr const char* kDateItem = "SB_DATE";
 
+// The shell as the batch control file uses it.
+class ShellBatchHost : public BatchHost {
+public:
+    explicit ShellBatchHost(WINSHELL& shell) : shell_(shell) {}
+    ShellMainWindow* mainWindow() const override { return shell_.closed() ? nullptr : shell_.mainWindow(); }
+    std::string batchUserDirectory() const override { return shell_.directories().userDirectory; }
+    std::string batchUserDataDirectory() const override { return shell_.directories().userDataDirectory; }
+    MessageWindows& batchMessages() override { return shell_.messages(); }
+    std::string shellText(int number) const override { return shell_._ATEXTE().text(number); }
+    void batchAreaCheckToggle() override { shell_.commands().PROBEREICHSGRENZEN(); }
+    void batchShow(int showState) override { shell_.SHOW(showState); }
+    void batchExit() override { shell_.PROBEENDEN(); }
+    void SHOWMODUS() override { shell_.SHOWMODUS(); }
+
+private:
+    WINSHELL& shell_;
+};
+
 }  // namespace
 
 WINSHELL* shellObject() { return globalShell(); }
@@ -90,6 +108,8 @@ WINSHELL::WINSHELL(const Directories& directories, ShellOptions options)
 
     buildMenu();
     SPRACHE();
+    batchHost_ = std::make_unique<ShellBatchHost>(*this);
+    batch_ = std::make_unique<BatchWork>(*batchHost_);
 }
 
 WINSHELL::~WINSHELL() {
@@ -253,8 +273,16 @@ void WINSHELL::onDeactivate() {
 
 void WINSHELL::onTimer(int id) {
     GTOPAPPWINDOW::onTimer(id);
-    // Timer 1 is started by the main window; the batch file poll joins here with its issue.
-    if (id == 1 && mainWindow_ != nullptr) SHOWMODUS();
+    // Timer 1 is started by the main window. The batch may close the program: then the shell
+    // is gone for everything but its object.
+    if (id != 1 || mainWindow_ == nullptr) return;
+    BATCHWORK();
+    if (closed_) return;
+    SHOWMODUS();
+}
+
+void WINSHELL::BATCHWORK() {
+    if (batch_ && !closed_) batch_->BATCHWORK();
 }
 
 void WINSHELL::SHOWMODUS() {

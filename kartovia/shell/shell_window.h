@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "kartovia/graphics/windows/gTopAppWindow.h"
+#include "kartovia/shell/batch_work.h"
 #include "kartovia/shell/child_windows.h"
 #include "kartovia/shell/config.h"
 #include "kartovia/shell/directories.h"
@@ -75,6 +76,8 @@ public:
     void SPRACHE() override;
     // The mode text of the status bar: single points, file processing or batch processing.
     void SHOWMODUS();
+    // One poll of the batch control file (timer 1, before SHOWMODUS).
+    void BATCHWORK();
     // Reopens the tool windows of the last run (Config FensOffen) through their commands, then
     // brings the shell to the top.
     void FENSTEROEFFNEN();
@@ -176,6 +179,8 @@ private:
     std::unique_ptr<ShellCommands> commands_;
     NumberedTexts texts_;
     ShellMainWindow* mainWindow_ = nullptr;
+    std::unique_ptr<BatchHost> batchHost_;
+    std::unique_ptr<BatchWork> batch_;
     LocalisationServices* previousServices_ = nullptr;
     bool backgroundPainted_ = false;
     bool closed_ = false;

@@ -173,7 +173,6 @@ TEST(FileRunDriver, TheKmlQuestion) {
     w._LTEXTZIEL = false;
     w._LKMLZIEL = true;
     w.GRUNDEINSTELLUNG("00080001000600100000F00040004000300040032T", 0, true);
-    shell::programFlags().batchActive = true;  // asked in a batch run too
     r.f.dialogs.answerMessageBox(reply);
     r.f.run();
     ASSERT_EQ(r.f.dialogs.messageBoxes().size(), 1u);
@@ -199,6 +198,22 @@ TEST(FileRunDriver, TheKmlQuestion) {
     }
     EXPECT_EQ(r.f.folder.names(), (std::vector<std::string>{"protokol.dat", "source.txt", "target.kml"}));
   }
+}
+
+TEST(FileRunDriver, TheKmlQuestionTakesYesInABatch) {
+  ScriptedRun r({point(9, 50)}, "target.kml");
+  auto& w = r.f.w();
+  w._LTEXTZIEL = false;
+  w._LKMLZIEL = true;
+  w.GRUNDEINSTELLUNG("00080001000600100000F00040004000300040032T", 0, true);
+  shell::programFlags().batchActive = true;
+  r.f.run();
+  shell::programFlags().batchActive = false;
+  EXPECT_TRUE(r.f.dialogs.messageBoxes().empty()) << "no box waits while a batch runs";
+  EXPECT_EQ(w.ODCCOMKOORDZ.value(), 6) << "the target side switched, as after a Yes";
+  EXPECT_EQ(w.ODCCOMBEZZ.value(), 10);
+  EXPECT_EQ(r.f.geometry.calls,
+            (std::vector<std::string>{"SCHREIBEKOORDKML(-1)", "SCHREIBEKOORDKML(1)", "SCHREIBEKOORDKML(-2)"}));
 }
 
 TEST(FileRunDriver, KmlHeaderAndFooter) {

@@ -427,6 +427,31 @@ TEST(ShellWindow, MainWindowHooksAndTheModeText) {
     EXPECT_EQ(main.log, (Log{{"ENDWINDOW forced"}}));
 }
 
+TEST(ShellWindow, TimerOneWorksThroughTheControlFileAndClosesWithoutAQuestion) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=T\r\n");
+    ui::ScriptedUserDialogs dialogs;
+    ui::ScopedUserDialogs scoped(dialogs);
+    Shell shell(dirs);
+    FakeMain main;
+    shell->setMainWindow(&main);
+    writeFile(dirs.d.userDirectory + "kartovia.tmp", "$MINIMIZE\r\n$APPCLOSE\r\n");
+    std::filesystem::rename(dirs.d.userDirectory + "kartovia.tmp", dirs.d.userDirectory + "kartovia.$$$");
+    shell->setTimer(1, 5);
+    ASSERT_TRUE(kvtest::settleUntil([&] { return shell->closed(); }));
+    EXPECT_TRUE(dialogs.messageBoxes().empty()) << "no closing question";
+    EXPECT_EQ(shell.seen.quits, 1);
+    EXPECT_FALSE(std::filesystem::exists(dirs.d.userDirectory + "kartovia.$$$"));
+    // Minimised meanwhile: the main window was resized and lost the activation.
+    EXPECT_NE(std::find(main.log.begin(), main.log.end(), "GROESSENEU"), main.log.end());
+    Log frame;
+    for (const std::string& l : main.log)
+        if (l.rfind("CONTROLZUGRIFF", 0) == 0 || l.rfind("ENDWINDOW", 0) == 0) frame.push_back(l);
+    EXPECT_EQ(frame, (Log{{"CONTROLZUGRIFF 0", "CONTROLZUGRIFF 1", "ENDWINDOW forced"}}));
+    EXPECT_EQ(shell->statusBar().text("SB_STATUS"), "Batch processing");
+    EXPECT_FALSE(kv::shell::programFlags().batchActive);
+}
+
 TEST(ShellWindow, AddressesAndHelp) {
     ShellDirs dirs;
     dirs.config("Sprache=eng\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");

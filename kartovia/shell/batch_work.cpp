@@ -1,0 +1,407 @@
+#include "kartovia/shell/batch_work.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "kartovia/shell/program_flags.h"
+#include "platform/files/files.h"
+#include "platform/ui/eventPump.h"
+
+namespace kv::shell {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), upper);
+    return out;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The position of the first occurrence of the word in any case.
+std::size_t findAnyCase(std::string_view text, std::string_view word) { return upperCase(text).find(word); }
+
+// The directory without its final "/".
+std::string withoutSlash(const std::string& directory) {
+    if (!directory.empty() && directory.back() == '/') return directory.substr(0, directory.size() - 1);
+    return directory;
+}
+
+// The folder of a name, with its final "/" ("" for none), and the last part.
+std::string folderPart(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+std::string lastPart(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+// A file name without its extension, and its extension with the dot ("" for none).
+std::string stem(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+std::string extension(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? std::string() : fileName.substr(dot);
+}
+
+// The absolute, lexically normal form in which the main window keeps its file names.
+std::string normalName(const std::string& name) {
+    if (name.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    if (ec) p = name;
+    return p.lexically_normal().string();
+}
+
+struct Word {
+    std::string_view word;
+    BatchCommand command;
+};
+// In the order in which a line is matched.
+constexpr Word kWords[] = {
+    {"$CONFIG", BatchCommand::CONFIG},     {"$RANGEOFF", BatchCommand::RANGEOFF},
+    {"$RANGEON", BatchCommand::RANGEON},   {"$INPUT", BatchCommand::INPUT},
+    {"$OUTPUT", BatchCommand::OUTPUT},     {"$RUN", BatchCommand::RUN},
+    {"$MINIMIZE", BatchCommand::MINIMIZE}, {"$MAXIMIZE", BatchCommand::MAXIMIZE},
+    {"$APPCLOSE", BatchCommand::APPCLOSE}, {"$BATCHRENAME", BatchCommand::BATCHRENAME},
+};
+
+bool needsValue(BatchCommand c) {
+    return c == BatchCommand::CONFIG || c == BatchCommand::INPUT || c == BatchCommand::OUTPUT ||
+           c == BatchCommand::BATCHRENAME;
+}
+
+}  // namespace
+
+// ---- The reader ---------------------------------------------------------------------------------
+
+BatchLine readBatchLine(std::string_view line) {
+    BatchLine result;
+    if (line.find('$') == std::string_view::npos) return result;
+    const std::size_t comment = line.find("//");
+    if (comment != std::string_view::npos) line = line.substr(0, comment);
+    line = trimmed(line);
+    if (line.empty()) return result;
+    result.text = std::string(line);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+        std::string_view value = line.substr(equals + 1);
+        while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+        result.value = std::string(value);
+    }
+    const std::string upperText = upperCase(line);
+    result.command = BatchCommand::Unknown;
+    for (const Word& w : kWords)
+        if (upperText.find(w.word) != std::string::npos) {
+            result.command = w.command;
+            break;
+        }
+    return result;
+}
+
+std::string batchValue(std::string_view value, const std::string& userDirectory,
+                       const std::string& userDataDirectory) {
+    std::string v(value);
+    for (const auto& [placeholder, directory] :
+         {std::pair<std::string_view, const std::string*>{"$USERPATH", &userDataDirectory},
+          std::pair<std::string_view, const std::string*>{"$APPPATH", &userDirectory}}) {
+        const std::size_t at = findAnyCase(v, placeholder);
+        if (at != std::string::npos) return v.replace(at, placeholder.size(), withoutSlash(*directory));
+    }
+    if (v.find('/') == std::string::npos) return userDataDirectory + v;
+    return v;
+}
+
+// ---- The poll ---------------------------------------------------------------------------------
+
+std::optional<BatchWork::FileState> BatchWork::stateOf(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, S_ISREG(st.st_mode)};
+}
+
+std::optional<BatchWork::FileState> BatchWork::stateOf(int fd) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, S_ISREG(st.st_mode)};
+}
+
+std::string BatchWork::controlFile() const { return host_.batchUserDirectory() + std::string(kBatchFileName); }
+
+void BatchWork::BATCHWORK() {
+    const ProgramFlags& flags = programFlags();
+    if (flags.batchActive || flags.fileRunBusy || host_.mainWindow() == nullptr) return;
+    const std::string name = controlFile();
+    const std::optional<FileState> state = stateOf(name);
+    if (!state) {
+        seen_.reset();
+        return;
+    }
+    if (state == skipped_) return;
+    // Still being written (or just dropped): taken at the first tick that sees it unchanged.
+    if (state != seen_) {
+        seen_ = state;
+        return;
+    }
+    int fd = -1;
+    if (state->regular) fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const std::optional<FileState> opened = fd >= 0 ? stateOf(fd) : std::nullopt;
+    if (fd >= 0 && opened != state) {
+        // Replaced between the look and the opening: looked at again next tick.
+        ::close(fd);
+        seen_ = opened && opened->regular ? opened : std::nullopt;
+        return;
+    }
+    if (fd < 0) {
+        // Not a regular file, or not readable: said once for this state of the file; the poll
+        // keeps trying.
+        if (refused_ != state) host_.batchMessages().error.FEHLERMELDUNG(host_.shellText(kBatchTextCannotOpen));
+        refused_ = state;
+        return;
+    }
+    refused_.reset();
+    work(fd, *state);
+}
+
+void BatchWork::work(int fd, const FileState& read) {
+    ProgramFlags& flags = programFlags();
+    MessageWindows& messages = host_.batchMessages();
+
+    // The controls are locked before the flag is set: CONTROLZUGRIFF does nothing while it is.
+    if (ShellMainWindow* m = host_.mainWindow()) m->CONTROLZUGRIFF(false);
+    flags.batchActive = true;
+    Run run;
+    messages.success.ERFOLGSMELDUNG(host_.shellText(kBatchTextWorking));
+    messages.error.FEHLERKONTROLLE(false);
+    host_.SHOWMODUS();
+
+    // Line by line; CR LF, LF and CR end a line.
+    std::string pending;
+    bool tooLong = false, tooLongHasDollar = false;
+    int number = 0;
+    auto finish = [&] {
+        ++number;
+        if (tooLong) {
+            if (tooLongHasDollar || pending.find('$') != std::string::npos) {
+                note(run, number, kBatchTextUnusable, pending.substr(0, 80) + "...");
+                platform::ui::processPendingEvents();
+            }
+        } else {
+            line(run, pending, number);
+        }
+        pending.clear();
+        tooLong = tooLongHasDollar = false;
+    };
+    char buffer[65536];
+    bool lastCr = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            note(run, number + 1, kBatchTextCannotOpen, std::string());
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c == '\n' && lastCr) {
+                lastCr = false;
+                continue;
+            }
+            lastCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                finish();
+                if (host_.mainWindow() == nullptr) break;
+                continue;
+            }
+            if (pending.size() < kLineLimit) {
+                pending.push_back(c);
+            } else {
+                tooLong = true;
+                tooLongHasDollar = tooLongHasDollar || c == '$';
+            }
+        }
+        if (host_.mainWindow() == nullptr) break;
+    }
+    if (!pending.empty() || tooLong) finish();
+    ::close(fd);
+
+    const bool removed = removeControlFile(run, read);
+    if (!removed) {
+        note(run, 0, kBatchTextNotRemoved, std::string());
+        skipped_ = read;
+    }
+    flags.batchActive = false;
+    if (messages.error.FEHLERKONTROLLE()) {
+        messages.success.HIDEMELDUNG();
+        // The batch's own notes stay readable under the summary.
+        std::string summary = host_.shellText(kBatchTextDoneWithErrors);
+        constexpr std::size_t kShownNotes = 5;
+        for (std::size_t i = 0; i < run.notes.size() && i < kShownNotes; ++i) summary += "\r\n" + run.notes[i];
+        if (run.notes.size() > kShownNotes) summary += "\r\n...";
+        messages.error.FEHLERMELDUNG(summary);
+    } else {
+        messages.success.ERFOLGSMELDUNG(host_.shellText(kBatchTextDone));
+    }
+    if (ShellMainWindow* m = host_.mainWindow()) m->CONTROLZUGRIFF(true);
+    if (run.close) {
+        // The shell and the main window are gone after the exit command: nothing but the flag.
+        flags.batchActive = true;
+        host_.batchExit();
+        programFlags().batchActive = false;
+    }
+}
+
+void BatchWork::note(Run& run, int number, int text, const std::string& detail) {
+    std::string message;
+    if (number > 0) message = host_.shellText(kBatchTextLine) + " " + std::to_string(number) + ": ";
+    message += host_.shellText(text);
+    if (!detail.empty()) message += "\r\n" + detail;
+    run.notes.push_back(message);
+    host_.batchMessages().error.FEHLERMELDUNG(message);
+}
+
+void BatchWork::line(Run& run, std::string_view raw, int number) {
+    const BatchLine l = readBatchLine(raw);
+    if (l.command == BatchCommand::None) return;
+    ShellMainWindow* main = host_.mainWindow();
+    const std::string value =
+        l.value.empty() ? std::string() : batchValue(l.value, host_.batchUserDirectory(), host_.batchUserDataDirectory());
+    if (l.command == BatchCommand::Unknown || (needsValue(l.command) && l.value.empty())) {
+        note(run, number, kBatchTextUnusable, l.text);
+    } else {
+        switch (l.command) {
+            case BatchCommand::CONFIG:
+                if (main != nullptr) main->PROKONFLADEN(value);
+                break;
+            case BatchCommand::RANGEOFF:
+                programFlags().areaCheck = true;
+                host_.batchAreaCheckToggle();
+                break;
+            case BatchCommand::RANGEON:
+                programFlags().areaCheck = false;
+                host_.batchAreaCheckToggle();
+                break;
+            case BatchCommand::INPUT: input(run, value, number, l.text); break;
+            case BatchCommand::OUTPUT: output(run, value); break;
+            case BatchCommand::RUN: runPositions(run, number); break;
+            case BatchCommand::MINIMIZE: host_.batchShow(2); break;
+            case BatchCommand::MAXIMIZE: host_.batchShow(0); break;
+            case BatchCommand::APPCLOSE: run.close = true; break;
+            case BatchCommand::BATCHRENAME: run.renameTo = value; break;
+            case BatchCommand::None:
+            case BatchCommand::Unknown: break;
+        }
+    }
+    platform::ui::processPendingEvents();
+}
+
+void BatchWork::input(Run& run, const std::string& value, int number, const std::string& lineText) {
+    if (value.find_first_of("*?") == std::string::npos) {
+        run.inputs.push_back(value);
+        return;
+    }
+    const std::string folder = folderPart(value);
+    const std::vector<platform::DirEntry> matches = platform::Directory(value);
+    if (matches.empty()) note(run, number, kBatchTextNothing, lineText);
+    for (const platform::DirEntry& e : matches) {
+        run.inputs.push_back(folder + e.name);
+        run.outputs.push_back(folder + stem(e.name) + ".out");
+    }
+}
+
+void BatchWork::output(Run& run, const std::string& value) {
+    if (value.find("*.") == std::string::npos) {
+        run.outputs.push_back(value);
+        return;
+    }
+    const std::string folder = folderPart(value);
+    const bool keepExtension = value.find("*.*") != std::string::npos;
+    std::optional<std::string> ext;
+    if (!keepExtension) ext = extension(lastPart(value));
+    for (std::size_t i = 0; i < run.outputs.size() && i < run.inputs.size(); ++i) {
+        if (run.outputs[i].find(".out") == std::string::npos) continue;
+        const std::string inputName = lastPart(run.inputs[i]);
+        if (!ext) ext = extension(inputName);
+        run.outputs[i] = folder + stem(inputName) + *ext;
+    }
+}
+
+void BatchWork::runPositions(Run& run, int number) {
+    run.outputs.resize(run.inputs.size());
+    if (run.inputs.empty()) note(run, number, kBatchTextNothing, std::string());
+    MessageWindows& messages = host_.batchMessages();
+    for (std::size_t i = 0; i < run.inputs.size(); ++i) {
+        ShellMainWindow* main = host_.mainWindow();
+        if (main == nullptr) return;
+        const std::string& in = run.inputs[i];
+        const std::string& out = run.outputs[i];
+        if (in.empty() || out.empty()) {
+            note(run, number, kBatchTextNothing, in + " --> " + out);
+            continue;
+        }
+        // Each position starts from no files, so that an earlier target can be a later source.
+        main->DEACTIVATEDATEIEN();
+        const bool shownBefore = messages.error.FEHLERKONTROLLE();
+        messages.error.FEHLERKONTROLLE(false);
+        main->ACTIVATEDATEIQ(in);
+        main->ACTIVATEDATEIZ(out);
+        const bool refused = messages.error.FEHLERKONTROLLE();
+        messages.error.FEHLERKONTROLLE(shownBefore || refused);
+        // Only this pair in file mode: anything else would compute a single point.
+        if (!programFlags().fileMode || normalName(main->sourceFileName()) != normalName(in) ||
+            normalName(main->targetFileName()) != normalName(out)) {
+            if (!refused) note(run, number, kBatchTextNothing, in + " --> " + out);
+            continue;
+        }
+        main->BUTBERECHNEN();
+        platform::ui::processPendingEvents();
+    }
+    run.inputs.clear();
+    run.outputs.clear();
+}
+
+int BatchWork::eraseFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+int BatchWork::renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool BatchWork::removeControlFile(const Run& run, const FileState& read) {
+    const std::string name = controlFile();
+    auto stillRead = [&] {
+        const std::optional<FileState> now = stateOf(name);
+        return now && now->device == read.device && now->inode == read.inode;
+    };
+    if (!stillRead()) {
+        // Replaced meanwhile: the new file runs at the next tick when it stays as it is now.
+        seen_ = stateOf(name);
+        return true;
+    }
+    if (run.renameTo && renameFile(name, *run.renameTo) == 0 && !stillRead()) {
+        seen_ = stateOf(name);
+        return true;
+    }
+    if (stillRead()) eraseFile(name);
+    if (stillRead()) return false;
+    seen_ = stateOf(name);
+    return true;
+}
+
+}  // namespace kv::shell
