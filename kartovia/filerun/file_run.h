@@ -221,6 +221,9 @@ class FileRunEngine {
   template <class Cut>
   int withValueWindow(std::int64_t offset, std::size_t& count, Cut cut);
   int reportRecord(int recordNumber, std::string& message);
+  // The offset, or the offset behind the number it points into (digits, points, signs, and
+  // commas with decimal commas on both sides of it).
+  std::int64_t pastNumber(std::int64_t offset, bool commas);
   static constexpr int kNeedMore = -2;
 
   // CSV: the line pieces around the coordinate fields; text 23 for the line.

@@ -43,7 +43,8 @@ struct Forward {
   Index end = 0;           // the position behind the scanned characters
   bool taken = false;
   bool byLimit = false;    // ended by the character count
-  bool atEnd = false;      // ended by the end of the text
+  bool atEnd = false;      // ended by the end of the text, or by its last character (what
+                           // follows that one tells whether the value was whole)
 };
 Forward scanForward(std::string_view text, Index start, Index limit, bool leadingSign) {
   Forward f;
@@ -68,7 +69,7 @@ Forward scanForward(std::string_view text, Index start, Index limit, bool leadin
   }
   f.end = j;
   f.byLimit = j == stop && stop < size(text);
-  f.atEnd = j == size(text);
+  f.atEnd = j + 1 >= size(text);
   if (f.taken) f.value = part(text, first, j - first);
   return f;
 }
@@ -113,6 +114,12 @@ Backward scanBackward(std::string_view text, Index from, bool commas) {
   return b;
 }
 
+// Whether a value scanned backwards, or found from its first digit, begins right behind a sign or
+// a point: then it is the tail of a malformed number ("+-5", "..5").
+bool behindSignOrPoint(std::string_view text, Index before) {
+  return before >= 0 && before < size(text) && (isSign(at(text, before)) || at(text, before) == '.');
+}
+
 // Where a search window without a record hands over to the next call: at the number (numeric)
 // or the run of letters and digits that ends the window, with the separator, blanks and quotes
 // behind it; the whole window when nothing of that kind ends it or it fills the window.
@@ -146,6 +153,17 @@ int FileRunEngine::streamRead(std::int64_t offset, std::size_t count, std::strin
   readFailed_ = true;
   readError_ = stream_.error();
   return kSourceEnd;
+}
+
+std::int64_t FileRunEngine::pastNumber(std::int64_t offset, bool commas) {
+  const auto numberCharacter = [commas](char c) { return isDigit(c) || c == '.' || isSign(c) || (commas && c == ','); };
+  while (offset > 0) {
+    std::string_view pair;
+    if (!stream_.read(offset - 1, 2, pair) || pair.size() < 2) break;
+    if (!numberCharacter(pair[0]) || !numberCharacter(pair[1])) break;
+    ++offset;
+  }
+  return offset;
 }
 
 int FileRunEngine::reportRecord(int recordNumber, std::string& message) {
@@ -208,13 +226,14 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKSEP(double& x, double& y, double& h, std
     if (j < m && isDigit(at(search, j))) found = k;
   }
   if (found < 0) {
-    position += handOver(search, n, separator, true, commas);
+    const Index next = handOver(search, n, separator, true, commas);
+    position = next == n ? pastNumber(position + n, commas) : position + next;
     return kRecordSkipped;
   }
   const Backward head = scanBackward(search, found - 1, commas);
-  if (stopsInsideNumber(search, head.stop, -1)) {
+  if (stopsInsideNumber(search, head.stop, -1) || behindSignOrPoint(search, head.stop)) {
     // The first value is the tail of a malformed number ("1.2.3").
-    position += found + 2;
+    position = pastNumber(position + found + 2, commas);
     return reportRecord(recordNumber, errorText);
   }
   const std::int64_t start = position + head.start;
@@ -231,7 +250,9 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKSEP(double& x, double& y, double& h, std
     separatorAt = s == std::string_view::npos ? -1 : static_cast<Index>(s);
     if (separatorAt < 1) return kRecordError;
     const Backward first = scanBackward(v, separatorAt - 1, false);
-    if (!first.taken || !hasDigit(first.value) || stopsInsideNumber(v, first.stop, -1)) return kRecordError;
+    if (!first.taken || !hasDigit(first.value) || stopsInsideNumber(v, first.stop, -1) ||
+        behindSignOrPoint(v, first.stop))
+      return kRecordError;
     values[0] = tokenValue(trimTrailingBlanks(first.value));
     if (!withinLimits(values[0], true)) return kRecordLimitSkipped;
     Index j = separatorAt + 1;
@@ -262,11 +283,12 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKSEP(double& x, double& y, double& h, std
       h = threeD ? values[2] : 0.0;
       return kRecordRead;
     case kRecordLimitSkipped:
-      // Behind the first value's separator, or behind the character that ended the second value.
-      position = start + (withinLimits(values[0], true) ? last + 1 : separatorAt + 2);
+      // Behind the first value's separator, or behind the character that ended the second value;
+      // never inside a number, whose rest would be read as a value of its own.
+      position = pastNumber(start + (withinLimits(values[0], true) ? last + 1 : separatorAt + 2), commas);
       return kRecordLimitSkipped;
     case kRecordError:
-      position = start + (separatorAt >= 1 ? separatorAt + 2 : static_cast<Index>(count));
+      position = pastNumber(start + (separatorAt >= 1 ? separatorAt + 2 : static_cast<Index>(count)), commas);
       return reportRecord(recordNumber, errorText);
     default:
       return code;
@@ -290,6 +312,11 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKVAL(double& x, double& y, double& h, std
   }
   Index s = d;
   if (s > 0 && (isSign(at(search, s - 1)) || at(search, s - 1) == '.')) --s;
+  if (s > 0 && at(search, s) == '.' && isSign(at(search, s - 1))) --s;  // "-.5"
+  if (behindSignOrPoint(search, s - 1)) {
+    position = pastNumber(position + d, w_._LDEZIKOMMA);
+    return reportRecord(recordNumber, errorText);
+  }
   while (s > 0 && at(search, s - 1) == ' ') --s;
   const std::int64_t start = position + s;
   position = start;
@@ -319,6 +346,11 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKVAL(double& x, double& y, double& h, std
           return outside ? kRecordLimitSkipped : kRecordError;
         }
         if (from > reached && (isSign(at(v, from - 1)) || at(v, from - 1) == '.')) --from;
+        if (from > reached && at(v, from) == '.' && isSign(at(v, from - 1))) --from;
+        if (from > reached && behindSignOrPoint(v, from - 1)) {
+          reached = from;
+          return outside ? kRecordLimitSkipped : kRecordError;
+        }
         reached = from;
       }
       const Forward f = scanForward(v, from, widths[k], false);
@@ -342,10 +374,10 @@ int FileRunEngine::LESEKOORDTEXTNUMBLOCKVAL(double& x, double& y, double& h, std
       h = threeD ? value[2] : 0.0;
       return kRecordRead;
     case kRecordLimitSkipped:
-      position = start + std::max<Index>(reached, 1);
+      position = pastNumber(start + std::max<Index>(reached, 1), commas);
       return kRecordLimitSkipped;
     case kRecordError:
-      position = start + (cutCount == 0 ? std::max<Index>(static_cast<Index>(count), 1) : reached);
+      position = pastNumber(start + (cutCount == 0 ? std::max<Index>(static_cast<Index>(count), 1) : reached), commas);
       return reportRecord(recordNumber, errorText);
     default:
       return code;

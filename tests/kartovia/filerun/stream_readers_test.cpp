@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "kartovia/shell/program_flags.h"
 #include "run_fixture.h"
@@ -109,19 +111,21 @@ TEST(FileRunStream, SeparatorReader) {
          w._CYMAX = "6000";
        },
        {{0, 10, 3000, 5000}}},
+      // The next read begins behind the separator, and behind the number it would begin in.
       {"the first value outside", "5000;3000",
        [](mainwin::DTAKOORDTRANS& w) {
          w._LKOORDVERTAUSCHTQ = true;
          w._LWERTBESCHRAENKEN = true;
          w._CYMAX = "4000";
        },
-       {{8, 6}}},
+       {{8, 9}}},
       {"3D behind a separator", "1;2;3", threeD, {{0, 6, 1, 2, 3}}},
       {"3D behind a blank", "1;2 3", threeD, {{0, 6, 1, 2, 3}}},
       {"3D with a letter for the height", "1;2;a", threeD, {{1, 3}}},
       {"2D height", "1;2", nullptr, {{0, 4, 1, 2, 0.0}}},
       {"a malformed first value", "1.2.3;5 7;8", nullptr, {{1, 7}, {0, 12, 7, 8}}},
-      {"a malformed second value", "5;+-5", nullptr, {{1, 3}}},
+      {"a malformed second value", "5;+-5", nullptr, {{1, 5}}},
+      {"a sign before the first value's sign", "+-5;7 1;2", nullptr, {{1, 5}, {0, 10, 1, 2}}},
       {"a value reaching past the value read", "1;" + ninetyEight + "12345", nullptr, {{0, 106, 1, 12345}}},
   });
 }
@@ -142,6 +146,8 @@ TEST(FileRunStream, CharacterCountReader) {
        },
        {{8, 3}, {8, 7}}},
       {"a malformed value", "1.2.3 4 5 6", nullptr, {{1, 11}, {2, 11}}},
+      {"a sign before a sign", "+-5 7 8 9", nullptr, {{1, 3}, {0, 7, 7, 8}}},
+      {"a signed point number", "-.5 7", nullptr, {{0, 5, -0.5, 7}}},
       {"3D", "1 2 3 ", threeD, {{0, 5, 1, 2, 3}}},
   });
 }
@@ -202,6 +208,69 @@ TEST(FileRunStream, WindowsAndOffsets) {
     ASSERT_EQ(::truncate(f.folder.file("stream.txt").c_str(), 0), 0);
     EXPECT_EQ(call(f, reader).code, 2);
   }
+}
+
+// Random files of numbers, malformed numbers, letters, quotes, blanks, separators and line ends:
+// every call that does not end the file moves the offset on, the calls reach the end, and every
+// value delivered is one of the whole numbers of the file (never a piece of a longer one). The
+// fillers never begin or end with a digit, a sign or a point, so that each number stays whole.
+TEST(FileRunStream, RandomFiles) {
+  constexpr int kFiles = 100000;
+  std::mt19937 random(20261217);
+  const std::vector<std::string> fillers = {";", " ", " ; ", "\"", "x", "\r\n", "AB", ",", "=", ";\"", "\";", "  ",
+                                            " 1.2.3 ", " +-5 ", " 5-3;7 ", " 32UNV12 ", "P7:", ";;", "\t"};
+  RunFixture f;
+  f.w()._CSEPARATORQUELL = ";";
+  f.w()._LZEILENUNAB = true;
+  testing::setLogic(f.w());
+  const std::string path = f.folder.file("random.txt");
+  f.w()._CDATEINAMEQ = path;
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int file = 0; file < kFiles; ++file) {
+    const Reader reader = static_cast<Reader>(file % 4);
+    const bool numeric = reader == Reader::NumSep || reader == Reader::NumVal;
+    shell::programFlags().threeDMode = file % 8 >= 4;
+    f.w()._NKOORDTYPQ = numeric ? 0 : 1;
+    f.w()._NZEICHENXANZAHL = f.w()._NZEICHENYANZAHL = f.w()._NZEICHENZANZAHL = numeric ? 99 : 15;
+    // The whole numbers: those of the fillers, and six digits (the first not 0), a point and two
+    // decimals, some signed.
+    std::set<double> values = {7, 32, 12};
+    std::string bytes;
+    const int tokens = 1 + static_cast<int>(random() % (file % 50 == 0 ? 400 : 24));
+    for (int t = 0; t < tokens; ++t) {
+      if (random() % 2 == 0) {
+        std::string number = (random() % 4 == 0 ? "-" : "") + std::to_string(1 + digit(random));
+        for (int d = 0; d < 5; ++d) number += static_cast<char>('0' + digit(random));
+        number += '.';
+        number += static_cast<char>('0' + digit(random));
+        number += static_cast<char>('0' + digit(random));
+        values.insert(std::stod(number));
+        bytes += number;
+      }
+      bytes += fillers[random() % fillers.size()];
+    }
+    // A new file each time: rewriting a truncated one makes some file systems write it out at once.
+    ::unlink(path.c_str());
+    testing::writeFile(path, bytes);
+    std::string message;
+    ASSERT_TRUE(f.engine.OEFFNENDATEIQ(message)) << message;
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t calls = 0;; ++calls) {
+      ASSERT_LE(calls, length + 1) << "no end: " << bytes;
+      const std::int64_t before = f.w()._NBLOCKPOS;
+      const Reading r = call(f, reader, static_cast<int>(calls) + 1);
+      if (r.code == 2) break;
+      ASSERT_GT(r.position, before) << "code " << r.code << " at " << before << ": " << bytes;
+      if (r.code != 0 || !numeric) continue;
+      for (const double v : {r.x, r.y})
+        ASSERT_TRUE(values.count(v)) << v << " is no whole number of " << bytes;
+      if (shell::programFlags().threeDMode) {
+        ASSERT_TRUE(values.count(r.h)) << r.h << " is no whole number of " << bytes;
+      }
+    }
+    f.engine.SCHLIESSENDATEIQ();
+  }
+  shell::programFlags().threeDMode = false;
 }
 
 constexpr const char* kGeographic = "00080001000600100000F00080001000600100000F";
