@@ -305,7 +305,7 @@ bool Table::load(std::size_t recNo) {
         record_.clear();
         return false;
     }
-    const char* raw = DBFReadTuple(dbf(handle_), static_cast<int>(recNo - 1));
+    const char* raw = readOnly_ ? cachedRecord(recNo) : DBFReadTuple(dbf(handle_), static_cast<int>(recNo - 1));
     if (!raw) {
         recNo_ = lastRec() + 1;
         eof_ = true;
@@ -320,7 +320,34 @@ bool Table::load(std::size_t recNo) {
 
 bool Table::visible(std::size_t recNo) const {
     if (!gDeletedHidden.load()) return true;
+    if (readOnly_) {
+        const char* raw = cachedRecord(recNo);
+        return raw != nullptr && raw[0] != '*';
+    }
     return DBFIsRecordDeleted(dbf(handle_), static_cast<int>(recNo - 1)) == 0;
+}
+
+const char* Table::cachedRecord(std::size_t recNo) const {
+    // Read sequentially, a table costs one read of a block per many records instead of a seek
+    // and a read per record.
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto length = static_cast<std::size_t>(dbf(handle_)->nRecordLength);
+    const std::uint64_t at = static_cast<std::uint64_t>(dbf(handle_)->nHeaderLength) +
+                             static_cast<std::uint64_t>(recNo - 1) * length;
+    if (at < cacheStart_ || at + length > cacheStart_ + cacheLength_) {
+        cache_.resize(std::max(kBlock, length));
+        cacheStart_ = at;
+        cacheLength_ = 0;
+        while (cacheLength_ < cache_.size()) {
+            const ssize_t got = ::pread(lockFd_, cache_.data() + cacheLength_, cache_.size() - cacheLength_,
+                                        static_cast<off_t>(at + cacheLength_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            cacheLength_ += static_cast<std::size_t>(got);
+        }
+        if (cacheLength_ < length) return nullptr;
+    }
+    return cache_.data() + (at - cacheStart_);
 }
 
 void Table::goTop() {

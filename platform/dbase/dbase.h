@@ -85,6 +85,9 @@ private:
     Table() = default;
     bool load(std::size_t recNo);
     bool visible(std::size_t recNo) const;
+    // The bytes of a record of a read-only table, from a block read ahead (null when the file
+    // ends before it or the read fails).
+    const char* cachedRecord(std::size_t recNo) const;
     std::size_t offset(std::size_t pos) const { return offsets_[pos - 1]; }
 
     std::string path_;
@@ -99,6 +102,9 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool touched_ = false;
+    mutable std::vector<char> cache_;
+    mutable std::uint64_t cacheStart_ = 0;
+    mutable std::size_t cacheLength_ = 0;
 };
 
 // Creates an empty table with the given structure (replacing an existing file), in the code page
