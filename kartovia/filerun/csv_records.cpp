@@ -23,7 +23,7 @@ constexpr std::size_t kAlphanumericWidth = 19;
 
 // The field's value when it is wholly a number; with `commas` a comma is a decimal point.
 std::optional<double> fieldNumber(std::string_view field, bool commas) {
-  if (!commas) return wholeNumber(field);
+  if (!commas || field.find(',') == std::string_view::npos) return wholeNumber(field);
   std::string converted(field);
   std::replace(converted.begin(), converted.end(), ',', '.');
   return wholeNumber(converted);
@@ -70,14 +70,42 @@ int FileRunEngine::LESEKOORDCSVNUM(double& x, double& y, double& h, std::string&
   const bool threeD = shell::programFlags().threeDMode;
   const std::uint16_t p = std::max<std::uint16_t>(w_._NLESEPOSITION, 1);
   const auto last = static_cast<std::uint16_t>(p + (threeD ? 2 : 1));
-  if (w_._LTEXTUEBERNAHMEAKTIV || w_._LFELDUEBERNAHMEAKTIV) csvPieces(line, p, last, false);
-
-  const std::string separator(1, sourceSeparator());
+  const bool pieces = w_._LTEXTUEBERNAHMEAKTIV || w_._LFELDUEBERNAHMEAKTIV;
+  const char sep = sourceSeparator();
   const bool commas = w_._LDEZIKOMMA;
-  const auto first = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, p), commas);
-  const auto second = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, static_cast<std::uint16_t>(p + 1)), commas);
-  std::optional<double> height = 0.0;
-  if (threeD) height = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, static_cast<std::uint16_t>(p + 2)), commas);
+  std::optional<double> first, second, height = 0.0;
+  if (line.find('"') == std::string_view::npos) {
+    // Without quotation marks the fields are what lies between the separators: one pass.
+    std::string_view field[3];
+    std::size_t start = 0;
+    std::size_t n = 1;
+    for (; n < p && start <= line.size(); ++n) {
+      const auto at = line.find(sep, start);
+      start = at == std::string_view::npos ? line.size() + 1 : at + 1;
+    }
+    const std::size_t fieldsStart = start;
+    const std::size_t count = last - p + 1;
+    std::size_t end = start;
+    for (std::size_t k = 0; k < count && start <= line.size(); ++k) {
+      const auto at = line.find(sep, start);
+      end = at == std::string_view::npos ? line.size() : at;
+      field[k] = line.substr(start, end - start);
+      start = end + 1;
+    }
+    if (pieces) {
+      if (p > 1 && fieldsStart <= line.size() && !field[0].empty()) w_._CTEXTVOR.assign(line.substr(0, fieldsStart));
+      if (end < line.size() && !field[count - 1].empty()) w_._CTEXTNACH.assign(line.substr(end));
+    }
+    first = fieldNumber(field[0], commas);
+    second = fieldNumber(field[1], commas);
+    if (threeD) height = fieldNumber(field[2], commas);
+  } else {
+    if (pieces) csvPieces(line, p, last, false);
+    const std::string separator(1, sep);
+    first = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, p), commas);
+    second = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, static_cast<std::uint16_t>(p + 1)), commas);
+    if (threeD) height = fieldNumber(FASTTOKENCSVCOUNT(line, separator, kQuote, static_cast<std::uint16_t>(p + 2)), commas);
+  }
   if (!first || !second || !height) return csvNoCoordinates(line, message, lineNumber);
   if (!withinLimits(*first, true) || !withinLimits(*second, false)) return outsideLimits(line);
   readNames(line, true, false);
@@ -156,38 +184,71 @@ void FileRunEngine::SCHREIBEKOORDCSV(double xQ, double yQ, std::string_view text
     if (zeros && t.size() < kAlphanumericWidth) t.insert(0, kAlphanumericWidth - t.size(), '*');
     return t;
   };
-  const auto copied = [&](std::string_view piece, bool leading, Array& into) {
-    if (leading && !piece.empty() && piece.back() == separatorQ.front()) piece.remove_suffix(1);
-    if (!leading && !piece.empty() && piece.front() == separatorQ.front()) piece.remove_prefix(1);
-    if (piece.empty()) return;
-    for (Value& field : FASTTOKENCSVARRAY(piece, separatorQ, kQuote, false)) into.push_back(std::move(field));
-  };
 
-  Array& fields = csvFields_;
-  fields.clear();
-  if (copyFields) copied(w_._CTEXTVOR, true, fields);
+  std::vector<std::string>& values = csvValues_;
+  values.clear();
   if (withSource) {
     if (numericQ) {
-      fields.emplace_back(number(xQ, planeQ));
-      fields.emplace_back(number(yQ, planeQ));
+      values.push_back(number(xQ, planeQ));
+      values.push_back(number(yQ, planeQ));
     } else {
-      fields.emplace_back(alphanumeric(textQ));
+      values.push_back(alphanumeric(textQ));
     }
-    if (threeD) fields.emplace_back(number(hQ, heightQ));
+    if (threeD) values.push_back(number(hQ, heightQ));
   }
   if (numericZ) {
-    std::string first = number(xZ, planeZ);
-    std::string second = number(yZ, planeZ);
-    if (w_._LKOORDVERTAUSCHTZ) std::swap(first, second);
-    fields.emplace_back(std::move(first));
-    fields.emplace_back(std::move(second));
+    values.push_back(number(xZ, planeZ));
+    values.push_back(number(yZ, planeZ));
+    if (w_._LKOORDVERTAUSCHTZ) std::swap(values[values.size() - 2], values.back());
   } else {
-    fields.emplace_back(alphanumeric(textZ));
+    values.push_back(alphanumeric(textZ));
   }
-  if (threeD) fields.emplace_back(number(hZ, heightZ));
-  if (copyFields) copied(w_._CTEXTNACH, false, fields);
+  if (threeD) values.push_back(number(hZ, heightZ));
+
+  std::string_view leading, trailing;
+  if (copyFields) {
+    leading = w_._CTEXTVOR;
+    trailing = w_._CTEXTNACH;
+    if (!leading.empty() && leading.back() == separatorQ.front()) leading.remove_suffix(1);
+    if (!trailing.empty() && trailing.front() == separatorQ.front()) trailing.remove_prefix(1);
+  }
+  const char s = separatorZ.front();
+  const auto plain = [&](std::string_view text) {
+    return text.find('"') == std::string_view::npos && (s == separatorQ.front() || text.find(s) == std::string_view::npos);
+  };
+  bool direct = plain(leading) && plain(trailing);
+  for (const std::string& v : values) direct = direct && v.find(s) == std::string::npos && v.find('"') == std::string::npos;
   std::string& line = lineBuffer_;
-  line = FASTWRITECSVARRAY(fields, separatorZ, kQuote, false);
+  line.clear();
+  if (direct) {
+    // Nothing to quote and the copied fields' separators stay: the fields as they stand.
+    const auto copy = [&](std::string_view text) {
+      for (const char c : text) line += c == separatorQ.front() ? s : c;
+    };
+    if (!leading.empty()) {
+      copy(leading);
+      line += s;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) line += s;
+      line += values[i];
+    }
+    if (!trailing.empty()) {
+      line += s;
+      copy(trailing);
+    }
+  } else {
+    Array& fields = csvFields_;
+    fields.clear();
+    const auto split = [&](std::string_view piece) {
+      if (piece.empty()) return;
+      for (Value& field : FASTTOKENCSVARRAY(piece, separatorQ, kQuote, false)) fields.push_back(std::move(field));
+    };
+    split(leading);
+    for (const std::string& v : values) fields.emplace_back(v);
+    split(trailing);
+    line = FASTWRITECSVARRAY(fields, separatorZ, kQuote, false);
+  }
   line += "\r\n";
   target_.append(line);
 }

@@ -273,6 +273,7 @@ class FileRunEngine {
   std::vector<char> dbTargetTypes_;
   std::string dbRecord_;
   Array csvFields_;
+  std::vector<std::string> csvValues_;
   LogFile protocol_;
   bool readFailed_ = false;
   int readError_ = 0;
