@@ -254,6 +254,41 @@ TEST(FileRunDbase, ReaderErrorsAndSkippedRecords) {
   EXPECT_EQ(r.f.host.errors.back(), "2 " + r.t(9) + ", 2 " + r.t(7));
 }
 
+// The alphanumeric reader: the coordinate as stored, the height; names for a KML target.
+TEST(FileRunDbase, AlphanumericReaderAndNames) {
+  if (!have("/usr/bin/dbfcreate")) GTEST_SKIP() << "shapelib's dbfcreate is missing";
+  RunFixture f;
+  auto& w = f.w();
+  w._LTEXTQUELL = false;
+  w._LDBASEQUELL = true;
+  w._LTEXTZIEL = false;
+  w._LKMLZIEL = true;
+  w._NKOORDTYPQ = 1;
+  w._NLESEPOSITION = 2;
+  w._NPUNKTBEZPOS = 1;
+  w._NPUNKTBESPOS = 4;
+  w._LDEZIKOMMA = true;
+  shell::programFlags().threeDMode = true;
+  makeTable(f.folder.file("in.dbf"), {{"-s", "NAME", "10"}, {"-s", "REF", "19"}, {"-s", "H", "8"}, {"-n", "NO", "4", "0"}},
+            {{"  P 1 ", "32UNV1234567890", "1,5", "7"}, {"", "33UUP12345", "x", "8"}});
+  testing::setLogic(w);
+  w._CDATEINAMEQ = f.folder.file("in.dbf");
+  std::string message;
+  ASSERT_TRUE(f.engine.OEFFNENDATEIQ(message)) << message;
+  std::string coordinate;
+  double h = 0;
+  EXPECT_EQ(f.engine.LESEKOORDDBASEALPHA(coordinate, h, message, 1), 0);
+  EXPECT_EQ(coordinate, "32UNV1234567890    ") << "as stored, with its blanks";
+  EXPECT_DOUBLE_EQ(h, 1.5) << "the decimal comma of the height";
+  EXPECT_EQ(w._CPUNKTNAME, "P 1");
+  EXPECT_EQ(w._CPUNKTBESCHREIBUNG, "7");
+  EXPECT_EQ(f.engine.LESEKOORDDBASEALPHA(coordinate, h, message, 2), 1) << "a height that is no number";
+  EXPECT_TRUE(w._CPUNKTNAME.empty());
+  EXPECT_EQ(f.engine.LESEKOORDDBASEALPHA(coordinate, h, message, 3), 2);
+  f.engine.SCHLIESSENDATEIQ();
+  shell::programFlags().threeDMode = false;
+}
+
 // A failed write or an abort: the old target as it was, or a complete new one.
 TEST(FileRunDbase, FailedAndAbortedRuns) {
   if (!have("/usr/bin/dbfcreate") || !have("/usr/bin/dbfdump")) GTEST_SKIP() << "shapelib's tools are missing";
