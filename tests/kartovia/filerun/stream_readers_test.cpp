@@ -215,7 +215,11 @@ TEST(FileRunStream, WindowsAndOffsets) {
 // value delivered is one of the whole numbers of the file (never a piece of a longer one). The
 // fillers never begin or end with a digit, a sign or a point, so that each number stays whole.
 TEST(FileRunStream, RandomFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kFiles = 20000;  // the sanitizer build runs every test at a fraction of the speed
+#else
   constexpr int kFiles = 100000;
+#endif
   std::mt19937 random(20261217);
   const std::vector<std::string> fillers = {";", " ", " ; ", "\"", "x", "\r\n", "AB", ",", "=", ";\"", "\";", "  ",
                                             " 1.2.3 ", " +-5 ", " 5-3;7 ", " 32UNV12 ", "P7:", ";;", "\t"};
