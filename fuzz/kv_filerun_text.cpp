@@ -5,76 +5,21 @@
 // and the protocol. Beyond crashes: the run ends, the target is in place and no temporary file is
 // left beside it.
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <string>
-
-#include "fuzz_support.h"
-#include "kartovia/filerun/file_run.h"
-#include "kartovia/mainwin/main_library.h"
-#include "kartovia/mainwin/main_shell.h"
-#include "kartovia/shell/program_flags.h"
-#include "platform/ui/userDialogs.h"
+#include "filerun_harness.h"
 
 namespace {
 
 using namespace kv;
+using kvfuzz::filerun::Host;
+using kvfuzz::filerun::NoGeometry;
+using kvfuzz::filerun::Shell;
 namespace fs = std::filesystem;
 
 // Geographic WGS 84 both ways, and lettered grid references to geographic.
 constexpr const char* kNumeric = "00080001000600100000F00080001000600100000F";
 constexpr const char* kLettered = "00080001005100100000F00080001000600100000F";
 
-struct Shell {
-  shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KVFUZZ_RESOURCES_DIR),
-                                [](const char*) -> std::optional<std::string> { return std::nullopt; }};
-  shell::MessageWindows messages{languages};
-  shell::ChildWindowRegistry registry;
-  mainwin::ShellModels models{languages, messages, registry, [](int) {}};
-  mainwin::Landmath32Library library;
-  Shell() {
-    languages.setLanguage("eng");
-    registry.WININIT();
-  }
-};
-
-class Host : public filerun::FileRunHost {
- public:
-  void CONTROLZUGRIFF(bool) override {}
-  void setWaitCursor(bool) override {}
-  void startDisplayTimer(int) override {}
-  void stopDisplayTimer() override {}
-  const platform::ui::Window* dialogOwner() const override { return nullptr; }
-  std::string lastError;
-  void FEHLERMELDUNG(std::string_view text, std::optional<int>) override { lastError = text; }
-  void ERFOLGSMELDUNG(std::string_view, std::optional<int>) override {}
-  std::string protocolDirectory() const override { return kvfuzz::scratch(); }
-  void setSourceDirectory(const std::string&) override {}
-  void setTargetDirectory(const std::string&) override {}
-};
-
-// A text run needs none of the geometry services.
-class NoGeometry : public filerun::GeometryServices {
- public:
-  std::string temporaryFileName() const override { return kvfuzz::scratch() + "kartovia.tmp"; }
-  bool OEFFNENDATEIT() override { return false; }
-  void SCHLIESSENDATEIT() override {}
-  bool TRANSSHAPE2TEMP() override { return false; }
-  bool TRANSGENER2TEMP() override { return false; }
-  int LESEKOORDTEMP(double&, double&, double&) override { return filerun::kSourceEnd; }
-  void SCHREIBEKOORDTEMP(double, double, double, int) override {}
-  void SCHREIBEKOORDKML(filerun::TargetFile&, double, double, double, int) override {}
-  bool TRANSTEMP2SHAPE(filerun::TargetFile&) override { return false; }
-  bool TRANSTEMP2GENER(filerun::TargetFile&) override { return false; }
-  bool TRANSTEMP2KML(filerun::TargetFile&) override { return false; }
-};
-
-void fail(const char* what, const std::string& error = {}) {
-  std::fprintf(stderr, "kv_filerun_text: %s (%s)\n", what, error.c_str());
-  std::abort();
-}
+void fail(const char* what, const std::string& error = {}) { kvfuzz::filerun::fail("kv_filerun_text", what, error); }
 
 }  // namespace
 
@@ -152,10 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   // An empty source is refused at opening; any other run ends with its target.
   if (!in.rest().empty() && !fs::is_regular_file(target, ec)) fail("the run left no target", host.lastError);
-  for (const auto& entry : fs::directory_iterator(kvfuzz::scratch(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "source.txt" && name != "target.txt" && name != "protokol.dat") fail("a file was left beside the target");
-  }
+  if (const std::string other = kvfuzz::filerun::otherFile({"source.txt", "target.txt", "protokol.dat"}); !other.empty())
+    fail("a file was left beside the target", other);
   fs::remove(target, ec);
   fs::remove(kvfuzz::scratch() + "protokol.dat", ec);
   return 0;

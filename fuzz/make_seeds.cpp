@@ -372,6 +372,53 @@ void dbaseSeeds(const Scratch& s) {
     fault("kv_dbase", "fields-beyond-the-record.dbf", std::string("\x01", 1) + shortRecords);
 }
 
+// The file runs' records: kind, options, position, skipped, separator, then the source.
+void filerunRecordSeeds(const Scratch& s) {
+    seed("kv_filerun_records", "csv-takeover", std::string("\x04\x0c\x02\x00\x00", 5) +
+                                                   "A1;9.5;50.25;\"x;y\"\r\nA2;\"9,5\";50;\"\"q \"z\"\"\"\r\n\r\nbad;x;y\r\n");
+    seed("kv_filerun_records", "csv-lettered-3d", std::string("\x22\x11\x01\x01\x00", 5) +
+                                                      "32UNV1234567890;1,5;n\r\nAB;2\r\n33UUP1234512345;x\r\n");
+    namespace db = platform::dbase;
+    db::setDefaultCodePage(1252);
+    const std::string path = (s.path / "records.dbf").string();
+    if (!db::create(path, {{"NAME", 'C', 12, 0}, {"X", 'C', 12, 0}, {"Y", 'N', 12, 3}, {"DAY", 'D', 8, 0}})) std::exit(1);
+    {
+        auto t = db::Table::open(path, false, false);
+        const struct {
+            const char* name;
+            const char* x;
+            double y;
+        } rows[] = {{"M\xc3\xbcller", "9.5", 50.25}, {"b", "12abc", 51}, {"", "", 0}, {"c", " 10,5 ", -0.5}};
+        for (const auto& r : rows) {
+            t->append();
+            t->fieldPut(1, platform::Value(std::string(r.name)));
+            t->fieldPut(2, platform::Value(std::string(r.x)));
+            t->fieldPut(3, platform::Value(r.y));
+            t->fieldPut(4, platform::Value(platform::Date{std::chrono::year(2024) / 2 / 29}));
+        }
+        t->commit();
+    }
+    std::string table = readFile(path);
+    table[1] = 124;
+    table[2] = 2;
+    table[3] = 29;
+    seed("kv_filerun_records", "dbase-takeover", std::string("\x01\x0d\x02\x01\x00", 5) + table);
+    seed("kv_filerun_records", "dbase-lettered", std::string("\x03\x04\x02\x00\x00", 5) + table);
+}
+
+// The stream readers: reader, separator, three counts, the limit line, then the source.
+void filerunStreamSeeds() {
+    const std::string grid = "32UNV1234567890;123.4 33UUP9876543210;-5 Point 17: 32UMV1234512345 ";
+    seed("kv_filerun_stream", "separator", std::string("\x01\x00\x63\x63\x63\n", 6) +
+                                               "12.5;7.3\r\n1;2\r\n3;4 A;5 6;7 \"12\";\"7\" 12 ; 7 1.2.3;5 +-5;1");
+    seed("kv_filerun_stream", "separator-comma-3d-limits",
+         std::string("\xa5\x00\x63\x63\x63", 5) + "60\n12,5;7,3;1 1;2 3 1;2;a 5000;3000 " + std::string(990, ' ') +
+             "12.345;6.5");
+    seed("kv_filerun_stream", "counts", std::string("\x00\x00\x04\x04\x04\n", 6) + "  12  34 1234567890 x=12.5 y=7.3");
+    seed("kv_filerun_stream", "lettered-separator-3d", std::string("\x23\x00\x0f\x0f\x0f\n", 6) + grid);
+    seed("kv_filerun_stream", "lettered-counts", std::string("\x02\x00\x0f\x0f\x0f\n", 6) + "AB;12;X1Y " + grid);
+}
+
 void csvSeeds() {
     seed("kv_csv", "semicolon", std::string(";\"\x00", 3) + "a;\"b;c\";\"d\"\"e\";;12,5;\"\"\"\";x");
     seed("kv_csv", "tab-quote-all", std::string("\t'\x01", 3) + "one\ttwo 2\t'three'\n\tlast");
@@ -693,11 +740,13 @@ int main(int argc, char** argv) {
     configSeeds(scratch);
     codepageSeeds();
     dbaseSeeds(scratch);
+    filerunRecordSeeds(scratch);
     csvSeeds();
     languageSeeds();
     readlineSeeds();
     viewerCommandSeeds();
     filerunSeeds();
+    filerunStreamSeeds();
     nmeaSeeds();
     shapeSeeds();
     settingsSeeds();

@@ -6,6 +6,11 @@
 // The run is headless: the main window's model on the real library and catalogue, the engine
 // with a host that does nothing on screen. BM_PeakResident runs 1M and 10M lines of (b) in child
 // processes and reports each child's peak resident set.
+//
+// The points of (a) also go through the other source and target kinds: CSV to CSV (the
+// coordinates in fields 2 and 3 behind a name field, 2 decimals, the fields taken over), dBase to
+// dBase (character fields, the name copied) and the text read as one stream (the separator
+// reader); BM_PeakResidentKinds runs 1M and 10M records of each.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "kartovia/filerun/file_run.h"
+#include "platform/dbase/dbase.h"
 #include "kartovia/shell/program_flags.h"
 
 extern char** environ;
@@ -65,6 +71,45 @@ std::string sourceFile(int caseIndex, long lines) {
   std::uniform_real_distribution<double> xs(c.x0, c.x1), ys(c.y0, c.y1);
   FILE* out = std::fopen(path.c_str(), "wb");
   for (long i = 0; i < lines; ++i) std::fprintf(out, "%.9f %.9f\r\n", xs(random), ys(random));
+  std::fclose(out);
+  return path.string();
+}
+
+// The record kinds beyond the plain text lines.
+enum Kind { kCsv = 0, kDbase = 1, kStream = 2 };
+const char* const kKindNames[] = {"csv", "dbf", "stream"};
+
+// The points of case (a) with n records in the kind's form, written once.
+std::string kindFile(int kind, long records) {
+  const fs::path path =
+      workFolder() / ("points-" + std::to_string(records) + "." + (kind == kDbase ? "dbf" : kKindNames[kind]));
+  if (fs::exists(path)) return path.string();
+  const Case& c = kCases[0];
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> xs(c.x0, c.x1), ys(c.y0, c.y1);
+  if (kind == kDbase) {
+    namespace db = platform::dbase;
+    if (!db::create(path.string(), {{"NAME", 'C', 12, 0}, {"X", 'C', 15, 0}, {"Y", 'C', 15, 0}})) std::abort();
+    db::Appender table;
+    int error = 0;
+    if (!table.open(path.string(), error)) std::abort();
+    char record[64];
+    for (long i = 0; i < records; ++i) {
+      const double x = xs(random), y = ys(random);
+      std::snprintf(record, sizeof record, " P%-11ld%15.9f%15.9f", i, x, y);
+      table.append(std::string_view(record, table.recordLength()));
+    }
+    if (!table.finish(error)) std::abort();
+    return path.string();
+  }
+  FILE* out = std::fopen(path.c_str(), "wb");
+  for (long i = 0; i < records; ++i) {
+    const double x = xs(random), y = ys(random);
+    if (kind == kCsv)
+      std::fprintf(out, "P%ld;%.9f;%.9f\r\n", i, x, y);
+    else
+      std::fprintf(out, "%.9f;%.9f\r\n", x, y);
+  }
   std::fclose(out);
   return path.string();
 }
@@ -135,6 +180,57 @@ bool runOnce(int caseIndex, const std::string& source, const std::string& target
   if (error) *error = host.lastError;
   return host.lastError.empty();
 }
+
+// One headless run of case (a) over the kind's source into a target of the same kind (a text
+// target for the stream).
+bool runKind(int kind, const std::string& source, const std::string& target, std::string* error = nullptr) {
+  Shell s;
+  HeadlessHost host;
+  NoGeometry geometry;
+  mainwin::DTAKOORDTRANS w(s.library, s.models);
+  w.INIT();
+  shell::programFlags().threeDMode = false;
+  filerun::FileRunEngine engine(w, host, geometry);
+  w.STANDARDDATEIPARA();
+  w.GRUNDEINSTELLUNG(kCases[0].selection, 0, true);
+  w._LTEXTQUELL = w._LTEXTZIEL = kind == kStream;
+  w._LCSVQUELL = w._LCSVZIEL = kind == kCsv;
+  w._LDBASEQUELL = w._LDBASEZIEL = kind == kDbase;
+  w._LZEILENUNAB = kind == kStream;
+  w._CSEPARATORQUELL = w._CSEPARATORZIEL = ";";
+  w._LSEPARATORQUELL = w._LSEPARATORZIEL = true;
+  w._NLESEPOSITION = kind == kStream ? 1 : 2;
+  w._LFELDUEBERNAHME = true;
+  w._LFELDUEBERNAHMEAKTIV = kind != kStream;
+  w._LNACHKOMMAAUTO = false;
+  w._NNACHKOMMAANZAHL = 2;
+  engine.ACTIVATEDATEIQ(source);
+  engine.ACTIVATEDATEIZ(target);
+  w._NLAUFSTATUS = 1;
+  engine.BERECHNENDATEI();
+  w._NLAUFSTATUS = 0;
+  if (error) *error = host.lastError;
+  return host.lastError.empty();
+}
+
+std::string kindTarget(int kind, const std::string& tag) {
+  return (workFolder() / ("target-" + tag + "." + (kind == kDbase ? "dbf" : kind == kCsv ? "csv" : "txt"))).string();
+}
+
+// CSV to CSV, dBase to dBase and the stream, each over the 1M points of case (a).
+void BM_FileRunKinds(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const long records = 1000000;
+  const std::string source = kindFile(kind, records);
+  const std::string target = kindTarget(kind, "kinds");
+  for (auto _ : state) {
+    std::string error;
+    if (!runKind(kind, source, target, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetLabel(kKindNames[kind]);
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_FileRunKinds)->Arg(kCsv)->Arg(kDbase)->Arg(kStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FileRun(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
@@ -214,6 +310,35 @@ void BM_PeakResident(benchmark::State& state) {
   state.counters["growth_kB"] = static_cast<double>(large - small);
 }
 BENCHMARK(BM_PeakResident)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The peak resident set (kB) of a child process that makes one run of the kind over n records.
+long peakResidentOfKind(int kind, long records) {
+  const std::string source = kindFile(kind, records);
+  const std::string target = kindTarget(kind, "rss-" + std::to_string(records));
+  const pid_t pid = ::fork();
+  if (pid == 0) _exit(runKind(kind, source, target) ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  fs::remove(target);
+  fs::remove(source);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void BM_PeakResidentKinds(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  long small = 0, large = 0;
+  for (auto _ : state) {
+    small = peakResidentOfKind(kind, 1000000);
+    large = peakResidentOfKind(kind, 10000000);
+  }
+  if (small < 0 || large < 0) state.SkipWithError("a run failed");
+  state.SetLabel(kKindNames[kind]);
+  state.counters["rss_1M_kB"] = static_cast<double>(small);
+  state.counters["rss_10M_kB"] = static_cast<double>(large);
+  state.counters["growth_kB"] = static_cast<double>(large - small);
+}
+BENCHMARK(BM_PeakResidentKinds)->Arg(kCsv)->Arg(kDbase)->Arg(kStream)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "kartovia/filerun/file_run_texts.h"
 #include "kartovia/filerun/number_scan.h"
@@ -16,6 +17,8 @@
 #include "kartovia/util/numtext.h"
 
 namespace kv::filerun {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,7 +82,8 @@ FileRunEngine::FileRunEngine(mainwin::DTAKOORDTRANS& window, FileRunHost& host, 
     : w_(window), host_(host), geometry_(geometry) {}
 
 FileRunEngine::~FileRunEngine() {
-  target_.discard();
+  discardTarget();
+  if (dbSource_ != nullptr) platform::dbase::closeArea("QUELL");
   protocol_.close();
 }
 
@@ -176,11 +180,23 @@ void FileRunEngine::SCHLIESSENDATEIP() {
   w_._PDATEIP = 0;
 }
 
+void FileRunEngine::readLimits() {
+  // The limits are read once per run.
+  const auto bound = [](const std::string& t) -> std::optional<double> {
+    if (trimBlanks(t).empty()) return std::nullopt;
+    return tokenValue(t);
+  };
+  limits_ = Limits{bound(w_._CXMIN), bound(w_._CXMAX), bound(w_._CYMIN), bound(w_._CYMAX)};
+}
+
 bool FileRunEngine::OEFFNENDATEIQ(std::string& message) {
   const std::string& name = w_._CDATEINAMEQ;
   w_._PDATEIQ = 0;
-  const bool lineText = w_._LTEXTQUELL && !w_._LZEILENUNAB;
-  if (!lineText && !w_._LSHAPEQUELL && !w_._LGENERQUELL) return failOpening(message, name + ": " + text(kTextCannotOpen));
+  readFailed_ = false;
+  readError_ = 0;
+  if (w_._LDBASEQUELL) return openDbaseSource(message);
+  if (!w_._LTEXTQUELL && !w_._LCSVQUELL && !w_._LSHAPEQUELL && !w_._LGENERQUELL)
+    return failOpening(message, name + ": " + text(kTextCannotOpen));
   if (w_._LSHAPEQUELL && !hasExtension(name, ".shp")) return failOpening(message, name + ": " + text(kTextNoShapefile));
   if (w_._LGENERQUELL && !hasExtension(name, ".gen")) return failOpening(message, name + ": " + text(kTextNoExtension));
   // Shared for reading; a name that is no plain file (a folder, a pipe) cannot be a source, and
@@ -198,20 +214,21 @@ bool FileRunEngine::OEFFNENDATEIQ(std::string& message) {
   }
   w_._PDATEIQ = fd;
   w_._NBLOCKPOS = 0;
-  source_.attach(fd);
-  readFailed_ = false;
-  readError_ = 0;
-  // The limits are read once per run.
-  const auto bound = [](const std::string& t) -> std::optional<double> {
-    if (trimBlanks(t).empty()) return std::nullopt;
-    return tokenValue(t);
-  };
-  limits_ = Limits{bound(w_._CXMIN), bound(w_._CXMAX), bound(w_._CYMIN), bound(w_._CYMAX)};
+  if (w_._LTEXTQUELL && w_._LZEILENUNAB)
+    stream_.attach(fd);
+  else
+    source_.attach(fd);
+  readLimits();
   return true;
 }
 
 void FileRunEngine::SCHLIESSENDATEIQ() {
   source_.detach();
+  stream_.detach();
+  if (dbSource_ != nullptr) {
+    platform::dbase::closeArea("QUELL");
+    dbSource_ = nullptr;
+  }
   if (w_._PDATEIQ != 0) ::close(w_._PDATEIQ);
   w_._PDATEIQ = 0;
 }
@@ -236,8 +253,10 @@ bool FileRunEngine::OEFFNENDATEIZ(std::string& message) {
     w_._PDATEIZ = 0;
     return false;
   };
+  if (w_._LDBASEZIEL) return openDbaseTarget(message);
   const bool geometryTarget = w_._LSHAPEZIEL || w_._LGENERZIEL || w_._LKMLZIEL;
-  if (!w_._LTEXTZIEL && !geometryTarget) return fail(name + ": " + text(kTextCannotOpen));
+  const bool lineTarget = w_._LTEXTZIEL || w_._LCSVZIEL;
+  if (!lineTarget && !geometryTarget) return fail(name + ": " + text(kTextCannotOpen));
   if (w_._LSHAPEZIEL && !hasExtension(name, ".shp")) return fail(name + ": " + text(kTextNoShapefile));
   if (w_._LGENERZIEL && !hasExtension(name, ".gen")) return fail(name + ": " + text(kTextNoExtension));
   if (w_._LKMLZIEL && !hasExtension(name, ".kml")) return fail(name + ": " + text(kTextNoExtension));
@@ -246,7 +265,7 @@ bool FileRunEngine::OEFFNENDATEIZ(std::string& message) {
     return false;
   }
   int error = 0;
-  const bool extend = w_._LTEXTZIEL && w_._LDATEIERWEITERN && platform::fileExists(name);
+  const bool extend = lineTarget && w_._LDATEIERWEITERN && platform::fileExists(name);
   if (!(extend ? target_.extend(name, error) : target_.create(name, error)))
     return fail(name + ": " + text(kTextCannotOpen));
   w_._PDATEIZ = target_.handle();
@@ -254,14 +273,36 @@ bool FileRunEngine::OEFFNENDATEIZ(std::string& message) {
 }
 
 void FileRunEngine::SCHLIESSENDATEIZ() {
-  target_.discard();
+  discardTarget();
   w_._PDATEIZ = 0;
 }
 
 bool FileRunEngine::commitTarget(int& error) {
-  const bool done = target_.commit(error);
   w_._PDATEIZ = 0;
-  return done;
+  if (!dbTarget_.isOpen()) return target_.commit(error);
+  if (!dbTarget_.finish(error)) {
+    discardTarget();
+    return false;
+  }
+  if (dbStagingPath_.empty()) return true;
+  // The code page file first: a table never stands beside the old table's code page file.
+  const std::string staged = dbStagingPath_;
+  dbStagingPath_.clear();
+  const std::string codePage = fs::path(staged).replace_extension(".cpg").string();
+  const std::string finalCodePage = fs::path(dbTargetPath_).replace_extension(".cpg").string();
+  if (platform::fileExists(codePage) ? ::rename(codePage.c_str(), finalCodePage.c_str()) != 0
+                                     : (::unlink(finalCodePage.c_str()) != 0 && errno != ENOENT)) {
+    error = errno;
+    ::unlink(staged.c_str());
+    ::unlink(codePage.c_str());
+    return false;
+  }
+  if (::rename(staged.c_str(), dbTargetPath_.c_str()) != 0) {
+    error = errno;
+    ::unlink(staged.c_str());
+    return false;
+  }
+  return true;
 }
 
 // ---- Protocol and error lines ----------------------------------------------------------------

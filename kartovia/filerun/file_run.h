@@ -23,8 +23,8 @@
 // its first record leaves the old target as it was. Lengths count bytes; line ends written are
 // CR LF; texts go to the protocol in UTF-8.
 //
-// Not yet here: the stream readers, CSV and dBase sources and targets; opening such a source or
-// target ends the run with text 27.
+// A dBase target is written the same way: a new table is made under a temporary name beside its
+// final one, an extended table gets its old header and length back when the run fails.
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +33,8 @@
 #include <string_view>
 
 #include "kartovia/filerun/geometry_services.h"
+#include "kartovia/util/values.h"
+#include "platform/dbase/dbase.h"
 #include "kartovia/filerun/run_files.h"
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/shell/child_windows.h"
@@ -140,6 +142,27 @@ class FileRunEngine {
   int LESEKOORDTEXTALPHAZEILESEP(std::string& coordinate, double& h, std::string& message, int lineNumber);
   int LESEKOORDTEXTALPHAZEILEVAL(std::string& coordinate, double& h, std::string& message, int lineNumber);
 
+  // ---- Text readers, stream ----------------------------------------------------------------
+  // The record number is the run's record counter; errorText receives the error line.
+  int LESEKOORDTEXTNUMBLOCKSEP(double& x, double& y, double& h, std::string& errorText, int recordNumber);
+  int LESEKOORDTEXTNUMBLOCKVAL(double& x, double& y, double& h, std::string& errorText, int recordNumber);
+  int LESEKOORDTEXTALPHABLOCKSEP(std::string& coordinate, double& h, std::string& errorText, int recordNumber);
+  int LESEKOORDTEXTALPHABLOCKVAL(std::string& coordinate, double& h, std::string& errorText, int recordNumber);
+
+  // ---- CSV records --------------------------------------------------------------------------
+  int LESEKOORDCSVNUM(double& x, double& y, double& h, std::string& message, int lineNumber);
+  int LESEKOORDCSVALPHA(std::string& coordinate, double& h, std::string& message, int lineNumber);
+  void SCHREIBEKOORDCSV(double xQ, double yQ, std::string_view textQ, double hQ, double xZ, double yZ,
+                        std::string_view textZ, double hZ);
+
+  // ---- dBase records ------------------------------------------------------------------------
+  // A coordinate or height field that holds no number (a character field that is not wholly a
+  // number, a blank numeric field) is an error of the line (result 1, message filled).
+  int LESEKOORDDBASENUM(double& x, double& y, double& h, std::string& message, int lineNumber);
+  int LESEKOORDDBASEALPHA(std::string& coordinate, double& h, std::string& message, int lineNumber);
+  void SCHREIBEKOORDDBASE(double xQ, double yQ, std::string_view textQ, double hQ, double xZ, double yZ,
+                          std::string_view textZ, double hZ);
+
   // ---- Text writer --------------------------------------------------------------------------
   void SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view textQ, double hQ, double xZ, double yZ,
                          std::string_view textZ, double hZ);
@@ -189,6 +212,37 @@ class FileRunEngine {
   // The counting word with a number and a text: "Line 12: ..."
   std::string countedLine(const std::string& word, std::int32_t number, std::string_view what) const;
 
+  // Stream reading: -1 to go on with `bytes`, else the reader's result (2 at the end of the file
+  // or when the read failed).
+  int streamRead(std::int64_t offset, std::size_t count, std::string_view& bytes);
+  template <class Cut>
+  int withValueWindow(std::int64_t offset, std::size_t& count, Cut cut);
+  int reportRecord(int recordNumber, std::string& message);
+  // The offset, or the offset behind the number it points into (digits, points, signs, and
+  // commas with decimal commas on both sides of it).
+  std::int64_t pastNumber(std::int64_t offset, bool commas);
+  static constexpr int kNeedMore = -2;
+
+  // CSV: the line pieces around the coordinate fields; text 23 for the line.
+  void csvPieces(std::string_view line, std::uint16_t first, std::uint16_t last, bool alphanumeric);
+  int csvNoCoordinates(std::string_view line, std::string& message, int lineNumber);
+
+  // dBase: opening the source and the target, the value of a coordinate field, the copied fields.
+  bool openDbaseSource(std::string& message);
+  bool openDbaseTarget(std::string& message);
+  std::optional<double> dbaseNumber(std::size_t position, bool commas) const;
+  void copyDbaseFields(std::size_t from, std::size_t to, std::vector<Value>& into) const;
+  void readDbaseNames();
+  // Where a dBase reader ends: skips to the next record and gives the code.
+  int nextDbaseRecord(int code);
+  // The target as a whole, whatever its kind.
+  bool targetFailed() const;
+  int targetError() const;
+  void discardTarget();
+
+  // The value limits of the run from their texts.
+  void readLimits();
+
   // Opening helpers.
   bool failOpening(std::string& message, std::string text);
   bool checkTargetIdentity(const std::string& name, std::string& message);
@@ -205,7 +259,18 @@ class FileRunEngine {
   GeometryServices& geometry_;
 
   LineReader source_;
+  StreamWindow stream_;
   TargetFile target_;
+  // The dBase source (work area QUELL) and target.
+  platform::dbase::Table* dbSource_ = nullptr;
+  platform::dbase::Appender dbTarget_;
+  std::string dbTargetPath_;     // the final name
+  std::string dbStagingPath_;    // the temporary table of a new target ("" when extending)
+  std::vector<std::size_t> dbTargetWidths_;
+  std::vector<char> dbTargetTypes_;
+  std::string dbRecord_;
+  Array csvFields_;
+  std::vector<std::string> csvValues_;
   LogFile protocol_;
   bool readFailed_ = false;
   int readError_ = 0;

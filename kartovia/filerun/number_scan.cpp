@@ -52,6 +52,25 @@ double tokenValue(std::string_view token) {
   return negative ? -value : value;
 }
 
+std::optional<double> wholeNumber(std::string_view text) {
+  const std::string_view t = trimBlanks(text);
+  std::size_t i = 0;
+  if (i < t.size() && isSign(t[i])) ++i;
+  bool digit = false;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    if (isDigit(t[i])) {
+      digit = true;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  return tokenValue(t);
+}
+
 bool hasDigit(std::string_view text) {
   for (const char c : text)
     if (isDigit(c)) return true;

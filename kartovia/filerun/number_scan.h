@@ -3,6 +3,7 @@
 // that a value was cut off in the middle of a number.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace kv::filerun {
@@ -15,6 +16,10 @@ inline bool isSign(char c) { return c == '+' || c == '-'; }
 // decimal conversion skips leading blanks, reads an optional sign, digits and one point and stops
 // at the first other character; nothing to convert gives 0. Locale-independent.
 double tokenValue(std::string_view token);
+
+// The value of a text that is wholly one number: blanks around it, at most one sign, digits with
+// at most one point, at least one digit. Nothing for any other text.
+std::optional<double> wholeNumber(std::string_view text);
 
 // Whether the text holds a digit.
 bool hasDigit(std::string_view text);

@@ -81,10 +81,23 @@ void FileRunEngine::flushRecordError() {
 }
 
 int FileRunEngine::readRecord(RecordValues& values, std::string& message, int lineCounter, int recordCounter) {
-  (void)recordCounter;
   if (w_._LSHAPEQUELL || w_._LGENERQUELL) return geometry_.LESEKOORDTEMP(values.x, values.y, values.h);
-  if (!w_._LTEXTQUELL || w_._LZEILENUNAB) return kSourceEnd;  // opening refuses these sources
-  if (w_._NKOORDTYPQ == 0)
+  const bool numeric = w_._NKOORDTYPQ == 0;
+  if (w_._LCSVQUELL)
+    return numeric ? LESEKOORDCSVNUM(values.x, values.y, values.h, message, lineCounter)
+                   : LESEKOORDCSVALPHA(values.text, values.h, message, lineCounter);
+  if (w_._LDBASEQUELL)
+    return numeric ? LESEKOORDDBASENUM(values.x, values.y, values.h, message, lineCounter)
+                   : LESEKOORDDBASEALPHA(values.text, values.h, message, lineCounter);
+  if (!w_._LTEXTQUELL) return kSourceEnd;  // opening refuses these sources
+  if (w_._LZEILENUNAB) {
+    if (numeric)
+      return w_._LSEPARATORQUELL ? LESEKOORDTEXTNUMBLOCKSEP(values.x, values.y, values.h, message, recordCounter)
+                                 : LESEKOORDTEXTNUMBLOCKVAL(values.x, values.y, values.h, message, recordCounter);
+    return w_._LSEPARATORQUELL ? LESEKOORDTEXTALPHABLOCKSEP(values.text, values.h, message, recordCounter)
+                               : LESEKOORDTEXTALPHABLOCKVAL(values.text, values.h, message, recordCounter);
+  }
+  if (numeric)
     return w_._LSEPARATORQUELL ? LESEKOORDTEXTNUMZEILESEP(values.x, values.y, values.h, message, lineCounter)
                                : LESEKOORDTEXTNUMZEILEVAL(values.x, values.y, values.h, message, lineCounter);
   return w_._LSEPARATORQUELL ? LESEKOORDTEXTALPHAZEILESEP(values.text, values.h, message, lineCounter)
@@ -94,6 +107,10 @@ int FileRunEngine::readRecord(RecordValues& values, std::string& message, int li
 void FileRunEngine::writeRecord(const RecordValues& source, const RecordValues& target, int recordCounter) {
   if (w_._LTEXTZIEL) {
     SCHREIBEKOORDTEXT(source.x, source.y, source.text, source.h, target.x, target.y, target.text, target.h);
+  } else if (w_._LCSVZIEL) {
+    SCHREIBEKOORDCSV(source.x, source.y, source.text, source.h, target.x, target.y, target.text, target.h);
+  } else if (w_._LDBASEZIEL) {
+    SCHREIBEKOORDDBASE(source.x, source.y, source.text, source.h, target.x, target.y, target.text, target.h);
   } else if (w_._LSHAPEZIEL || w_._LGENERZIEL || (w_._LKMLZIEL && w_._LGEOMETRIELAUF)) {
     geometry_.SCHREIBEKOORDTEMP(target.x, target.y, target.h, recordCounter);
   } else if (w_._LKMLZIEL) {
@@ -221,9 +238,9 @@ void FileRunEngine::BERECHNENDATEI() {
     // ---- The record loop ----
     LoopEnd end = LoopEnd::SourceEnd;
     while (true) {
-      if (target_.failed()) {
+      if (targetFailed()) {
         // Nothing more can reach the target: the run ends, and the target goes.
-        SCHREIBEFEHLER(countedLine(word, counted(), systemErrorText(target_.error())));
+        SCHREIBEFEHLER(countedLine(word, counted(), systemErrorText(targetError())));
         ++errors;
         end = LoopEnd::WriteFailure;
         break;
@@ -374,7 +391,7 @@ void FileRunEngine::BERECHNENDATEI() {
   host_.stopDisplayTimer();
   flags.fileRunBusy = false;
   host_.setWaitCursor(false);
-  if (!keepTarget) target_.discard();
+  if (!keepTarget) discardTarget();
   if (w._LPROTOKOLLOFFEN) SCHLIESSENDATEIP();
   SCHLIESSENDATEIQ();
   SCHLIESSENDATEIZ();

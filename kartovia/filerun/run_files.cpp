@@ -48,17 +48,6 @@ std::string temporaryName(const std::string& path, unsigned attempt) {
   return (p.parent_path() / ("." + p.filename().string() + suffix + ".tmp")).string();
 }
 
-// The file a name finally stands for: an existing symbolic link is followed, so that the run
-// replaces the file the link points to and keeps the link.
-std::string finalName(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    const fs::path target = fs::canonical(path, ec);
-    if (!ec) return target.string();
-  }
-  return path;
-}
-
 // Opens the file with the flags and moves to its end: the descriptor (-1 with the system error)
 // and the length.
 int openAtEnd(const std::string& path, int flags, std::uint64_t& length, int& error) {
@@ -83,6 +72,15 @@ void syncFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string finalName(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    const fs::path target = fs::canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
 
 std::string fullPath(std::string_view name) {
   if (name.empty()) return {};
@@ -226,6 +224,57 @@ LineReader::Status LineReader::next(std::string_view& line) {
       return Status::Line;
     }
   }
+}
+
+// ---- StreamWindow ----------------------------------------------------------------------------
+
+StreamWindow::StreamWindow() : buffer_(kReadBlock) {}
+
+void StreamWindow::attach(platform::FileHandle handle) {
+  handle_ = handle;
+  base_ = 0;
+  filled_ = 0;
+  reachesEnd_ = false;
+  error_ = 0;
+}
+
+bool StreamWindow::read(std::int64_t offset, std::size_t count, std::string_view& bytes) {
+  bytes = {};
+  if (handle_ < 0 || offset < 0) return true;
+  const auto inBuffer = [&] {
+    if (offset < base_) return false;
+    const auto start = static_cast<std::uint64_t>(offset - base_);
+    return start + count <= filled_ || (reachesEnd_ && start <= filled_);
+  };
+  if (!inBuffer()) {
+    if (buffer_.size() < count) buffer_.resize(count);
+    base_ = offset;
+    filled_ = 0;
+    reachesEnd_ = false;
+    while (filled_ < buffer_.size()) {
+      const ssize_t got = ::pread(handle_, buffer_.data() + filled_, buffer_.size() - filled_,
+                                  static_cast<off_t>(base_ + static_cast<std::int64_t>(filled_)));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+        filled_ = 0;
+        return false;
+      }
+      if (got == 0) {
+        reachesEnd_ = true;
+        break;
+      }
+      filled_ += static_cast<std::size_t>(got);
+    }
+  }
+  const auto start = static_cast<std::size_t>(offset - base_);
+  bytes = std::string_view(buffer_.data() + start, std::min(count, filled_ - start));
+  return true;
+}
+
+bool StreamWindow::holds(std::int64_t offset) {
+  std::string_view byte;
+  return read(offset, 1, byte) && !byte.empty();
 }
 
 // ---- StagedFile ------------------------------------------------------------------------------

@@ -81,6 +81,37 @@ class LineReader {
   Pending pending_ = Pending::None;
 };
 
+// ---- The source as a stream ----------------------------------------------------------------
+
+// Reads stretches of the source at any 64-bit offset, giving exactly the bytes that a seek and a
+// read of that size give (fewer only at the end of the file), from one buffer that is refilled
+// in large blocks: the stream readers' many small reads cost no system call each.
+class StreamWindow {
+ public:
+  StreamWindow();
+  void attach(platform::FileHandle handle);
+  void detach() { attach(-1); }
+
+  // Up to `count` bytes from `offset`. False with the system error when a read fails; an empty
+  // text at the end of the file.
+  bool read(std::int64_t offset, std::size_t count, std::string_view& bytes);
+  // Whether the file holds a byte at the offset (false also when the read fails).
+  bool holds(std::int64_t offset);
+  int error() const { return error_; }
+
+ private:
+  platform::FileHandle handle_ = -1;
+  std::vector<char> buffer_;
+  std::int64_t base_ = 0;    // file offset of buffer_[0]
+  std::size_t filled_ = 0;   // valid bytes in the buffer
+  bool reachesEnd_ = false;  // the buffer holds everything up to the end of the file
+  int error_ = 0;
+};
+
+// The name a file finally stands for: an existing symbolic link is followed, so that a run
+// replaces the file the link points to and keeps the link.
+std::string finalName(const std::string& path);
+
 // ---- Files written whole -------------------------------------------------------------------
 
 // A file that a run writes: either new, under a temporary name in the folder of its final name

@@ -305,7 +305,7 @@ bool Table::load(std::size_t recNo) {
         record_.clear();
         return false;
     }
-    const char* raw = DBFReadTuple(dbf(handle_), static_cast<int>(recNo - 1));
+    const char* raw = readOnly_ ? cachedRecord(recNo) : DBFReadTuple(dbf(handle_), static_cast<int>(recNo - 1));
     if (!raw) {
         recNo_ = lastRec() + 1;
         eof_ = true;
@@ -320,7 +320,34 @@ bool Table::load(std::size_t recNo) {
 
 bool Table::visible(std::size_t recNo) const {
     if (!gDeletedHidden.load()) return true;
+    if (readOnly_) {
+        const char* raw = cachedRecord(recNo);
+        return raw != nullptr && raw[0] != '*';
+    }
     return DBFIsRecordDeleted(dbf(handle_), static_cast<int>(recNo - 1)) == 0;
+}
+
+const char* Table::cachedRecord(std::size_t recNo) const {
+    // Read sequentially, a table costs one read of a block per many records instead of a seek
+    // and a read per record.
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto length = static_cast<std::size_t>(dbf(handle_)->nRecordLength);
+    const std::uint64_t at = static_cast<std::uint64_t>(dbf(handle_)->nHeaderLength) +
+                             static_cast<std::uint64_t>(recNo - 1) * length;
+    if (at < cacheStart_ || at + length > cacheStart_ + cacheLength_) {
+        cache_.resize(std::max(kBlock, length));
+        cacheStart_ = at;
+        cacheLength_ = 0;
+        while (cacheLength_ < cache_.size()) {
+            const ssize_t got = ::pread(lockFd_, cache_.data() + cacheLength_, cache_.size() - cacheLength_,
+                                        static_cast<off_t>(at + cacheLength_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            cacheLength_ += static_cast<std::size_t>(got);
+        }
+        if (cacheLength_ < length) return nullptr;
+    }
+    return cache_.data() + (at - cacheStart_);
 }
 
 void Table::goTop() {
@@ -415,6 +442,13 @@ Value Table::fieldGet(std::size_t pos) const {
         default: return Value(fromTable(raw, codePage_));
     }
 }
+
+std::string_view Table::fieldBytes(std::size_t pos) const {
+    if (eof_ || record_.empty() || pos < 1 || pos > fields_.size()) return {};
+    return std::string_view(record_).substr(offset(pos), static_cast<std::size_t>(fields_[pos - 1].length));
+}
+
+bool Table::fieldBlank(std::size_t pos) const { return trimBlanks(fieldBytes(pos)).empty(); }
 
 bool Table::fieldPut(std::size_t pos, const Value& value) {
     if (readOnly_) {
@@ -545,7 +579,7 @@ bool Table::commit() {
     return true;
 }
 
-bool create(const std::string& path, const std::vector<FieldInfo>& fields) {
+bool create(const std::string& path, const std::vector<FieldInfo>& fields, unsigned codePage) {
     if (fields.empty()) {
         setError("a table needs at least one field");
         return false;
@@ -561,10 +595,11 @@ bool create(const std::string& path, const std::vector<FieldInfo>& fields) {
                 return false;
             }
     }
-    unsigned cp = resolvedDefault();
+    const unsigned cp = codePage != 0 ? codePage : resolvedDefault();
     std::string mark;
     if (int id = ldidOf(cp); id != 0) mark = "LDID/" + std::to_string(id);
     else if (cp == codepage::CP_UTF8) mark = "UTF-8";
+    else if (cp > 28590 && cp <= 28606) mark = "ISO-8859-" + std::to_string(cp - 28590);
     else mark = std::to_string(cp);
     SAHooks h = hooks();
     tLastError.clear();
@@ -634,6 +669,185 @@ void closeAll() {
         std::lock_guard lock(a.mutex);
         all.swap(a.byAlias);
     }
+}
+
+// ---- Appender ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kAppendBlock = 64 * 1024;
+constexpr std::size_t kTailLimit = 64 * 1024;
+
+std::uint32_t le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
+
+int preadAll(int fd, char* data, std::size_t n, std::uint64_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, data, n, static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return EINVAL;
+        data += got;
+        n -= static_cast<std::size_t>(got);
+        at += static_cast<std::uint64_t>(got);
+    }
+    return 0;
+}
+
+int pwriteAll(int fd, const char* data, std::size_t n, std::uint64_t at) {
+    while (n > 0) {
+        const ssize_t done = ::pwrite(fd, data, n, static_cast<off_t>(at));
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (done == 0) return EIO;
+        data += done;
+        n -= static_cast<std::size_t>(done);
+        at += static_cast<std::uint64_t>(done);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Appender::~Appender() { restore(); }
+
+bool Appender::open(const std::string& path, int& error) {
+    restore();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat st{};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = fd < 0 ? errno : EINVAL;
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const auto refuse = [&](int e) {
+        ::close(fd);
+        fields_.clear();
+        offsets_.clear();
+        error = e;
+        return false;
+    };
+    std::string header(32, '\0');
+    if (const int e = preadAll(fd, header.data(), header.size(), 0); e != 0) return refuse(e);
+    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+    const std::uint32_t count = le32(h + 4);
+    const unsigned headerLength = le16(h + 8);
+    const unsigned recordLength = le16(h + 10);
+    if (headerLength < 33 || recordLength < 1) return refuse(EINVAL);
+    std::string descriptors(headerLength - 32, '\0');
+    if (const int e = preadAll(fd, descriptors.data(), descriptors.size(), 32); e != 0) return refuse(e);
+    std::size_t offset = 1;
+    fields_.clear();
+    offsets_.clear();
+    for (std::size_t at = 0; at + 32 <= descriptors.size() && descriptors[at] != '\r'; at += 32) {
+        const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + at);
+        FieldInfo f;
+        f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
+        f.type = static_cast<char>(d[11]);
+        f.length = d[16];
+        f.decimals = d[17];
+        if (f.type == 'C') {
+            // Long character fields keep the high byte of their length in the decimals.
+            f.length |= d[17] << 8;
+            f.decimals = 0;
+        }
+        fields_.push_back(f);
+        offsets_.push_back(offset);
+        offset += static_cast<std::size_t>(f.length);
+    }
+    if (fields_.empty() || offset != recordLength) return refuse(EINVAL);
+    const std::uint64_t appendAt = headerLength + static_cast<std::uint64_t>(count) * recordLength;
+    const auto length = static_cast<std::uint64_t>(st.st_size);
+    if (length < appendAt || length - appendAt > kTailLimit) return refuse(EINVAL);
+    oldTail_.assign(static_cast<std::size_t>(length - appendAt), '\0');
+    if (const int e = preadAll(fd, oldTail_.data(), oldTail_.size(), appendAt); e != 0) return refuse(e);
+    fd_ = fd;
+    recordLength_ = recordLength;
+    records_ = count;
+    appendAt_ = writeAt_ = appendAt;
+    oldHeader_ = std::move(header);
+    buffer_.clear();
+    buffer_.reserve(kAppendBlock + recordLength);
+    error_ = 0;
+    error = 0;
+    return true;
+}
+
+bool Appender::flush() {
+    if (error_ != 0) return false;
+    if (buffer_.empty()) return true;
+    error_ = pwriteAll(fd_, buffer_.data(), buffer_.size(), writeAt_);
+    if (error_ != 0) return false;
+    writeAt_ += buffer_.size();
+    buffer_.clear();
+    return true;
+}
+
+bool Appender::append(std::string_view record) {
+    if (fd_ < 0 || error_ != 0) return false;
+    if (record.size() != recordLength_ || records_ == UINT32_MAX) {
+        error_ = EINVAL;
+        return false;
+    }
+    if (buffer_.size() + record.size() > kAppendBlock && !flush()) return false;
+    buffer_.append(record);
+    ++records_;
+    return true;
+}
+
+bool Appender::finish(int& error) {
+    error = 0;
+    if (fd_ < 0) return true;
+    if (flush()) {
+        const char end = 0x1A;
+        error_ = pwriteAll(fd_, &end, 1, writeAt_);
+        if (error_ == 0 && ::ftruncate(fd_, static_cast<off_t>(writeAt_ + 1)) != 0) error_ = errno;
+    }
+    if (error_ == 0) {
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        unsigned char stamp[7] = {static_cast<unsigned char>(tm.tm_year % 256), static_cast<unsigned char>(tm.tm_mon + 1),
+                                  static_cast<unsigned char>(tm.tm_mday),        static_cast<unsigned char>(records_),
+                                  static_cast<unsigned char>(records_ >> 8),     static_cast<unsigned char>(records_ >> 16),
+                                  static_cast<unsigned char>(records_ >> 24)};
+        error_ = pwriteAll(fd_, reinterpret_cast<const char*>(stamp), sizeof stamp, 1);
+    }
+    if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
+    if (error_ != 0) {
+        error = error_;
+        restore();
+        return false;
+    }
+    close();
+    return true;
+}
+
+void Appender::restore() {
+    if (fd_ < 0) return;
+    if (::ftruncate(fd_, static_cast<off_t>(appendAt_)) == 0) {
+        pwriteAll(fd_, oldTail_.data(), oldTail_.size(), appendAt_);
+        pwriteAll(fd_, oldHeader_.data(), oldHeader_.size(), 0);
+        ::fsync(fd_);
+    }
+    close();
+}
+
+void Appender::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    oldTail_.clear();
+    oldHeader_.clear();
+    error_ = 0;
 }
 
 void setDeletedHidden(bool hidden) { gDeletedHidden = hidden; }

@@ -10,6 +10,7 @@
 // Numbers are read and written locale-independently.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ public:
     // The value of the field at a 1-based position of the current record; at the end of the
     // table the field's blank value; NIL for a position outside the structure.
     Value fieldGet(std::size_t pos) const;
+    // The bytes of the field at a 1-based position of the current record as the table holds them
+    // (no conversion); empty at the end of the table or for a position outside the structure.
+    std::string_view fieldBytes(std::size_t pos) const;
+    // Whether the field of the current record holds only blanks (or NUL bytes).
+    bool fieldBlank(std::size_t pos) const;
     // Stores a value: a text into a character field (cut to its width), a number into a numeric
     // field, a logical into a logical field, a date into a date field; NIL blanks the field.
     // False (field unchanged) for a value of another kind, a number too wide for its field, a
@@ -79,6 +85,9 @@ private:
     Table() = default;
     bool load(std::size_t recNo);
     bool visible(std::size_t recNo) const;
+    // The bytes of a record of a read-only table, from a block read ahead (null when the file
+    // ends before it or the read fails).
+    const char* cachedRecord(std::size_t recNo) const;
     std::size_t offset(std::size_t pos) const { return offsets_[pos - 1]; }
 
     std::string path_;
@@ -93,11 +102,64 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool touched_ = false;
+    mutable std::vector<char> cache_;
+    mutable std::uint64_t cacheStart_ = 0;
+    mutable std::size_t cacheLength_ = 0;
 };
 
-// Creates an empty table with the given structure (replacing an existing file), in the default
-// code page. False (and nothing created) for an invalid structure.
-bool create(const std::string& path, const std::vector<FieldInfo>& fields);
+// Creates an empty table with the given structure (replacing an existing file), in the code page
+// (0: the default code page), marked by its language driver byte or, for a code page that has
+// none, by a .cpg file beside the table. False (and nothing created) for an invalid structure.
+bool create(const std::string& path, const std::vector<FieldInfo>& fields, unsigned codePage = 0);
+
+// Appends whole records at the end of an existing table, collected and written in large blocks,
+// and brings its header (record count, date of change) up to date when finished; or puts the file
+// back as it was when opened (header, length and the bytes behind the last record). Every
+// failure is kept (failed(), error()) and makes finish() refuse. Not to be mixed with a Table
+// open on the same file for writing.
+class Appender {
+public:
+    Appender() = default;
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+    ~Appender();
+
+    // False with the system error (EINVAL for a file that is no dBase table).
+    bool open(const std::string& path, int& error);
+    bool isOpen() const { return fd_ >= 0; }
+    const std::vector<FieldInfo>& structure() const { return fields_; }
+    // The byte offset of the field at a 1-based position in a record (the deletion flag is byte 0).
+    std::size_t fieldOffset(std::size_t pos) const { return offsets_[pos - 1]; }
+    std::size_t recordLength() const { return recordLength_; }
+    // Records in the table, the appended ones included.
+    std::uint32_t records() const { return records_; }
+
+    // One record of recordLength() bytes. False once the appender has failed.
+    bool append(std::string_view record);
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
+    // Writes out, updates the header, syncs and closes. False with the system error, and the
+    // file put back, when a step fails.
+    bool finish(int& error);
+    // Puts the file back as it was and closes.
+    void restore();
+
+private:
+    bool flush();
+    void close();
+
+    int fd_ = -1;
+    std::vector<FieldInfo> fields_;
+    std::vector<std::size_t> offsets_;
+    std::size_t recordLength_ = 0;
+    std::uint32_t records_ = 0;
+    std::uint64_t appendAt_ = 0;   // where the first new record goes
+    std::uint64_t writeAt_ = 0;    // where the buffer goes
+    std::string oldHeader_;        // the first 32 bytes
+    std::string oldTail_;          // the bytes from appendAt_ to the old end
+    std::string buffer_;
+    int error_ = 0;
+};
 
 // Opens a table in a new work area under the alias (case-insensitive). False when the alias is
 // in use or the table cannot be opened.

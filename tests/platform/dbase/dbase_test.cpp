@@ -261,3 +261,90 @@ TEST_F(Dbase, ReadsFixtureTables) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string in(const std::string& dir, const char* name) { return (std::filesystem::path(dir) / name).string(); }
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Dbase, RawBytesBlankFieldsAndCodePages) {
+    const std::string latin = in(dir, "latin.dbf");
+    ASSERT_TRUE(db::create(latin, {{"NAME", 'C', 8, 0}, {"N", 'N', 6, 2}}, 28591));
+    EXPECT_EQ(bytesOf(in(dir, "latin.cpg")), "ISO-8859-1");
+    {
+        auto t = db::Table::open(latin, false, false);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->codePage(), 28591u);
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value("Müller")));
+        EXPECT_EQ(std::string(t->fieldBytes(1)), "M\xFCller  ") << "the table's bytes, unconverted";
+        EXPECT_TRUE(t->fieldBlank(2));
+        ASSERT_TRUE(t->fieldPut(2, Value(1.5)));
+        EXPECT_EQ(std::string(t->fieldBytes(2)), "  1.50");
+        EXPECT_FALSE(t->fieldBlank(2));
+        t->commit();
+        t->goTo(2);
+        EXPECT_TRUE(t->fieldBytes(1).empty()) << "at the end of the table";
+    }
+    ASSERT_TRUE(db::create(in(dir, "win.dbf"), {{"A", 'C', 1, 0}}, 1252));
+    EXPECT_FALSE(std::filesystem::exists(in(dir, "win.cpg"))) << "1252 has a language driver byte";
+    EXPECT_EQ(static_cast<unsigned char>(bytesOf(in(dir, "win.dbf"))[29]), 0x57);
+}
+
+TEST_F(Dbase, AppenderWritesBlocksAndPutsBack) {
+    const std::string path = in(dir, "append.dbf");
+    ASSERT_TRUE(db::create(path, {{"NAME", 'C', 4, 0}, {"X", 'N', 5, 1}}));
+    {
+        auto t = db::Table::open(path, false, false);
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->fieldPut(1, Value("old")));
+        t->commit();
+    }
+    const std::string before = bytesOf(path);
+    int error = 0;
+    {
+        db::Appender a;
+        ASSERT_TRUE(a.open(path, error));
+        EXPECT_EQ(a.recordLength(), 10u);
+        EXPECT_EQ(a.fieldOffset(2), 5u);
+        for (int i = 0; i < 10000; ++i) ASSERT_TRUE(a.append(" new   1.5"));
+        EXPECT_FALSE(a.append("short")) << "a record of another length";
+        EXPECT_TRUE(a.failed());
+        EXPECT_FALSE(a.finish(error));
+    }
+    EXPECT_EQ(bytesOf(path), before) << "a failed appender puts the table back";
+    {
+        db::Appender a;
+        ASSERT_TRUE(a.open(path, error));
+        for (int i = 0; i < 10000; ++i) ASSERT_TRUE(a.append(" new   1.5"));
+        ASSERT_TRUE(a.finish(error)) << error;
+    }
+    auto t = db::Table::open(path, true, true);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->lastRec(), 10001u);
+    t->goTo(10001);
+    EXPECT_EQ(t->fieldGet(2).number().value_or(0), 1.5);
+    EXPECT_EQ(bytesOf(path).back(), '\x1A');
+    if (have("dbfdump")) {
+        const std::string dump = run("dbfdump " + path + " | wc -l");
+        EXPECT_EQ(std::stoi(dump), 10002);
+    }
+    {
+        // Dropped unfinished: the old table again.
+        const std::string finished = bytesOf(path);
+        db::Appender a;
+        ASSERT_TRUE(a.open(path, error));
+        ASSERT_TRUE(a.append(" new   1.5"));
+        a.restore();
+        EXPECT_EQ(bytesOf(path), finished);
+    }
+    db::Appender refused;
+    EXPECT_FALSE(refused.open(in(dir, "missing.dbf"), error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+}  // namespace
