@@ -96,8 +96,12 @@ TEST(GpsHandOverRun, ASimulatedRecordFileRunToUtmAgreesWithCs2cs) {
   ASSERT_EQ(source.size(), 40u);
   ASSERT_EQ(target.size(), 40u);
   std::string points;
-  for (const auto& row : source) points += std::to_string(degrees(row[0])) + " " + std::to_string(degrees(row[1])) + "\n";
-  kvtest::writeFile(f.folder.file("points.txt"), points);
+  for (const auto& row : source) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.12f %.12f\n", degrees(row[0]), degrees(row[1]));
+    points += line;
+  }
+  ::writeFile(f.folder.file("points.txt"), points);
   const lmtest::RunResult result =
       lmtest::run({"/usr/bin/cs2cs", "-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+towgs84=0,0,0", "+to",
                    "+proj=utm", "+zone=32", "+ellps=WGS84", "+towgs84=0,0,0", f.folder.file("points.txt")});
