@@ -36,7 +36,7 @@ struct Dialog : Tool, SpracheReceiver, FarbenneuReceiver, TooltipneuReceiver, St
     void SPRACHE() override { log.push_back("SPRACHE " + name); }
     void FARBENNEU() override { log.push_back("FARBENNEU " + name); }
     void TOOLTIPNEU() override { log.push_back("TOOLTIPNEU " + name); }
-    void STATUSDESC() override {}
+    void STATUSDESC(platform::ui::Control&) override {}
 };
 struct SettingsDialog : Dialog, UebernehmenReceiver {
     using Dialog::Dialog;

@@ -10,7 +10,9 @@
 
 int main(int argc, char** argv) {
     platform::ui::ScriptedUserDialogs dialogs;
-    const int status = kv::shell::runProgram(argc, argv, {&dialogs});
+    kv::shell::ProgramHooks hooks;
+    hooks.dialogs = &dialogs;
+    const int status = kv::shell::runProgram(argc, argv, hooks);
     for (const auto& box : dialogs.messageBoxes())
         std::printf("box type=%u caption=%s text=%s\n", box.type, box.caption.c_str(), box.text.c_str());
     std::printf("run-time version=%u\n", static_cast<unsigned>(kv::runtimeVersionWord()));
