@@ -215,11 +215,8 @@ void DTAGPSPOS::TOOLTIPNEU() {
   if (shell::WINSHELL* sh = shell::shellObject()) setToolTipsShown(sh->config().tooltip);
 }
 
-void DTAGPSPOS::STATUSDESC() {
-  shell::WINSHELL* sh = shell::shellObject();
-  if (sh == nullptr) return;
-  for (GTRANSPUSHBUTTON* b : _ABUTTONS)
-    if (b != nullptr && b->focused()) sh->statusBar().CONTROLTEXT(b->hyperLabel().description);
+void DTAGPSPOS::STATUSDESC(platform::ui::Control& control) {
+  if (shell::WINSHELL* sh = shell::shellObject()) sh->statusBar().CONTROLTEXT(control.hyperLabel().description);
 }
 
 void DTAGPSPOS::PROFILLADEN() {

@@ -51,7 +51,7 @@ class DTAGPSPOS : public GCHILDAPPWINDOW,
   void SPRACHE() override;
   void FARBENNEU() override;
   void TOOLTIPNEU() override;
-  void STATUSDESC() override;
+  void STATUSDESC(platform::ui::Control& control) override;
   void PROFILLADEN();
   void PROFILSICHERN();
 

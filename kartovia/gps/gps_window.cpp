@@ -383,12 +383,7 @@ void GpsWindow::TOOLTIPNEU() {
   if (shell::WINSHELL* sh = shell::shellObject()) setToolTipsShown(sh->config().tooltip);
 }
 
-void GpsWindow::STATUSDESC() {
-  for (ui::Control* c : form().controls())
-    if (c->focused()) return STATUSDESC(*c);
-}
-
-void GpsWindow::STATUSDESC(const ui::Control& c) {
+void GpsWindow::STATUSDESC(ui::Control& c) {
   if (shell::WINSHELL* sh = shell::shellObject()) sh->statusBar().CONTROLTEXT(c.hyperLabel().description);
 }
 

@@ -64,8 +64,7 @@ class GpsWindow : public GDIALOGWINDOW,
   void SPRACHE() override;
   void FARBENNEU() override;
   void TOOLTIPNEU() override;
-  void STATUSDESC() override;
-  void STATUSDESC(const platform::ui::Control& control);
+  void STATUSDESC(platform::ui::Control& control) override;
   bool isMinimised() const override { return ISICONIC(); }
   bool isVisibleWindow() const override { return isShown(); }
   void SHOW(int showState) override;

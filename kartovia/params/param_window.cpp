@@ -225,10 +225,7 @@ void ParamWindow::FARBENNEU() {
 
 void ParamWindow::TOOLTIPNEU() { setToolTipsShown(shell_.config().tooltip); }
 
-void ParamWindow::STATUSDESC() {
-  for (ui::Control* c : controls())
-    if (c->focused()) statusText(c->hyperLabel().description);
-}
+void ParamWindow::STATUSDESC(ui::Control& control) { statusText(control.hyperLabel().description); }
 
 void ParamWindow::AKTUALISIEREN() {
   if (auto* aktpar = dynamic_cast<DLGAKTPAR*>(model_.get())) aktpar->AKTUALISIEREN();

@@ -50,7 +50,7 @@ class ParamWindow : public GDIALOGWINDOW,
   void FARBENNEU() override;
   void TOOLTIPNEU() override;
   void UEBERNEHMEN() override { model_->UEBERNEHMEN(); }
-  void STATUSDESC() override;
+  void STATUSDESC(platform::ui::Control& control) override;
   void AKTUALISIEREN() override;
   void PROFILLADEN();
   void PROFILSICHERN();
