@@ -1,5 +1,6 @@
 #include "kartovia/filerun/geometry/shape_io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,11 @@ std::size_t BlockReader::read(std::uint64_t at, void* out, std::size_t n) {
     done += take;
   }
   return done;
+}
+
+std::uint64_t fileSize(int fd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 std::uint64_t indexLength(BlockReader& index) {

@@ -29,6 +29,9 @@ class BlockReader {
   std::uint64_t blockStart_ = 0;
 };
 
+// The size of an open file (0 when it cannot be told).
+std::uint64_t fileSize(int fd);
+
 // The bytes of an index file its header names (0 without a readable header): the end of its
 // entries.
 std::uint64_t indexLength(BlockReader& index);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "kartovia/filerun/geometry/geometry_files.h"
@@ -55,6 +56,8 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
     failure = text(kTextNoShapeFileCode);
   } else {
     dataEnd = 2ull * static_cast<std::uint32_t>(sf::getBigEndian32(&header[sf::kHeaderFileLength]));
+    // A length beyond the file's end cannot be read either: nothing larger is ever allocated.
+    dataEnd = std::min(dataEnd, fileSize(w_._PDATEIQ));
   }
 
   std::uint64_t position = sf::kHeaderSize;

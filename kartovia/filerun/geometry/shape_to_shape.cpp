@@ -163,6 +163,7 @@ void GeometryFiles::BERECHNENSHAPE() {
   } else {
     headerRead = true;
     sourceLength = 2ull * static_cast<std::uint32_t>(sf::getBigEndian32(&header[sf::kHeaderFileLength]));
+    sourceLength = std::min(sourceLength, fileSize(w._PDATEIQ));
     const std::string_view bytes(reinterpret_cast<const char*>(header), sizeof header);
     shp.append(bytes);
     if (shx) shx->append(bytes);

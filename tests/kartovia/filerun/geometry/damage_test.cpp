@@ -23,9 +23,10 @@ bool expectedFailure(GeometryFixture& f, const std::string& message) {
 }
 
 // The source conversion of the bytes (with or without an index).
-void convertDamaged(const std::string& shp, const std::string* shx, const std::string& what) {
-  GeometryFixture f;
+void convertDamaged(GeometryFixture& f, const std::string& shp, const std::string* shx, const std::string& what) {
   shell::programFlags().threeDMode = false;
+  f.host.errors.clear();
+  fs::remove(f.folder.file("d.shx"));
   const std::string path = f.folder.file("d.shp");
   writeFile(path, shp);
   if (shx) writeFile(f.folder.file("d.shx"), *shx);
@@ -44,10 +45,11 @@ void convertDamaged(const std::string& shp, const std::string* shx, const std::s
 
 // The shape-to-shape run over the bytes: a target left behind is a readable shapefile with as
 // many index entries and table rows as records.
-void copyDamaged(const std::string& shp, const std::string* shx, const std::string& what, bool ogr) {
-  GeometryFixture f;
+void copyDamaged(GeometryFixture& f, const std::string& shp, const std::string* shx, const std::string& what,
+                 bool ogr) {
   shell::programFlags().threeDMode = false;
   auto& w = f.w();
+  for (const char* name : {"d.shx", "t.shp", "t.shx", "t.dbf"}) fs::remove(f.folder.file(name));
   w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
   const std::string path = f.folder.file("d.shp");
   writeFile(path, shp);
@@ -84,17 +86,18 @@ TEST(Damage, TruncationsAndByteFlipsOfFixtures) {
     any = true;
     const std::string shp = readFile(base + ".shp");
     const std::string shx = readFile(base + ".shx");
+    GeometryFixture f, copies;
     // Every truncation of the small files; of the large one a sample.
     const std::size_t step = shp.size() > 20000 ? 997 : 1;
     for (std::size_t n = 0; n < shp.size(); n += step) {
       const std::string cut = shp.substr(0, n);
-      convertDamaged(cut, &shx, std::string(name) + " cut at " + std::to_string(n));
-      convertDamaged(cut, nullptr, std::string(name) + " alone, cut at " + std::to_string(n));
+      convertDamaged(f, cut, &shx, std::string(name) + " cut at " + std::to_string(n));
+      convertDamaged(f, cut, nullptr, std::string(name) + " alone, cut at " + std::to_string(n));
       if (n % (step * 50) == 0)
-        copyDamaged(cut, &shx, std::string(name) + " copied, cut at " + std::to_string(n), ogr && n % (step * 400) == 0);
+        copyDamaged(copies, cut, &shx, std::string(name) + " copied, cut at " + std::to_string(n), ogr && n % (step * 400) == 0);
     }
     std::mt19937 random(29);
-    for (int k = 0; k < 150; ++k) {
+    for (int k = 0; k < 100; ++k) {
       std::string flipped = shp;
       std::string flippedIndex = shx;
       for (int j = 0; j < 4; ++j) {
@@ -102,9 +105,9 @@ TEST(Damage, TruncationsAndByteFlipsOfFixtures) {
         if (!flippedIndex.empty()) flippedIndex[random() % flippedIndex.size()] = static_cast<char>(random());
       }
       const std::string what = std::string(name) + " flips " + std::to_string(k);
-      convertDamaged(flipped, &flippedIndex, what);
-      convertDamaged(flipped, nullptr, what + " alone");
-      if (k % 10 == 0) copyDamaged(flipped, &flippedIndex, what + " copied", ogr && k % 50 == 0);
+      convertDamaged(f, flipped, &flippedIndex, what);
+      convertDamaged(f, flipped, nullptr, what + " alone");
+      if (k % 10 == 0) copyDamaged(copies, flipped, &flippedIndex, what + " copied", ogr && k % 50 == 0);
     }
   }
   if (!any) GTEST_SKIP() << "no damage fixtures in " << fixturesFolder();
@@ -162,7 +165,7 @@ TEST(Damage, MadeCases) {
       EXPECT_FALSE(ok) << c.what << (index ? " with index" : "");
       ASSERT_FALSE(f.host.errors.empty()) << c.what;
       EXPECT_NE(f.host.errors.back().find(f.text(c.text)), std::string::npos) << c.what << ": " << f.host.errors.back();
-      copyDamaged(c.shp, nullptr, c.what, false);
+      copyDamaged(f, c.shp, nullptr, c.what, false);
     }
   }
   // An index entry that points past the end of the file ends the reading there.

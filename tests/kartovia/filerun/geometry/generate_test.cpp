@@ -100,7 +100,7 @@ TEST(Generate, ReaderFeatures) {
   for (const std::string& bad : {std::string("7.5\n0 0\n1 1\nEND\nEND\n"), std::string("7 1\n0 0\nEND\nEND\n"),
                                 "3\n" + std::string(5000, '1') + " 2\nEND\nEND\n"}) {
     EXPECT_FALSE(readGenerate(f, bad, r)) << bad.substr(0, 20);
-    EXPECT_EQ(f.host.errors.back().substr(0, f.text(5).size() + 2), f.text(5) + " ") << f.host.errors.back();
+    EXPECT_EQ(f.host.errors.back().substr(0, f.text(5).size() + 1), f.text(5) + " ") << f.host.errors.back();
     EXPECT_NE(f.host.errors.back().find(f.text(79)), std::string::npos);
   }
   EXPECT_EQ(f.host.errors.back(), f.text(5) + " 2: " + f.text(79));

@@ -95,7 +95,8 @@ TEST(KmlPointRun, PlacemarksNamesAndFrame) {
     EXPECT_TRUE(validates(path, &report)) << report;
     if (haveProgram("/usr/bin/ogrinfo")) {
       const std::string info = runProgram({"ogrinfo", "-ro", "-al", path});
-      EXPECT_NE(info.find("POINT (13.4 52.5"), std::string::npos) << info;
+      EXPECT_NE(info.find(threeD ? "POINT Z (13.4 52.5 100)" : "POINT (13.4 52.5)"), std::string::npos) << info;
+      EXPECT_NE(info.find(threeD ? "POINT Z (8.12345679 -0.5 35.25)" : "POINT (8.12345679 -0.5)"), std::string::npos);
       EXPECT_NE(info.find("Name (String) = A&B <1>"), std::string::npos) << info;
     }
   }

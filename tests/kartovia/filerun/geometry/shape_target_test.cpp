@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "geometry_fixture.h"
@@ -23,7 +24,13 @@ std::vector<std::string> ogrGeometries(const std::string& path) {
     static const char* kinds[] = {"POINT", "MULTIPOINT", "LINESTRING", "MULTILINESTRING", "POLYGON", "MULTIPOLYGON"};
     for (const char* k : kinds)
       if (line.compare(start, std::strlen(k), k) == 0) {
-        out.push_back(line.substr(start));
+        // Measures aside: the target's Z records carry M 0, its M types none.
+        std::string g = line.substr(start);
+        static const std::regex zm(" ZM \\("), m(" M \\("), fourth("(-?[0-9.e+]+ -?[0-9.e+]+ -?[0-9.e+]+) -?[0-9.e+]+");
+        static const std::regex third("(-?[0-9.e+]+ -?[0-9.e+]+) -?[0-9.e+]+");
+        if (std::regex_search(g, zm)) g = std::regex_replace(std::regex_replace(g, zm, " Z ("), fourth, "$1");
+        if (std::regex_search(g, m)) g = std::regex_replace(std::regex_replace(g, m, " ("), third, "$1");
+        out.push_back(g);
         break;
       }
   }

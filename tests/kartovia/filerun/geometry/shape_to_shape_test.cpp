@@ -183,7 +183,7 @@ TEST(ShapeToShape, RefusedPointAndAbortLeaveConsistentTargets) {
     w.GRUNDEINSTELLUNG(kWgs84ToUtm10, 0, true);
     const std::string source = f.folder.file("src.shp");
     ShapefileBuilder b(1);
-    for (int i = 1; i <= 5000; ++i) b.add(i, ShapefileBuilder::point(1, -122.0, i == 4000 ? 95.0 : 37.0 + i * 1e-5));
+    for (int i = 1; i <= 5000; ++i) b.add(i, ShapefileBuilder::point(1, -122.0, i == 4000 ? std::nan("") : 37.0 + i * 1e-5));
     b.write(source);
     if (abort) {
       w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
@@ -192,7 +192,7 @@ TEST(ShapeToShape, RefusedPointAndAbortLeaveConsistentTargets) {
     f.kinds("SHP", "SHP");
     f.names(source, f.folder.file("dst.shp"));
     f.runShapes();
-    ASSERT_EQ(f.host.errors.size(), 1u);
+    ASSERT_EQ(f.host.errors.size(), 1u) << (f.host.successes.empty() ? "" : f.host.successes.front());
     EXPECT_NE(f.host.errors.front().find(", " + f.text(41) + ": "), std::string::npos) << f.host.errors.front();
     if (abort) {
       EXPECT_NE(f.host.errors.front().find(f.text(6)), std::string::npos);
