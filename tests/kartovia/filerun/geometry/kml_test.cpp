@@ -227,3 +227,46 @@ TEST(KmlGeometry, FailuresKeepTheFrame) {
 
 }  // namespace
 }  // namespace kv::filerun::geometry
+
+namespace kv::filerun::geometry {
+namespace {
+
+using namespace testing;
+
+TEST(KmlGeometry, BlockgroupsThroughAFileRun) {
+  const std::string source = fixturesFolder() + "/blockgroups.shp";
+  if (!fs::exists(source)) GTEST_SKIP() << "fixture blockgroups.shp is absent";
+  if (!haveProgram("/usr/bin/xmllint") || !haveProgram("/usr/bin/ogrinfo")) GTEST_SKIP() << "xmllint or ogrinfo missing";
+  GeometryFixture f;
+  shell::programFlags().threeDMode = false;
+  f.w().GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+  f.kinds("SHP", "KML");
+  const std::string target = f.folder.file("blockgroups.kml");
+  f.names(source, target);
+  f.run();
+  ASSERT_TRUE(f.host.errors.empty()) << f.host.errors.front();
+  std::string report;
+  EXPECT_TRUE(validates(target, &report)) << report.substr(0, 2000);
+  // Every ring of the source in the document (holes as inner boundaries) within 1e-8 degrees.
+  const auto shapes = readWithShapelib(source);
+  ASSERT_TRUE(shapes);
+  std::size_t rings = 0;
+  for (const auto& s : *shapes) rings += s.partStarts.size();
+  const std::string kml = readFile(target);
+  EXPECT_EQ(count(kml, "<outerBoundaryIs>") + count(kml, "<innerBoundaryIs>"), rings);
+  const std::string info = runProgram({"ogrinfo", "-ro", "-al", "-q", target});
+  std::size_t polygons = 0;
+  for (auto at = info.find("POLYGON (("); at != std::string::npos; at = info.find("POLYGON ((", at + 1)) ++polygons;
+  EXPECT_EQ(polygons, static_cast<std::size_t>(count(kml, "<Placemark>")));
+  // The first vertex of the first ring, as ogrinfo reads it back.
+  const auto& first = (*shapes)[0].points[0];
+  const auto at = info.find("POLYGON ((");
+  ASSERT_NE(at, std::string::npos);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(info.c_str() + at + 10, "%lf %lf", &x, &y), 2);
+  EXPECT_NEAR(x, first[0], 1e-8);
+  EXPECT_NEAR(y, first[1], 1e-8);
+}
+
+}  // namespace
+}  // namespace kv::filerun::geometry

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "geometry_fixture.h"
+#include "kartovia/filerun/geometry/main_window_runs.h"
 
 namespace kv::filerun::geometry {
 namespace {
@@ -212,6 +213,35 @@ TEST(ShapeToShape, RefusedPointAndAbortLeaveConsistentTargets) {
       EXPECT_EQ(status, 0);
     }
   }
+}
+
+}  // namespace
+}  // namespace kv::filerun::geometry
+
+namespace kv::filerun::geometry {
+namespace {
+
+using namespace testing;
+
+TEST(MainWindowRuns, TheShapeRunThroughTheWindowsInterface) {
+  GeometryFixture f;
+  shell::programFlags().threeDMode = false;
+  f.w().GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+  const std::string source = f.folder.file("src.shp");
+  ShapefileBuilder(1).add(1, ShapefileBuilder::point(1, 8.5, 50.5)).write(source);
+  MainWindowRuns runs(f.engine, f.geometry);
+  mainwin::MainWindowFileRuns& window = runs;
+  f.kinds("SHP", "SHP");
+  window.ACTIVATEDATEIQ(source);
+  window.ACTIVATEDATEIZ(f.folder.file("dst.shp"));
+  EXPECT_TRUE(f.w()._LDATEIMODUS);
+  f.w()._NLAUFSTATUS = 1;
+  window.BERECHNENSHAPE();
+  f.w()._NLAUFSTATUS = 0;
+  const auto shapes = readWithShapelib(f.folder.file("dst.shp"));
+  ASSERT_TRUE(shapes);
+  EXPECT_EQ(shapes->size(), 1u);
+  EXPECT_EQ(f.host.successes, (std::vector<std::string>{"1 " + f.text(9)}));
 }
 
 }  // namespace
