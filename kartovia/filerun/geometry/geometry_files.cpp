@@ -21,7 +21,9 @@ constexpr std::int64_t kPumpIntervalNs = 1'000'000;
 
 GeometryFiles::GeometryFiles(mainwin::DTAKOORDTRANS& window, FileRunHost& host, std::string userDirectory,
                              std::function<void(std::string_view)> hint)
-    : w_(window), host_(host), userDirectory_(std::move(userDirectory)), hint_(std::move(hint)) {}
+    : w_(window), host_(host), userDirectory_(std::move(userDirectory)), hint_(std::move(hint)) {
+  if (!hint_) hint_ = [](std::string_view) {};
+}
 
 std::string GeometryFiles::text(int n) const { return w_._ASPRACHTEXTE.text(n); }
 
