@@ -8,7 +8,12 @@
 // without (setstaticuse(0)); the cached run counts heap allocations per point.
 // Then every projection type beyond the transverse Mercator, forward (geographic degrees
 // to the system) and inverse, cached, beside PROJ's proj_trans on the equivalent pipeline.
+// Built twice: on the static library, attached here to the bench catalogue, and
+// (LM_BENCH_SHARED) through liblandmath32.so's exports as programs call it, the shared
+// library's own load-time entry attaching the same catalogue beside it.
+#ifndef LM_BENCH_SHARED
 #include "frame/attach.h"
+#endif
 #include "landmath32.h"
 
 #include <benchmark/benchmark.h>
@@ -495,7 +500,12 @@ void printProjectionSummary(const Summary& s)
 
 int main(int argc, char** argv)
 {
+#ifdef LM_BENCH_SHARED
+    std::printf("landmath32 through the shared library liblandmath32.so\n");
+#else
     lm::attachLibrary(LM_BENCH_CATALOGUE);
+    std::printf("landmath32 through the static library\n");
+#endif
     registerCase(caseA());
     registerCase(caseB());
     const bool grid = setntvbinaryfile(kBetaGrid) == 1;
@@ -516,6 +526,8 @@ int main(int argc, char** argv)
         printSummary(summary, caseNtv2());
     printProjectionSummary(summary);
     benchmark::Shutdown();
+#ifndef LM_BENCH_SHARED
     lm::detachLibrary();
+#endif
     return 0;
 }

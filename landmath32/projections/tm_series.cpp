@@ -141,17 +141,19 @@ InverseFactors inverseFactors(double T, double h, double D2)
             q3 + D2 * (q5 + D2 * (q7 + D2 * (q9 + D2 * (q11 + D2 * q13))))};
 }
 
-// sum_k c_k sin(2k x) as sin x cos x times a polynomial in cos^2 x (sin 2kx = 2 sin x cos x
-// U_{k-1}(cos 2x), cos 2x = 2 cos^2 x - 1), scaled by `scale`.
-void powerForm(const SineSeries& s, double scale, double (&out)[6])
+// The polynomials U_k(2u - 1), k = 0 ... 5, in powers of u: U_0 = 1, U_{k+1}(x) =
+// 2x U_k(x) - U_{k-1}(x) with x = 2u - 1. Their coefficients are whole numbers.
+struct Chebyshev {
+    double u[6][6];
+};
+
+constexpr Chebyshev chebyshev()
 {
+    Chebyshev t{};
     double previous[6] = {0}, current[6] = {1};   // U_{-1} and U_0
-    for (double& v : out)
-        v = 0;
     for (int k = 0; k < 6; ++k) {
         for (int j = 0; j < 6; ++j)
-            out[j] += 2 * scale * s.c[k] * current[j];
-        // U_{k+1}(x) = 2x U_k(x) - U_{k-1}(x) with x = 2u - 1.
+            t.u[k][j] = current[j];
         double next[6] = {0};
         for (int j = 0; j < 6; ++j) {
             next[j] += -2 * current[j] - previous[j];
@@ -162,6 +164,22 @@ void powerForm(const SineSeries& s, double scale, double (&out)[6])
             previous[j] = current[j];
             current[j] = next[j];
         }
+    }
+    return t;
+}
+
+constexpr Chebyshev kChebyshev = chebyshev();
+
+// sum_k c_k sin(2k x) as sin x cos x times a polynomial in cos^2 x (sin 2kx = 2 sin x cos x
+// U_{k-1}(cos 2x), cos 2x = 2 cos^2 x - 1), scaled by `scale`.
+void powerForm(const SineSeries& s, double scale, double (&out)[6])
+{
+    for (double& v : out)
+        v = 0;
+    for (int k = 0; k < 6; ++k) {
+        const double f = 2 * scale * s.c[k];
+        for (int j = 0; j <= k; ++j)   // U_k has degree k
+            out[j] += f * kChebyshev.u[k][j];
     }
 }
 
