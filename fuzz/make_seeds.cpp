@@ -554,10 +554,9 @@ std::string shapeParts(std::int32_t type, const std::vector<std::vector<ShapePoi
     return b.bytes;
 }
 
-// A fuzz input of kv_shape_reader: the flags (1 with the .shx, 2 the pass visits), the .shx
-// with its length, the .shp of the records (contents after the record header).
-std::string shapefileInput(std::int32_t type, const std::vector<std::string>& records, bool shx,
-                           kv::shapefile::Box box) {
+// The .shp and the .shx of the records (contents after the record header).
+std::pair<std::string, std::string> shapefilePair(std::int32_t type, const std::vector<std::string>& records,
+                                                  kv::shapefile::Box box) {
     namespace sf = kv::shapefile;
     std::string shp, index;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -575,15 +574,21 @@ std::string shapefileInput(std::int32_t type, const std::vector<std::string>& re
     const auto shpHead = sf::encodeMainHeader(h);
     h.fileLengthWords = static_cast<std::int32_t>((sf::kHeaderSize + index.size()) / 2);
     const auto shxHead = sf::encodeMainHeader(h);
+    return {std::string(shpHead.begin(), shpHead.end()) + shp, std::string(shxHead.begin(), shxHead.end()) + index};
+}
+
+// A fuzz input of kv_shape_reader: the flags (1 with the .shx, 2 the pass visits), the .shx
+// with its length, the .shp.
+std::string shapefileInput(std::int32_t type, const std::vector<std::string>& records, bool shx,
+                           kv::shapefile::Box box) {
+    const auto [shp, index] = shapefilePair(type, records, box);
     std::string input(1, static_cast<char>(2 | (shx ? 1 : 0)));
     if (shx) {
-        const std::size_t n = sf::kHeaderSize + index.size();
+        const std::size_t n = index.size();
         input += static_cast<char>(n & 0xFF);
         input += static_cast<char>(n >> 8);
-        input.append(shxHead.begin(), shxHead.end());
         input += index;
     }
-    input.append(shpHead.begin(), shpHead.end());
     return input + shp;
 }
 
@@ -615,6 +620,29 @@ void shapeSeeds() {
                         true, box));
     // Cut inside the polygon's points: the header's file length runs past the end.
     seed("kv_shape_reader", "polygon-truncated.shp", polygons.substr(0, polygons.size() - 37));
+}
+
+// A fuzz input of kv_geometry: the road (1 a generate source; bits 1-2 the target kind: text,
+// shapefile, generate, KML; 16 3-D mode; 32 text takeover), the source, the .shx behind
+// "\n--shx--\n".
+void geometrySeeds() {
+    namespace sf = kv::shapefile;
+    const sf::Box box{8, 50, 9, 51};
+    const std::vector<std::vector<ShapePoint>> rings = {
+        {{8, 50}, {8, 51}, {9, 51}, {9, 50}, {8, 50}}, {{8.2, 50.2}, {8.4, 50.2}, {8.4, 50.4}, {8.2, 50.2}}};
+    const auto [polygonShp, polygonShx] = shapefilePair(sf::kPolygon, {shapeParts(sf::kPolygon, rings)}, box);
+    const auto [lineShp, lineShx] = shapefilePair(
+        sf::kPolyLine, {shapeParts(sf::kPolyLine, {{{8, 50}, {8.5, 50.5}}, {{8.6, 50.6}, {9, 51}}}),
+                        ShapeBytes().i32(sf::kNullShape).bytes, shapePoint({8.5, 50.5})},
+        box);
+    const std::string shx = "\n--shx--\n";
+    seed("kv_geometry", "polygon-to-kml", std::string(1, '\x06') + polygonShp + shx + polygonShx);
+    seed("kv_geometry", "polygon-to-shape", std::string(1, '\x02') + polygonShp + shx + polygonShx);
+    seed("kv_geometry", "lines-to-generate-3d", std::string(1, '\x14') + lineShp + shx + lineShx);
+    seed("kv_geometry", "lines-without-shx-to-text", std::string(1, '\x20') + lineShp);
+    seed("kv_geometry", "generate-to-shape", std::string(1, '\x03') +
+                                                 "7,8.5,50.5\n8,50\n8,51\n9,51\nEND\n3\n8 50\n9 51\nEND\nEND\n");
+    seed("kv_geometry", "generate-points-to-kml", std::string(1, '\x07') + "1,8.0,50.0\n2 9 51 100\nEND\n");
 }
 
 // ---- settings files ------------------------------------------------------------------------
@@ -749,6 +777,7 @@ int main(int argc, char** argv) {
     filerunStreamSeeds();
     nmeaSeeds();
     shapeSeeds();
+    geometrySeeds();
     settingsSeeds();
     paramFileSeeds();
     gpsSettingsSeeds();

@@ -126,6 +126,8 @@ class FileRunEngine {
   bool commitTarget(int& error);
   // The open target (for the geometry services and the record writers).
   TargetFile& target() { return target_; }
+  // The protocol file (for the geometry services' lines; written while _LPROTOKOLLOFFEN).
+  LogFile& protocol() { return protocol_; }
 
   // ---- Protocol and error lines -------------------------------------------------------------
   void SCHREIBEFEHLER(std::string_view line);

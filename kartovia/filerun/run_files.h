@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,7 +197,8 @@ class TargetFile {
 
  private:
   StagedFile main_;
-  std::vector<StagedFile> companions_;
+  // A deque: the companions handed out stay where they are when more are made.
+  std::deque<StagedFile> companions_;
 };
 
 // The protocol: created anew or appended to, lines collected and written in blocks. A failed

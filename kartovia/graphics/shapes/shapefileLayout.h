@@ -227,6 +227,106 @@ constexpr std::size_t contentLength(std::int32_t type, std::size_t parts, std::s
   }
 }
 
+// ---- checked record layouts ------------------------------------------------------------------
+
+// Where the coordinates of one record's contents stand, taken from its counts and checked
+// against its length, so that nothing outside the contents is ever read or written.
+struct RecordLayout {
+  std::int32_t type = kNullShape;
+  std::uint32_t parts = 0;
+  std::uint32_t points = 0;
+  bool box = false;             // Xmin, Ymin, Xmax, Ymax at kContentBox
+  std::size_t partStarts = 0;   // polylines, polygons, multipatches: the part starts
+  std::size_t pointsAt = 0;     // the first X
+  bool z = false;               // a Z range and Z values follow (Z types, multipatches)
+  std::size_t zRangeAt = 0;     // Zmin, Zmax
+  std::size_t zValuesAt = 0;    // the first Z
+  // The 0-based index of part k's first point (k < parts).
+  std::uint32_t partStart(std::span<const std::uint8_t> content, std::uint32_t k) const {
+    return static_cast<std::uint32_t>(getLittleEndian32(&content[partStarts + 4 * std::size_t{k}]));
+  }
+};
+
+enum class LayoutCheck {
+  Ok,
+  Damaged,      // too short for its counts, a negative count, part starts falling or past N
+  UnknownType,  // a shape type the format does not have
+};
+
+// The layout of a record's contents. The contents must hold at least what their counts need up
+// to the Z values (the M part is optional everywhere); the part starts must begin within 0..N
+// and never fall.
+inline LayoutCheck describeRecord(std::span<const std::uint8_t> content, RecordLayout& layout) {
+  layout = RecordLayout{};
+  const std::size_t length = content.size();
+  if (length < 4) return LayoutCheck::Damaged;
+  const std::int32_t type = getLittleEndian32(&content[kContentShapeType]);
+  layout.type = type;
+  const auto need = [length](std::uint64_t bytes) { return bytes <= length; };
+  switch (type) {
+    case kNullShape:
+      return LayoutCheck::Ok;
+    case kPoint: case kPointM: case kPointZ:
+      layout.points = 1;
+      layout.pointsAt = kPointX;
+      if (type == kPointZ) {
+        layout.z = true;
+        layout.zValuesAt = 20;
+        return need(28) ? LayoutCheck::Ok : LayoutCheck::Damaged;
+      }
+      return need(20) ? LayoutCheck::Ok : LayoutCheck::Damaged;
+    case kMultiPoint: case kMultiPointM: case kMultiPointZ: {
+      if (!need(kMultiPointPoints)) return LayoutCheck::Damaged;
+      const std::int32_t n = getLittleEndian32(&content[kMultiPointCount]);
+      if (n < 0) return LayoutCheck::Damaged;
+      layout.box = true;
+      layout.points = static_cast<std::uint32_t>(n);
+      layout.pointsAt = kMultiPointPoints;
+      std::uint64_t end = kMultiPointPoints + 16ull * layout.points;
+      if (type == kMultiPointZ) {
+        layout.z = true;
+        layout.zRangeAt = static_cast<std::size_t>(end);
+        layout.zValuesAt = static_cast<std::size_t>(end + 16);
+        end += 16 + 8ull * layout.points;
+      }
+      return need(end) ? LayoutCheck::Ok : LayoutCheck::Damaged;
+    }
+    case kPolyLine: case kPolygon: case kPolyLineM: case kPolygonM: case kPolyLineZ: case kPolygonZ:
+    case kMultiPatch: {
+      if (!need(kPartStarts)) return LayoutCheck::Damaged;
+      const std::int32_t p = getLittleEndian32(&content[kPartCount]);
+      const std::int32_t n = getLittleEndian32(&content[kPolyPointCount]);
+      if (p < 0 || n < 0) return LayoutCheck::Damaged;
+      layout.box = true;
+      layout.parts = static_cast<std::uint32_t>(p);
+      layout.points = static_cast<std::uint32_t>(n);
+      layout.partStarts = kPartStarts;
+      const std::uint64_t perPart = type == kMultiPatch ? 8 : 4;
+      const std::uint64_t pointsAt = kPartStarts + perPart * layout.parts;
+      std::uint64_t end = pointsAt + 16ull * layout.points;
+      if (type == kPolyLineZ || type == kPolygonZ || type == kMultiPatch) {
+        layout.z = true;
+        layout.zRangeAt = static_cast<std::size_t>(end);
+        layout.zValuesAt = static_cast<std::size_t>(end + 16);
+        end += 16 + 8ull * layout.points;
+      }
+      if (!need(end)) return LayoutCheck::Damaged;
+      layout.pointsAt = static_cast<std::size_t>(pointsAt);
+      std::uint32_t previous = 0;
+      for (std::uint32_t k = 0; k < layout.parts; ++k) {
+        const std::int32_t start = getLittleEndian32(&content[kPartStarts + 4 * std::size_t{k}]);
+        if (start < 0 || static_cast<std::uint32_t>(start) > layout.points ||
+            static_cast<std::uint32_t>(start) < previous)
+          return LayoutCheck::Damaged;
+        previous = static_cast<std::uint32_t>(start);
+      }
+      return LayoutCheck::Ok;
+    }
+    default:
+      return LayoutCheck::UnknownType;
+  }
+}
+
 // ---- companion files -------------------------------------------------------------------------
 
 // The names under which a companion of `shpPath` ("shx", "dbf" in lower case) is looked for: the

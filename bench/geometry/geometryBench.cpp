@@ -1,0 +1,271 @@
+// Geometry runs over a polygon shapefile of 1,000,000 vertices (1,000 polygons of 1,000), side by
+// side with ogr2ogr doing the same work in the same run:
+//   BM_ShapeToShape / BM_Ogr2ogrShape: geographic WGS 84 -> UTM zone 10, shapefile into shapefile
+//     (BERECHNENSHAPE; ogr2ogr -ct with the explicit pipeline);
+//   BM_KmlRun / BM_Ogr2ogrKml: the UTM file back to WGS 84 into a KML document (the file run
+//     through the intermediate point file and TRANSTEMP2KML; ogr2ogr -f KML -ct with the inverse).
+// Headless: the main window's model on the real library and catalogue, a host that does nothing
+// on screen. BM_PeakResident runs 1M and 10M vertices of both runs in child processes and reports
+// each child's peak resident set.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kartovia/filerun/geometry/geometry_files.h"
+#include "kartovia/graphics/shapes/shapefileLayout.h"
+#include "kartovia/shell/program_flags.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kv;
+namespace fs = std::filesystem;
+namespace sf = shapefile;
+
+constexpr const char* kToUtm10 = "00080001000600100000F00080001000300100010T";
+constexpr const char* kFromUtm10 = "00080001000300100010T00080001000600100000F";
+const std::string kPipeline =
+    "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=utm +zone=10 +ellps=WGS84";
+const std::string kInverse =
+    "+proj=pipeline +step +inv +proj=utm +zone=10 +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+constexpr int kRingVertices = 1000;
+
+const fs::path& workFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "geometry-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+void put32(std::string& out, std::int32_t v, bool big) {
+  std::uint8_t b[4];
+  big ? sf::putBigEndian32(b, v) : sf::putLittleEndian32(b, v);
+  out.append(reinterpret_cast<const char*>(b), 4);
+}
+void putDouble(std::string& out, double v) {
+  std::uint8_t b[8];
+  sf::putLittleEndianDouble(b, v);
+  out.append(reinterpret_cast<const char*>(b), 8);
+}
+
+// A polygon shapefile (with its index) of `vertices` vertices in rings of 1,000 around San
+// Francisco, written once.
+std::string polygonFile(long vertices) {
+  const fs::path path = workFolder() / ("polygons-" + std::to_string(vertices) + ".shp");
+  if (fs::exists(path)) return path.string();
+  const long polygons = vertices / kRingVertices;
+  FILE* shp = std::fopen(path.c_str(), "wb");
+  FILE* shx = std::fopen((workFolder() / ("polygons-" + std::to_string(vertices) + ".shx")).c_str(), "wb");
+  const std::size_t content = sf::contentLength(sf::kPolygon, 1, kRingVertices);
+  sf::MainHeader h;
+  h.shapeType = sf::kPolygon;
+  h.box = {-122.6, 37.6, -122.3, 37.9};
+  h.fileLengthWords = static_cast<std::int32_t>((100 + polygons * (8 + content)) / 2);
+  auto head = sf::encodeMainHeader(h);
+  std::fwrite(head.data(), 1, head.size(), shp);
+  h.fileLengthWords = static_cast<std::int32_t>((100 + polygons * 8) / 2);
+  head = sf::encodeMainHeader(h);
+  std::fwrite(head.data(), 1, head.size(), shx);
+  std::string record;
+  for (long p = 0; p < polygons; ++p) {
+    const double cx = -122.55 + 0.25 * static_cast<double>(p % 100) / 100.0;
+    const double cy = 37.65 + 0.2 * static_cast<double>(p / 100) / static_cast<double>(polygons / 100 + 1);
+    record.clear();
+    put32(record, static_cast<std::int32_t>(p + 1), true);
+    put32(record, static_cast<std::int32_t>(content / 2), true);
+    put32(record, sf::kPolygon, false);
+    putDouble(record, cx - 0.001), putDouble(record, cy - 0.001), putDouble(record, cx + 0.001),
+        putDouble(record, cy + 0.001);
+    put32(record, 1, false);
+    put32(record, kRingVertices, false);
+    put32(record, 0, false);
+    for (int k = 0; k < kRingVertices; ++k) {
+      // Clockwise, closed.
+      const double a = -2.0 * M_PI * (k % (kRingVertices - 1)) / (kRingVertices - 1);
+      putDouble(record, cx + 0.001 * std::cos(a));
+      putDouble(record, cy + 0.001 * std::sin(a));
+    }
+    std::string entry;
+    put32(entry, static_cast<std::int32_t>((100 + p * (8 + content)) / 2), true);
+    put32(entry, static_cast<std::int32_t>(content / 2), true);
+    std::fwrite(record.data(), 1, record.size(), shp);
+    std::fwrite(entry.data(), 1, entry.size(), shx);
+  }
+  std::fclose(shp);
+  std::fclose(shx);
+  return path.string();
+}
+
+struct Shell {
+  shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KARTOVIA_SOURCE_DIR "/resources/"),
+                                [](const char*) -> std::optional<std::string> { return std::nullopt; }};
+  shell::MessageWindows messages{languages};
+  shell::ChildWindowRegistry registry;
+  mainwin::ShellModels models{languages, messages, registry, [](int) {}};
+  mainwin::Landmath32Library library;
+  Shell() {
+    languages.setLanguage("eng");
+    registry.WININIT();
+  }
+};
+
+// A host without a screen: the last error is kept, the rest does nothing.
+class HeadlessHost : public filerun::FileRunHost {
+ public:
+  std::string lastError;
+  void CONTROLZUGRIFF(bool) override {}
+  void setWaitCursor(bool) override {}
+  void startDisplayTimer(int) override {}
+  void stopDisplayTimer() override {}
+  const platform::ui::Window* dialogOwner() const override { return nullptr; }
+  void FEHLERMELDUNG(std::string_view text, std::optional<int>) override { lastError = text; }
+  void ERFOLGSMELDUNG(std::string_view, std::optional<int>) override {}
+  std::string protocolDirectory() const override { return workFolder().string() + "/"; }
+  void setSourceDirectory(const std::string&) override {}
+  void setTargetDirectory(const std::string&) override {}
+};
+
+// One headless run: shape to shape into UTM 10, or the UTM file into KML; false after an error.
+bool runOnce(bool kml, const std::string& source, const std::string& target, std::string* error = nullptr) {
+  Shell s;
+  HeadlessHost host;
+  mainwin::DTAKOORDTRANS w(s.library, s.models);
+  w.INIT();
+  shell::programFlags().threeDMode = false;
+  filerun::geometry::GeometryFiles geometry(w, host, workFolder().string() + "/", [](std::string_view) {});
+  filerun::FileRunEngine engine(w, host, geometry);
+  geometry.attach(engine);
+  w.STANDARDDATEIPARA();
+  w.GRUNDEINSTELLUNG(kml ? kFromUtm10 : kToUtm10, 0, true);
+  w._LTEXTQUELL = w._LTEXTZIEL = false;
+  w._LSHAPEQUELL = true;
+  w._LSHAPEZIEL = !kml;
+  w._LKMLZIEL = kml;
+  engine.ACTIVATEDATEIQ(source);
+  engine.ACTIVATEDATEIZ(target);
+  w._NLAUFSTATUS = 1;
+  if (kml)
+    engine.BERECHNENDATEI();
+  else
+    geometry.BERECHNENSHAPE();
+  w._NLAUFSTATUS = 0;
+  if (error) *error = host.lastError;
+  return host.lastError.empty();
+}
+
+// The UTM file of the vertices, made once by a shape-to-shape run.
+std::string utmFile(long vertices) {
+  const std::string path = (workFolder() / ("utm-" + std::to_string(vertices) + ".shp")).string();
+  if (!fs::exists(path)) runOnce(false, polygonFile(vertices), path);
+  return path;
+}
+
+void BM_ShapeToShape(benchmark::State& state) {
+  const std::string source = polygonFile(1000000);
+  const std::string target = (workFolder() / "target.shp").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!runOnce(false, source, target, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_ShapeToShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KmlRun(benchmark::State& state) {
+  const std::string source = utmFile(1000000);
+  const std::string target = (workFolder() / "target.kml").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!runOnce(true, source, target, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_KmlRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ogr2ogr over the same file; its CPU time as a counter.
+void ogr2ogr(benchmark::State& state, std::vector<std::string> args) {
+  if (::access("/usr/bin/ogr2ogr", X_OK) != 0) {
+    state.SkipWithError("ogr2ogr (gdal-bin) is not installed");
+    return;
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double childSeconds = 0;
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("ogr2ogr could not be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  }
+  state.counters["child_cpu_ms"] = benchmark::Counter(childSeconds * 1e3 / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+
+void BM_Ogr2ogrShape(benchmark::State& state) {
+  ogr2ogr(state, {"/usr/bin/ogr2ogr", "-overwrite", "-f", "ESRI Shapefile", (workFolder() / "ogr.shp").string(),
+                  polygonFile(1000000), "-ct", kPipeline});
+}
+BENCHMARK(BM_Ogr2ogrShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Ogr2ogrKml(benchmark::State& state) {
+  ogr2ogr(state, {"/usr/bin/ogr2ogr", "-overwrite", "-f", "KML", (workFolder() / "ogr.kml").string(),
+                  utmFile(1000000), "-ct", kInverse});
+}
+BENCHMARK(BM_Ogr2ogrKml)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peak resident set (kB) of a child process that makes one run over n vertices.
+long peakResidentOfRun(bool kml, long vertices) {
+  const std::string source = kml ? utmFile(vertices) : polygonFile(vertices);
+  const std::string target = (workFolder() / (kml ? "rss.kml" : "rss.shp")).string();
+  const pid_t pid = ::fork();
+  if (pid == 0) _exit(runOnce(kml, source, target) ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void BM_PeakResident(benchmark::State& state) {
+  const bool kml = state.range(0) != 0;
+  long small = 0, large = 0;
+  for (auto _ : state) {
+    small = peakResidentOfRun(kml, 1000000);
+    large = peakResidentOfRun(kml, 10000000);
+  }
+  if (small < 0 || large < 0) state.SkipWithError("a run failed");
+  state.counters["rss_1M_kB"] = static_cast<double>(small);
+  state.counters["rss_10M_kB"] = static_cast<double>(large);
+  state.counters["growth_kB"] = static_cast<double>(large - small);
+}
+BENCHMARK(BM_PeakResident)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(workFolder(), ec);
+  return 0;
+}

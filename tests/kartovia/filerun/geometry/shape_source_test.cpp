@@ -1,0 +1,134 @@
+// Shapefiles into the intermediate point file: every fixture's points, heights and parts as
+// shapelib's SHPReadObject reads them; the index and its absence; the 3-D hint.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "geometry_fixture.h"
+
+namespace kv::filerun::geometry {
+namespace {
+
+using namespace testing;
+
+// The point file of a shapefile source: the conversion's result and its records.
+struct Converted {
+  bool ok = false;
+  std::vector<PointRecord> records;
+};
+
+Converted convert(GeometryFixture& f, const std::string& shp) {
+  f.kinds("SHP", "TXT");
+  f.w()._CDATEINAMEQ = shp;
+  Converted c;
+  if (!f.openSourceAndPoints()) return c;
+  c.ok = f.geometry.TRANSSHAPE2TEMP();
+  c.records = pointRecords(f.pointFile());
+  f.closeAll();
+  return c;
+}
+
+// The records compared with shapelib's shapes (index order; a null shape gives no records, but
+// counts in the sequence numbers).
+void expectLikeShapelib(const std::vector<PointRecord>& records, const std::vector<ShapelibShape>& shapes,
+                        const std::string& name) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const ShapelibShape& s = shapes[i];
+    const bool heights = s.type >= 11 && s.type <= 18;
+    std::size_t part = 0;
+    for (std::size_t k = 0; k < s.points.size(); ++k, ++at) {
+      ASSERT_LT(at, records.size()) << name << " shape " << i;
+      const PointRecord& r = records[at];
+      while (part + 1 < s.partStarts.size() && static_cast<int>(k) >= s.partStarts[part + 1]) ++part;
+      EXPECT_EQ(r.sequence, static_cast<int>(i + 1)) << name << " shape " << i;
+      EXPECT_EQ(r.type, s.type) << name << " shape " << i;
+      EXPECT_EQ(r.x, s.points[k][0]) << name << " shape " << i << " point " << k;
+      EXPECT_EQ(r.y, s.points[k][1]) << name << " shape " << i << " point " << k;
+      EXPECT_EQ(r.z, heights ? s.points[k][2] : 0.0) << name << " shape " << i << " point " << k;
+      EXPECT_EQ(r.part, static_cast<int>(part + 1)) << name << " shape " << i << " point " << k;
+    }
+  }
+  EXPECT_EQ(at, records.size()) << name;
+}
+
+TEST(ShapeSource, EveryFixtureAsShapelibReadsIt) {
+  const auto fixtures = fixtureShapefiles();
+  if (fixtures.empty()) GTEST_SKIP() << "no shapefile fixtures in " << fixturesFolder();
+  for (const std::string& shp : fixtures) {
+    GeometryFixture f;
+    shell::programFlags().threeDMode = false;
+    const std::string name = fs::path(shp).filename().string();
+    const Converted c = convert(f, shp);
+    ASSERT_TRUE(c.ok) << name << ": " << (f.host.errors.empty() ? "" : f.host.errors.back());
+    std::string oracle = shp;
+    const std::string stem = shp.substr(0, shp.size() - 4);
+    if (!fs::exists(stem + ".shx")) {
+      // shapelib needs an index: it gets one of its own making beside a copy.
+      oracle = withShapelibIndex(shp, f.folder);
+    } else {
+      EXPECT_NE(f.protocol().find(f.text(65) + ": " + stem + ".shx"), std::string::npos) << name;
+    }
+    const auto shapes = readWithShapelib(oracle);
+    ASSERT_TRUE(shapes) << name;
+    expectLikeShapelib(c.records, *shapes, name);
+  }
+}
+
+TEST(ShapeSource, IndexDecidesWhatIsRead) {
+  const std::string tooLong = fixturesFolder() + "/corrupt_too_long.shp";
+  if (!fs::exists(tooLong)) GTEST_SKIP() << "fixture corrupt_too_long.shp is absent";
+  {
+    GeometryFixture f;
+    const Converted c = convert(f, tooLong);
+    EXPECT_TRUE(c.ok);
+    std::set<int> groups;
+    for (const PointRecord& r : c.records) groups.insert(r.sequence);
+    EXPECT_EQ(groups.size(), 10u);
+  }
+  {
+    // Without its index the record past the file's length is found damaged.
+    GeometryFixture f;
+    const std::string copy = f.folder.file("alone.shp");
+    fs::copy_file(tooLong, copy);
+    const Converted c = convert(f, copy);
+    EXPECT_FALSE(c.ok);
+    ASSERT_FALSE(f.host.errors.empty());
+    EXPECT_NE(f.host.errors.back().find(f.text(43)), std::string::npos) << f.host.errors.back();
+  }
+}
+
+TEST(ShapeSource, PartsLengthsAndHints) {
+  GeometryFixture f;
+  shell::programFlags().threeDMode = true;
+  const std::string shp = f.folder.file("made.SHP");
+  ShapefileBuilder b(3);
+  b.add(1, ShapefileBuilder::point(0, 0, 0).substr(0, 4))  // a null shape
+      .add(5, ShapefileBuilder::poly(3, {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{5, 5, 0}, {6, 6, 0}}}))
+      .add(9, ShapefileBuilder::poly(13, {{{0, 0, 4}, {1, 0, 5}}}))
+      .add(10, ShapefileBuilder::poly(23, {{{0, 0, 4}, {1, 0, 5}}}, false))  // M part left out
+      .add(11, ShapefileBuilder::multipoint(18, {{1, 1, 3}, {2, 2, 4}}));
+  b.write(shp);
+  // The index in the case of the .SHP: .SHX.
+  fs::rename(f.folder.file("made.shx"), f.folder.file("made.SHX"));
+  const Converted c = convert(f, shp);
+  ASSERT_TRUE(c.ok) << f.host.errors.back();
+  ASSERT_EQ(c.records.size(), 11u);
+  EXPECT_EQ(c.records[0].rid, 5);
+  EXPECT_EQ(c.records[0].sequence, 2);  // the null shape counts
+  EXPECT_EQ(c.records[2].part, 1);
+  EXPECT_EQ(c.records[3].part, 2);
+  EXPECT_EQ(c.records[5].z, 4.0);
+  EXPECT_EQ(c.records[6].z, 5.0);
+  EXPECT_EQ(c.records[7].z, 0.0);  // an M type has no heights
+  EXPECT_EQ(c.records[7].rid, 10);
+  EXPECT_EQ(c.records[9].z, 3.0);
+  EXPECT_EQ(c.records[10].type, 18);
+  // 3-D mode: the 2-D polyline shows text 77 once (the null shape before it does not).
+  EXPECT_EQ(std::count(f.hints.begin(), f.hints.end(), f.text(77)), 1);
+  EXPECT_NE(f.protocol().find(f.text(65) + ": " + f.folder.file("made.SHX")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv::filerun::geometry
