@@ -716,6 +716,8 @@ void paramFileSeeds() {
                                                          "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
                                                          "shift"}));
     seed("kv_param_files", "method-7.knt", "\x02KARTOVIA KNT\r\n7\r\n9\r\n1,5\r\nabc\r\n");
+}
+
 // KND files of the file-settings window: a whole one, a short one, one of the Windows program,
 // one with texts beyond the fields' limits.
 void kndSeeds() {
@@ -735,6 +737,8 @@ void kndSeeds() {
     wide[3] = "";
     wide.push_back("beyond the last line");
     seed("kv_knd_file", "wide-values.knd", kv::shell::settingsFileBytes(kv::shell::kKND, wide));
+}
+
 void batchSeeds(const fs::path& project) {
     seed("kv_batch_control", "sample", readFile(project / "resources" / "samples" / "kartovia.$$$"));
     seed("kv_batch_control", "patterns",

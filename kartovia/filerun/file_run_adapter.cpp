@@ -7,10 +7,25 @@ namespace kv::filerun {
 FileRunAdapter::FileRunAdapter(mainwin::DTAKOORDTRANS& model, platform::ui::Window& window,
                                GeometryServices& geometry, shell::DLGERFOLG& success, shell::Config& config)
     : model_(model), window_(window), success_(success), config_(config) {
-  timer_.setTimerType(Qt::CoarseTimer);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { model_._LTIMERTICK = true; });
+  connectDisplayTimer();
   FileRunHost& host = *this;
   engine_ = std::make_unique<FileRunEngine>(model, host, geometry);
+}
+
+FileRunAdapter::FileRunAdapter(mainwin::DTAKOORDTRANS& model, platform::ui::Window& window,
+                               shell::DLGERFOLG& success, shell::Config& config, std::string userDirectory,
+                               std::function<void(std::string_view)> hint)
+    : model_(model), window_(window), success_(success), config_(config) {
+  connectDisplayTimer();
+  FileRunHost& host = *this;
+  geometry_ = std::make_unique<geometry::GeometryFiles>(model, host, std::move(userDirectory), std::move(hint));
+  engine_ = std::make_unique<FileRunEngine>(model, host, *geometry_);
+  geometry_->attach(*engine_);
+}
+
+void FileRunAdapter::connectDisplayTimer() {
+  timer_.setTimerType(Qt::CoarseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { model_._LTIMERTICK = true; });
 }
 
 FileRunAdapter::~FileRunAdapter() {
@@ -19,6 +34,10 @@ FileRunAdapter::~FileRunAdapter() {
 }
 
 void FileRunAdapter::BERECHNENDATEI() { engine_->BERECHNENDATEI(); }
+
+void FileRunAdapter::BERECHNENSHAPE() {
+  if (geometry_) geometry_->BERECHNENSHAPE();
+}
 
 void FileRunAdapter::SCHREIBEPROTOKOLL(double x, double y, std::string_view text, double height, double targetX,
                                        double targetY, std::string_view targetText, double targetHeight) {

@@ -14,6 +14,7 @@
 #include "kartovia/filerun/geometry/geometry_files.h"
 #include "kartovia/filerun/geometry/geometry_texts.h"
 #include "kartovia/filerun/geometry/shape_io.h"
+#include "kartovia/filerun/run_settings.h"
 #include "kartovia/graphics/shapes/shapefileLayout.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/services.h"
@@ -70,6 +71,8 @@ struct Range {
 }  // namespace
 
 void GeometryFiles::BERECHNENSHAPE() {
+  // The run keeps the settings it started with; what is handed over meanwhile is for the next.
+  const RunSettingsCopy settings(w_);
   FileRunEngine& engine = *engine_;
   auto& flags = shell::programFlags();
   mainwin::DTAKOORDTRANS& w = w_;

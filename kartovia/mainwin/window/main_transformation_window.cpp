@@ -537,6 +537,11 @@ std::string MainTransformationWindow::PROKONFLADEN(const std::string& fileName) 
 void MainTransformationWindow::BUTBERECHNEN() { model_->BUTBERECHNEN(); }
 void MainTransformationWindow::CONTROLZUGRIFF(bool enable) { model_->CONTROLZUGRIFF(enable); }
 
+void MainTransformationWindow::adoptFileRuns(std::unique_ptr<MainWindowFileRuns> runs) {
+  setFileRuns(runs.get());
+  ownedFileRuns_ = std::move(runs);
+}
+
 void MainTransformationWindow::setFileRuns(MainWindowFileRuns* runs) {
   fileRuns_ = runs;
   model_->setFileRuns(runs);

@@ -62,6 +62,8 @@ class MainTransformationWindow final : public GDATAWINDOW,
   platform::ui::Control* widgetOf(const ControlModel& control) const;
   // The file runs (not owned); the model's runs, protocol entries and file naming go there.
   void setFileRuns(MainWindowFileRuns* runs);
+  // The same with file runs the window owns (they end before the model).
+  void adoptFileRuns(std::unique_ptr<MainWindowFileRuns> runs);
   // The window's timer 1 (the file runs' display refresh): each tick sets _LTIMERTICK.
   void onTimer(int id) override;
 
@@ -143,6 +145,7 @@ class MainTransformationWindow final : public GDATAWINDOW,
   std::unique_ptr<ShellModels> services_;
   QtClipboard clipboard_;
   std::unique_ptr<DTAKOORDTRANS> model_;
+  std::unique_ptr<MainWindowFileRuns> ownedFileRuns_;
   MainWindowFileRuns* fileRuns_ = nullptr;
   // Mirroring a holder into its widget: the widget's signals are not the user's then.
   bool mirroring_ = false;
