@@ -11,11 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "fuzz_support.h"
-#include "kartovia/filerun/file_run.h"
+#include "filerun_harness.h"
 #include "kartovia/filerun/geometry/geometry_files.h"
-#include "kartovia/mainwin/main_library.h"
-#include "kartovia/mainwin/main_shell.h"
 #include "kartovia/shell/program_flags.h"
 #include "platform/ui/userDialogs.h"
 
@@ -26,37 +23,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kIdentity = "00080001000600100000F00080001000600100000F";
 
-struct Shell {
-  shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KVFUZZ_RESOURCES_DIR),
-                                [](const char*) -> std::optional<std::string> { return std::nullopt; }};
-  shell::MessageWindows messages{languages};
-  shell::ChildWindowRegistry registry;
-  mainwin::ShellModels models{languages, messages, registry, [](int) {}};
-  mainwin::Landmath32Library library;
-  Shell() {
-    languages.setLanguage("eng");
-    registry.WININIT();
-  }
-};
+using kvfuzz::filerun::Host;
+using kvfuzz::filerun::Shell;
 
-class Host : public filerun::FileRunHost {
- public:
-  void CONTROLZUGRIFF(bool) override {}
-  void setWaitCursor(bool) override {}
-  void startDisplayTimer(int) override {}
-  void stopDisplayTimer() override {}
-  const platform::ui::Window* dialogOwner() const override { return nullptr; }
-  void FEHLERMELDUNG(std::string_view, std::optional<int>) override {}
-  void ERFOLGSMELDUNG(std::string_view, std::optional<int>) override {}
-  std::string protocolDirectory() const override { return kvfuzz::scratch(); }
-  void setSourceDirectory(const std::string&) override {}
-  void setTargetDirectory(const std::string&) override {}
-};
-
-void fail(const char* what) {
-  std::fprintf(stderr, "kv_geometry: %s\n", what);
-  std::abort();
-}
+[[noreturn]] void fail(const char* what) { kvfuzz::filerun::fail("kv_geometry", what); }
 
 }  // namespace
 

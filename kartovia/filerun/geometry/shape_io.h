@@ -2,6 +2,7 @@
 // Internal to the geometry files: reading a file by absolute positions through one block, the
 // RID table written as a dBase table, and patching the first bytes of a target file.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,5 +57,20 @@ class RidTable {
 // Overwrites the first bytes of a file written through `file` (whose buffer is flushed first).
 // False with the system error.
 bool patchStart(StagedFile& file, const void* bytes, std::size_t n, int& error);
+
+// The smallest and largest of the values added (none while `set` is false).
+struct Range {
+  bool set = false;
+  double min = 0.0, max = 0.0;
+  void add(double v) {
+    if (!set) {
+      min = max = v;
+      set = true;
+    } else {
+      min = std::min(min, v);
+      max = std::max(max, v);
+    }
+  }
+};
 
 }  // namespace kv::filerun::geometry

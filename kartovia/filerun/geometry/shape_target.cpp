@@ -33,20 +33,6 @@ std::int32_t writtenType(std::int32_t type) {
 
 void put(std::vector<std::uint8_t>& out, std::size_t at, double v) { sf::putLittleEndianDouble(&out[at], v); }
 
-struct Range {
-  bool set = false;
-  double min = 0.0, max = 0.0;
-  void add(double v) {
-    if (!set) {
-      min = max = v;
-      set = true;
-    } else {
-      min = std::min(min, v);
-      max = std::max(max, v);
-    }
-  }
-};
-
 }  // namespace
 
 bool GeometryFiles::TRANSTEMP2SHAPE(TargetFile& target) {

@@ -54,20 +54,6 @@ std::vector<std::string> companionsOf(const std::string& shp) {
   return out;
 }
 
-struct Range {
-  bool set = false;
-  double min = 0.0, max = 0.0;
-  void add(double v) {
-    if (!set) {
-      min = max = v;
-      set = true;
-    } else {
-      min = std::min(min, v);
-      max = std::max(max, v);
-    }
-  }
-};
-
 }  // namespace
 
 void GeometryFiles::BERECHNENSHAPE() {
