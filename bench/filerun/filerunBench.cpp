@@ -4,8 +4,10 @@
 //   (b) 3° Gauss-Krüger zone 3 on DHDN -> UTM zone 32 on ETRS89 with the 7-parameter Helmert set
 //       (system 2 / reference 17 -> system 3 / reference 4).
 // The run is headless: the main window's model on the real library and catalogue, the engine
-// with a host that does nothing on screen. BM_PeakResident runs 1M and 10M lines of (b) in child
-// processes and reports each child's peak resident set.
+// with a host that does nothing on screen. BM_FileRunQtHost makes the same runs on the program's
+// Qt host: the shell and the main window offscreen, the adapter with its display timer, the real
+// event pump, started by the compute button. BM_PeakResident runs 1M and 10M lines of (b) in
+// child processes and reports each child's peak resident set.
 //
 // The points of (a) also go through the other source and target kinds: CSV to CSV (the
 // coordinates in fields 2 and 3 behind a name field, 2 decimals, the fields taken over), dBase to
@@ -13,10 +15,6 @@
 // reader); BM_PeakResidentKinds runs 1M and 10M records of each.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "kartovia/filerun/file_run.h"
-#include "platform/dbase/dbase.h"
 #include "kartovia/shell/program_flags.h"
-
-extern char** environ;
+#include "offscreen_program.h"
+#include "platform/dbase/dbase.h"
 
 namespace {
 
@@ -158,6 +156,17 @@ class NoGeometry : public filerun::GeometryServices {
   bool TRANSTEMP2KML(filerun::TargetFile&) override { return false; }
 };
 
+// The settings of a text run of the case (on either host).
+void textRunSettings(mainwin::DTAKOORDTRANS& w, int caseIndex) {
+  shell::programFlags().threeDMode = false;
+  w.STANDARDDATEIPARA();
+  w.GRUNDEINSTELLUNG(kCases[caseIndex].selection, 0, true);
+  w._LSEPARATORZIEL = true;
+  w._LNACHKOMMAAUTO = false;
+  w._NNACHKOMMAANZAHL = 4;
+  w.SETLOGIC();
+}
+
 // One headless run of the case over the source; false when it reported an error.
 bool runOnce(int caseIndex, const std::string& source, const std::string& target, std::string* error = nullptr) {
   Shell s;
@@ -165,13 +174,8 @@ bool runOnce(int caseIndex, const std::string& source, const std::string& target
   NoGeometry geometry;
   mainwin::DTAKOORDTRANS w(s.library, s.models);
   w.INIT();
-  shell::programFlags().threeDMode = false;
   filerun::FileRunEngine engine(w, host, geometry);
-  w.STANDARDDATEIPARA();
-  w.GRUNDEINSTELLUNG(kCases[caseIndex].selection, 0, true);
-  w._LSEPARATORZIEL = true;
-  w._LNACHKOMMAAUTO = false;
-  w._NNACHKOMMAANZAHL = 4;
+  textRunSettings(w, caseIndex);
   engine.ACTIVATEDATEIQ(source);
   engine.ACTIVATEDATEIZ(target);
   w._NLAUFSTATUS = 1;
@@ -245,6 +249,27 @@ void BM_FileRun(benchmark::State& state) {
 }
 BENCHMARK(BM_FileRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same runs on the program's Qt host, started by the compute button of the offscreen main
+// window; the counter `pump_rounds` is the event pump's rounds per run.
+void BM_FileRunQtHost(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const long lines = 1000000;
+  const std::string source = sourceFile(c, lines);
+  const std::string target = (workFolder() / "target-qt.txt").string();
+  bench::OffscreenProgram program(KARTOVIA_SOURCE_DIR "/resources/");
+  auto& w = program.model();
+  const long roundsBefore = program.pumpRounds();
+  for (auto _ : state) {
+    textRunSettings(w, c);
+    program.files(source, target);
+    const std::string error = program.run();
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.counters["pump_rounds"] = static_cast<double>(program.pumpRounds() - roundsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FileRunQtHost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // cs2cs over the same file, its output into a file.
 void BM_Cs2cs(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
@@ -258,25 +283,14 @@ void BM_Cs2cs(benchmark::State& state) {
   std::vector<std::string> args{"/usr/bin/cs2cs", "-f", "%.4f"};
   args.insert(args.end(), kCases[c].proj.begin(), kCases[c].proj.end());
   args.push_back(source);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   double childSeconds = 0;
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cs2cs could not be started");
+    const bench::ChildResult child = bench::runChild(args[0], args, output);
+    if (!child.ok) {
+      state.SkipWithError("cs2cs failed");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
-    childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    childSeconds += child.cpuSeconds;
   }
   // The CPU time of cs2cs itself, per run (the benchmark's CPU column is this process's).
   state.counters["child_cpu_ms"] =
@@ -285,17 +299,18 @@ void BM_Cs2cs(benchmark::State& state) {
 }
 BENCHMARK(BM_Cs2cs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peak resident set (kB) of a child process that makes one run over n lines of case (b).
-long peakResidentOfRun(long lines) {
-  const std::string source = sourceFile(1, lines);
-  const std::string target = (workFolder() / ("rss-target-" + std::to_string(lines) + ".txt")).string();
-  const pid_t pid = ::fork();
-  if (pid == 0) _exit(runOnce(1, source, target) ? 0 : 1);
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+// The peak resident set (kB) of a fresh process of this program making one headless run
+// (childRun in main): "text" with case (b), or a record kind; -1 when the run failed.
+long peakResidentOfChild(const std::string& what, const std::string& source, const std::string& target) {
+  const long peak = bench::peakResidentOfSelf({"--child-run", what, source, target});
   fs::remove(target);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  return peak;
+}
+
+// The peak resident set (kB) of a run over n lines of case (b).
+long peakResidentOfRun(long lines) {
+  const std::string target = (workFolder() / ("rss-target-" + std::to_string(lines) + ".txt")).string();
+  return peakResidentOfChild("text", sourceFile(1, lines), target);
 }
 
 void BM_PeakResident(benchmark::State& state) {
@@ -311,18 +326,12 @@ void BM_PeakResident(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakResident)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The peak resident set (kB) of a child process that makes one run of the kind over n records.
+// The peak resident set (kB) of a run of the kind over n records.
 long peakResidentOfKind(int kind, long records) {
   const std::string source = kindFile(kind, records);
-  const std::string target = kindTarget(kind, "rss-" + std::to_string(records));
-  const pid_t pid = ::fork();
-  if (pid == 0) _exit(runKind(kind, source, target) ? 0 : 1);
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  fs::remove(target);
+  const long peak = peakResidentOfChild(std::to_string(kind), source, kindTarget(kind, "rss-" + std::to_string(records)));
   fs::remove(source);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  return peak;
 }
 
 void BM_PeakResidentKinds(benchmark::State& state) {
@@ -340,9 +349,20 @@ void BM_PeakResidentKinds(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakResidentKinds)->Arg(kCsv)->Arg(kDbase)->Arg(kStream)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// A run of peakResidentOfChild: --child-run <"text" or kind> <source> <target>.
+int childRun(const std::string& what, const std::string& source, const std::string& target) {
+  const bool ok = what == "text" ? runOnce(1, source, target) : runKind(std::stoi(what), source, target);
+  std::error_code ec;
+  fs::remove_all(workFolder(), ec);
+  return bench::reportPeakResident(ok);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--child-run") return childRun(argv[2], argv[3], argv[4]);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,16 +3,16 @@
 //   BM_ShapeToShape / BM_Ogr2ogrShape: geographic WGS 84 -> UTM zone 10, shapefile into shapefile
 //     (BERECHNENSHAPE; ogr2ogr -ct with the explicit pipeline);
 //   BM_KmlRun / BM_Ogr2ogrKml: the UTM file back to WGS 84 into a KML document (the file run
-//     through the intermediate point file and TRANSTEMP2KML; ogr2ogr -f KML -ct with the inverse).
+//     through the intermediate point file and TRANSTEMP2KML; ogr2ogr -f KML -ct with the inverse);
+//   BM_PointRun: 1,000,000 single points (a point shapefile) into UTM zone 10 in a text file,
+//     one feature per point.
 // Headless: the main window's model on the real library and catalogue, a host that does nothing
-// on screen. BM_PeakResident runs 1M and 10M vertices of both runs in child processes and reports
-// each child's peak resident set.
+// on screen. The ...QtHost cases make the same runs on the program's Qt host: the shell and the
+// main window offscreen, the adapter with its display timer, the real event pump, started by the
+// compute button. BM_PeakResident runs 1M and 10M vertices of the first two runs in fresh
+// processes and reports each one's peak resident set.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "kartovia/filerun/geometry/geometry_files.h"
 #include "kartovia/graphics/shapes/shapefileLayout.h"
 #include "kartovia/shell/program_flags.h"
-
-extern char** environ;
+#include "offscreen_program.h"
 
 namespace {
 
@@ -109,6 +109,41 @@ std::string polygonFile(long vertices) {
   return path.string();
 }
 
+// A point shapefile (with its index) of n points around San Francisco, written once.
+std::string pointFile(long points) {
+  const fs::path path = workFolder() / ("points-" + std::to_string(points) + ".shp");
+  if (fs::exists(path)) return path.string();
+  FILE* shp = std::fopen(path.c_str(), "wb");
+  FILE* shx = std::fopen((workFolder() / ("points-" + std::to_string(points) + ".shx")).c_str(), "wb");
+  constexpr std::int32_t content = 20;
+  sf::MainHeader h;
+  h.shapeType = sf::kPoint;
+  h.box = {-122.6, 37.6, -122.3, 37.9};
+  h.fileLengthWords = static_cast<std::int32_t>((100 + points * (8 + content)) / 2);
+  auto head = sf::encodeMainHeader(h);
+  std::fwrite(head.data(), 1, head.size(), shp);
+  h.fileLengthWords = static_cast<std::int32_t>((100 + points * 8) / 2);
+  head = sf::encodeMainHeader(h);
+  std::fwrite(head.data(), 1, head.size(), shx);
+  std::string record, entry;
+  for (long p = 0; p < points; ++p) {
+    record.clear();
+    put32(record, static_cast<std::int32_t>(p + 1), true);
+    put32(record, content / 2, true);
+    put32(record, sf::kPoint, false);
+    putDouble(record, -122.6 + 0.3 * static_cast<double>(p % 1000) / 1000.0);
+    putDouble(record, 37.6 + 0.3 * static_cast<double>(p / 1000) / static_cast<double>(points / 1000 + 1));
+    entry.clear();
+    put32(entry, static_cast<std::int32_t>((100 + p * (8 + content)) / 2), true);
+    put32(entry, content / 2, true);
+    std::fwrite(record.data(), 1, record.size(), shp);
+    std::fwrite(entry.data(), 1, entry.size(), shx);
+  }
+  std::fclose(shp);
+  std::fclose(shx);
+  return path.string();
+}
+
 struct Shell {
   shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KARTOVIA_SOURCE_DIR "/resources/"),
                                 [](const char*) -> std::optional<std::string> { return std::nullopt; }};
@@ -138,29 +173,40 @@ class HeadlessHost : public filerun::FileRunHost {
   void setTargetDirectory(const std::string&) override {}
 };
 
-// One headless run: shape to shape into UTM 10, or the UTM file into KML; false after an error.
-bool runOnce(bool kml, const std::string& source, const std::string& target, std::string* error = nullptr) {
+// The runs: shape to shape into UTM 10, the UTM file into KML, and single points into a text
+// file (the file run through the intermediate point file, one feature per point).
+enum class Run { ShapeToShape, Kml, Points };
+
+// The settings of a run (on either host).
+void geometryRunSettings(mainwin::DTAKOORDTRANS& w, Run run) {
+  shell::programFlags().threeDMode = false;
+  w.STANDARDDATEIPARA();
+  w.GRUNDEINSTELLUNG(run == Run::Kml ? kFromUtm10 : kToUtm10, 0, true);
+  w._LTEXTQUELL = false;
+  w._LTEXTZIEL = run == Run::Points;
+  w._LSHAPEQUELL = true;
+  w._LSHAPEZIEL = run == Run::ShapeToShape;
+  w._LKMLZIEL = run == Run::Kml;
+  w.SETLOGIC();
+}
+
+// One headless run; false after an error.
+bool runOnce(Run run, const std::string& source, const std::string& target, std::string* error = nullptr) {
   Shell s;
   HeadlessHost host;
   mainwin::DTAKOORDTRANS w(s.library, s.models);
   w.INIT();
-  shell::programFlags().threeDMode = false;
   filerun::geometry::GeometryFiles geometry(w, host, workFolder().string() + "/", [](std::string_view) {});
   filerun::FileRunEngine engine(w, host, geometry);
   geometry.attach(engine);
-  w.STANDARDDATEIPARA();
-  w.GRUNDEINSTELLUNG(kml ? kFromUtm10 : kToUtm10, 0, true);
-  w._LTEXTQUELL = w._LTEXTZIEL = false;
-  w._LSHAPEQUELL = true;
-  w._LSHAPEZIEL = !kml;
-  w._LKMLZIEL = kml;
+  geometryRunSettings(w, run);
   engine.ACTIVATEDATEIQ(source);
   engine.ACTIVATEDATEIZ(target);
   w._NLAUFSTATUS = 1;
-  if (kml)
-    engine.BERECHNENDATEI();
-  else
+  if (run == Run::ShapeToShape)
     geometry.BERECHNENSHAPE();
+  else
+    engine.BERECHNENDATEI();
   w._NLAUFSTATUS = 0;
   if (error) *error = host.lastError;
   return host.lastError.empty();
@@ -169,80 +215,107 @@ bool runOnce(bool kml, const std::string& source, const std::string& target, std
 // The UTM file of the vertices, made once by a shape-to-shape run.
 std::string utmFile(long vertices) {
   const std::string path = (workFolder() / ("utm-" + std::to_string(vertices) + ".shp")).string();
-  if (!fs::exists(path)) runOnce(false, polygonFile(vertices), path);
+  if (!fs::exists(path)) runOnce(Run::ShapeToShape, polygonFile(vertices), path);
   return path;
 }
 
-void BM_ShapeToShape(benchmark::State& state) {
-  const std::string source = polygonFile(1000000);
-  const std::string target = (workFolder() / "target.shp").string();
+// The source and the target of a run over 1M vertices (the target on the Qt host apart).
+std::string sourceOf(Run run) {
+  return run == Run::Kml ? utmFile(1000000) : run == Run::Points ? pointFile(1000000) : polygonFile(1000000);
+}
+std::string targetOf(Run run, bool qt) {
+  const char* name = run == Run::Kml ? "target.kml" : run == Run::Points ? "target.txt" : "target.shp";
+  return (workFolder() / ((qt ? "qt-" : "") + std::string(name))).string();
+}
+
+void headlessRun(benchmark::State& state, Run run) {
+  const std::string source = sourceOf(run);
+  const std::string target = targetOf(run, false);
   for (auto _ : state) {
     std::string error;
-    if (!runOnce(false, source, target, &error)) state.SkipWithError(error.c_str());
+    if (!runOnce(run, source, target, &error)) state.SkipWithError(error.c_str());
   }
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
+
+// A run on the program's Qt host, started by the compute button of the offscreen main window;
+// the counter `pump_rounds` is the event pump's rounds per run.
+void qtHostRun(benchmark::State& state, Run run) {
+  const std::string source = sourceOf(run);
+  const std::string target = targetOf(run, true);
+  bench::OffscreenProgram program(KARTOVIA_SOURCE_DIR "/resources/");
+  auto& w = program.model();
+  const long roundsBefore = program.pumpRounds();
+  for (auto _ : state) {
+    geometryRunSettings(w, run);
+    program.files(source, target);
+    const std::string error = program.run();
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.counters["pump_rounds"] =
+      static_cast<double>(program.pumpRounds() - roundsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+
+void BM_ShapeToShape(benchmark::State& state) { headlessRun(state, Run::ShapeToShape); }
 BENCHMARK(BM_ShapeToShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ShapeToShapeQtHost(benchmark::State& state) { qtHostRun(state, Run::ShapeToShape); }
+BENCHMARK(BM_ShapeToShapeQtHost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_KmlRun(benchmark::State& state) {
-  const std::string source = utmFile(1000000);
-  const std::string target = (workFolder() / "target.kml").string();
-  for (auto _ : state) {
-    std::string error;
-    if (!runOnce(true, source, target, &error)) state.SkipWithError(error.c_str());
-  }
-  state.SetItemsProcessed(state.iterations() * 1000000);
-}
+void BM_KmlRun(benchmark::State& state) { headlessRun(state, Run::Kml); }
 BENCHMARK(BM_KmlRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_KmlRunQtHost(benchmark::State& state) { qtHostRun(state, Run::Kml); }
+BENCHMARK(BM_KmlRunQtHost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ogr2ogr over the same file; its CPU time as a counter.
-void ogr2ogr(benchmark::State& state, std::vector<std::string> args) {
+void BM_PointRun(benchmark::State& state) { headlessRun(state, Run::Points); }
+BENCHMARK(BM_PointRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PointRunQtHost(benchmark::State& state) { qtHostRun(state, Run::Points); }
+BENCHMARK(BM_PointRunQtHost)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ogr2ogr over the same file into `output` (with its companions `also`), which each run makes
+// anew (ogr2ogr would otherwise read the KML it wrote before); its CPU time as a counter.
+void ogr2ogr(benchmark::State& state, const fs::path& output, const std::vector<std::string>& also,
+             std::vector<std::string> args) {
   if (::access("/usr/bin/ogr2ogr", X_OK) != 0) {
     state.SkipWithError("ogr2ogr (gdal-bin) is not installed");
     return;
   }
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   double childSeconds = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("ogr2ogr could not be started");
+    state.PauseTiming();
+    fs::remove(output);
+    for (const std::string& extension : also) fs::remove(fs::path(output).replace_extension(extension));
+    state.ResumeTiming();
+    const bench::ChildResult child = bench::runChild(args[0], args);
+    if (!child.ok) {
+      state.SkipWithError("ogr2ogr failed");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    childSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    childSeconds += child.cpuSeconds;
   }
   state.counters["child_cpu_ms"] = benchmark::Counter(childSeconds * 1e3 / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 
 void BM_Ogr2ogrShape(benchmark::State& state) {
-  ogr2ogr(state, {"/usr/bin/ogr2ogr", "-overwrite", "-f", "ESRI Shapefile", (workFolder() / "ogr.shp").string(),
-                  polygonFile(1000000), "-ct", kPipeline});
+  const fs::path output = workFolder() / "ogr.shp";
+  ogr2ogr(state, output, {".shx", ".dbf", ".prj"},
+          {"/usr/bin/ogr2ogr", "-f", "ESRI Shapefile", output.string(), polygonFile(1000000), "-ct", kPipeline});
 }
 BENCHMARK(BM_Ogr2ogrShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Ogr2ogrKml(benchmark::State& state) {
-  ogr2ogr(state, {"/usr/bin/ogr2ogr", "-overwrite", "-f", "KML", (workFolder() / "ogr.kml").string(),
-                  utmFile(1000000), "-ct", kInverse});
+  const fs::path output = workFolder() / "ogr.kml";
+  ogr2ogr(state, output, {}, {"/usr/bin/ogr2ogr", "-f", "KML", output.string(), utmFile(1000000), "-ct", kInverse});
 }
 BENCHMARK(BM_Ogr2ogrKml)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peak resident set (kB) of a child process that makes one run over n vertices.
+// The peak resident set (kB) of a fresh process of this program making one headless run over
+// n vertices (childRun in main); -1 when it failed.
 long peakResidentOfRun(bool kml, long vertices) {
   const std::string source = kml ? utmFile(vertices) : polygonFile(vertices);
   const std::string target = (workFolder() / (kml ? "rss.kml" : "rss.shp")).string();
-  const pid_t pid = ::fork();
-  if (pid == 0) _exit(runOnce(kml, source, target) ? 0 : 1);
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  return bench::peakResidentOfSelf({"--child-run", kml ? "kml" : "shape", source, target});
 }
 
 void BM_PeakResident(benchmark::State& state) {
@@ -259,9 +332,20 @@ void BM_PeakResident(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakResident)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// A run of peakResidentOfRun: --child-run <"shape" or "kml"> <source> <target>.
+int childRun(const std::string& what, const std::string& source, const std::string& target) {
+  const bool ok = runOnce(what == "kml" ? Run::Kml : Run::ShapeToShape, source, target);
+  std::error_code ec;
+  fs::remove_all(workFolder(), ec);
+  return bench::reportPeakResident(ok);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--child-run") return childRun(argv[2], argv[3], argv[4]);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "kartovia/filerun/file_run_adapter.h"
 #include "kartovia/filerun/filesettings/dlgDatei_window.h"
+#include "kartovia/filerun/program_file_runs.h"
 #include "kartovia/gps/gps_plot_window.h"
 #include "kartovia/gps/gps_window.h"
 #include "kartovia/mainwin/window/main_transformation_window.h"
@@ -30,12 +30,7 @@ int main(int argc, char** argv) {
     kv::params::registerParamWindows();  // KOORDSYS, ELLIPSOID, BEZSYS, AKTPAR, NTV2
     kv::shell::ProgramHooks hooks;
     hooks.openMainWindow = [](kv::shell::WINSHELL& shell) {
-        kv::mainwin::MainTransformationWindow* window = kv::mainwin::openMainWindow(shell);
-        // The file runs with the program's geometry files: the intermediate point file lies in
-        // the user directory, hints go to the shell's hint window.
-        window->adoptFileRuns(std::make_unique<kv::filerun::FileRunAdapter>(
-            window->model(), *window, shell.messages().success, shell.config(), shell.directories().userDirectory,
-            [&shell](std::string_view text) { shell.messages().hint.HINWEISMELDUNG(text); }));
+        kv::filerun::adoptProgramFileRuns(*kv::mainwin::openMainWindow(shell), shell);
     };
     return kv::shell::runProgram(argc, argv, hooks);
 }

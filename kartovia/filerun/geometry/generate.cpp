@@ -16,7 +16,6 @@
 #include "kartovia/graphics/shapes/shapefileLayout.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/numtext.h"
-#include "platform/ui/eventPump.h"
 
 namespace kv::filerun::geometry {
 
@@ -161,7 +160,9 @@ bool GeometryFiles::TRANSGENER2TEMP() {
   std::vector<std::array<double, 3>> collected;
   bool ended = false;
   while (!failure && !ended) {
-    platform::ui::processPendingEvents();
+    // Not more often than about once a millisecond: a file of single points would otherwise
+    // spend most of its time in the event pump.
+    pumpFeature();
     if (w_._NLAUFSTATUS == 2) {
       failure = text(kTextAbort);
       break;

@@ -49,6 +49,10 @@ std::string GeometryFiles::writeFailure(const std::string& file, int error) cons
 void GeometryFiles::pump() {
   if (++pumpCountdown_ < kPointsPerClockRead) return;
   pumpCountdown_ = 0;
+  pumpFeature();
+}
+
+void GeometryFiles::pumpFeature() {
   const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();

@@ -60,8 +60,10 @@ class GeometryFiles : public GeometryServices {
   bool fail(const std::string& message);
   // A line into the protocol when it is open.
   void protocolLine(std::string_view line);
-  // Pending events, at most about once a millisecond.
+  // Pending events, at most about once a millisecond: pump() for each point reads the clock
+  // every few points, pumpFeature() for each feature at every call.
   void pump();
+  void pumpFeature();
   // The progress text (63 or 64 with a count) when the display flag is due.
   void progress(int textNumber, std::int64_t count);
   // Settles the mark of the record read last (a record not written back stays untransformed).

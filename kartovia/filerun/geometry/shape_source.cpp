@@ -12,7 +12,6 @@
 #include "kartovia/filerun/geometry/shape_io.h"
 #include "kartovia/graphics/shapes/shapefileLayout.h"
 #include "kartovia/shell/program_flags.h"
-#include "platform/ui/eventPump.h"
 
 namespace kv::filerun::geometry {
 
@@ -65,7 +64,9 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
   std::int64_t pointsWritten = 0;
   std::vector<std::uint8_t> content;
   while (!failure) {
-    platform::ui::processPendingEvents();
+    // Not more often than about once a millisecond: a file of single points would otherwise
+    // spend most of its time in the event pump.
+    pumpFeature();
     if (w_._NLAUFSTATUS == 2) {
       failure = text(kTextAbort);
       break;

@@ -2,7 +2,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <random>
+#include <string>
 
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/value.h"
@@ -24,6 +27,53 @@ TEST(Numbers, FixedPointRendering) {
     for (const auto& r : rows)
         EXPECT_EQ(platform::Str(r.v, r.width, r.decimals), r.expected)
             << r.v << " " << r.width << " " << r.decimals;
+}
+
+// Fixed decimals against the C library's exact conversion: the nearest text, and exact halves
+// (which printf rounds to even) away from zero.
+TEST(Numbers, FixedDecimalsAreCorrectlyRounded) {
+    const auto printed = [](double v, int decimals) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        std::string t = buffer;
+        // The sign only in front of a digit other than 0, as StrTrimmed writes it.
+        if (t.front() == '-' && t.find_first_of("123456789") == std::string::npos) t.erase(0, 1);
+        return t;
+    };
+    struct Tie {
+        double v;
+        int decimals;
+        const char* expected;
+    } ties[] = {
+        {0.5, 0, "1"},       {1.5, 0, "2"},         {2.5, 0, "3"},         {-2.5, 0, "-3"},
+        {0.125, 2, "0.13"},  {-0.125, 2, "-0.13"},  {0.375, 2, "0.38"},    {1.0625, 3, "1.063"},
+        {4503599627370495.5, 0, "4503599627370496"}, {2251799813685247.5, 0, "2251799813685248"},
+        {0.00048828125, 10, "0.0004882813"},        {3512345.6785, 3, "3512345.678"},
+        {1e22, 0, "10000000000000000000000"},        {123456789.0, 9, "123456789.000000000"},
+    };
+    for (const Tie& t : ties) EXPECT_EQ(platform::StrTrimmed(t.v, t.decimals), t.expected) << t.v << " " << t.decimals;
+    // Beside each tie the C library and StrTrimmed agree.
+    for (const Tie& t : ties)
+        for (const double v : {std::nextafter(t.v, 0.0), std::nextafter(t.v, 2 * t.v)})
+            EXPECT_EQ(platform::StrTrimmed(v, t.decimals), printed(v, t.decimals)) << v << " " << t.decimals;
+
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> decimalsOf(0, 20), exponentOf(-12, 24);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = decimalsOf(random);
+        double v = unit(random) * std::pow(10.0, exponentOf(random));
+        if (i % 3 == 0) v = -v;
+        // Values that end in the decimals' last place, and halves of it.
+        if (i % 5 == 0) v = std::round(v * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+        if (i % 7 == 0) v = (std::floor(v * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+        const std::string ours = platform::StrTrimmed(v, decimals);
+        const std::string theirs = printed(v, decimals);
+        if (ours == theirs) continue;
+        // Only an exact half may differ, and then ours is the one away from zero.
+        ASSERT_EQ(ours, printed(std::nextafter(v, 2 * v), decimals)) << std::hexfloat << v << " " << decimals;
+        ASSERT_NE(printed(std::nextafter(v, 0.0), decimals), ours) << std::hexfloat << v << " " << decimals;
+    }
 }
 
 TEST(Numbers, TextToNumber) {

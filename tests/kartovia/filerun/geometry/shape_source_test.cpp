@@ -1,8 +1,10 @@
 // Shapefiles into the intermediate point file: every fixture's points, heights and parts as
-// shapelib's SHPReadObject reads them; the index and its absence; the 3-D hint.
+// shapelib's SHPReadObject reads them; the index and its absence; the 3-D hint; the pace of the
+// event pump over many features (generate files too).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "geometry_fixture.h"
@@ -128,6 +130,54 @@ TEST(ShapeSource, PartsLengthsAndHints) {
   // 3-D mode: the 2-D polyline shows text 77 once (the null shape before it does not).
   EXPECT_EQ(std::count(f.hints.begin(), f.hints.end(), f.text(77)), 1);
   EXPECT_NE(f.protocol().find(f.text(65) + ": " + f.folder.file("made.SHX")), std::string::npos);
+}
+
+// A source of single points lets pending events through at most about once a millisecond, not
+// once per feature (a pump round costs microseconds on screen), and an abort asked in the first
+// round still stops the conversion there.
+TEST(ShapeSource, PointSourcesPumpAtTheirPace) {
+  constexpr int kPoints = 20000;
+  testing::Folder sources;
+  ShapefileBuilder points(1);
+  std::string generate;
+  for (int i = 0; i < kPoints; ++i) {
+    points.add(i + 1, ShapefileBuilder::point(1, 9.0 + i * 1e-5, 50.0));
+    generate += std::to_string(i + 1) + " " + std::to_string(9.0 + i * 1e-5) + " 50.0\n";
+  }
+  generate += "END\n";
+  points.write(sources.file("points.shp"));
+  writeFile(sources.path() / "points.gen", generate);
+  for (const std::string kind : {"SHP", "GEN"}) {
+    for (const bool abort : {false, true}) {
+      SCOPED_TRACE(kind + (abort ? ", aborted" : ""));
+      GeometryFixture f;
+      f.kinds(kind, "TXT");
+      f.w()._CDATEINAMEQ = sources.file(kind == "SHP" ? "points.shp" : "points.gen");
+      ASSERT_TRUE(f.openSourceAndPoints());
+      f.w()._LTIMERTICK = false;
+      f.main.pump.rounds = 0;
+      if (abort) f.main.pump.duringRound = [&f] { f.w()._NLAUFSTATUS = 2; };
+      f.w()._NLAUFSTATUS = 1;
+      const auto start = std::chrono::steady_clock::now();
+      const bool ok = kind == "SHP" ? f.geometry.TRANSSHAPE2TEMP() : f.geometry.TRANSGENER2TEMP();
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      f.w()._NLAUFSTATUS = 0;
+      const std::size_t records = pointRecords(f.pointFile()).size();
+      f.closeAll();
+      if (abort) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(f.main.pump.rounds, 1);
+        ASSERT_FALSE(f.host.errors.empty());
+        EXPECT_EQ(f.host.errors.back(), f.text(6));
+        EXPECT_EQ(records, 0u);
+      } else {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(records, static_cast<std::size_t>(kPoints));
+        EXPECT_GE(f.main.pump.rounds, 1);
+        EXPECT_LE(f.main.pump.rounds, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() + 2);
+      }
+    }
+  }
 }
 
 }  // namespace
