@@ -61,31 +61,65 @@ void putDouble(std::string& out, double v) {
   out.append(reinterpret_cast<const char*>(b), 8);
 }
 
+// A shapefile with its index whose records all hold `content` bytes of one shape type, the box
+// around San Francisco; the records are added one by one, numbered from 1.
+class UniformShapefile {
+ public:
+  UniformShapefile(const fs::path& shp, std::int32_t type, long records, std::size_t content)
+      : shp_(std::fopen(shp.c_str(), "wb")),
+        shx_(std::fopen(fs::path(shp).replace_extension(".shx").c_str(), "wb")),
+        content_(content) {
+    if (shp_ == nullptr || shx_ == nullptr) std::abort();
+    sf::MainHeader h;
+    h.shapeType = type;
+    h.box = {-122.6, 37.6, -122.3, 37.9};
+    h.fileLengthWords = static_cast<std::int32_t>((100 + records * static_cast<long>(8 + content)) / 2);
+    auto head = sf::encodeMainHeader(h);
+    std::fwrite(head.data(), 1, head.size(), shp_);
+    h.fileLengthWords = static_cast<std::int32_t>((100 + records * 8) / 2);
+    head = sf::encodeMainHeader(h);
+    std::fwrite(head.data(), 1, head.size(), shx_);
+  }
+  ~UniformShapefile() {
+    std::fclose(shp_);
+    std::fclose(shx_);
+  }
+  UniformShapefile(const UniformShapefile&) = delete;
+  UniformShapefile& operator=(const UniformShapefile&) = delete;
+
+  // The next record's contents (its shape type first).
+  void add(const std::string& content) {
+    const auto words = static_cast<std::int32_t>(content_ / 2);
+    std::string head, entry;
+    put32(head, static_cast<std::int32_t>(next_ + 1), true);
+    put32(head, words, true);
+    put32(entry, static_cast<std::int32_t>((100 + next_ * static_cast<long>(8 + content_)) / 2), true);
+    put32(entry, words, true);
+    std::fwrite(head.data(), 1, head.size(), shp_);
+    std::fwrite(content.data(), 1, content.size(), shp_);
+    std::fwrite(entry.data(), 1, entry.size(), shx_);
+    ++next_;
+  }
+
+ private:
+  FILE* shp_;
+  FILE* shx_;
+  std::size_t content_;
+  long next_ = 0;
+};
+
 // A polygon shapefile (with its index) of `vertices` vertices in rings of 1,000 around San
 // Francisco, written once.
 std::string polygonFile(long vertices) {
   const fs::path path = workFolder() / ("polygons-" + std::to_string(vertices) + ".shp");
   if (fs::exists(path)) return path.string();
   const long polygons = vertices / kRingVertices;
-  FILE* shp = std::fopen(path.c_str(), "wb");
-  FILE* shx = std::fopen((workFolder() / ("polygons-" + std::to_string(vertices) + ".shx")).c_str(), "wb");
-  const std::size_t content = sf::contentLength(sf::kPolygon, 1, kRingVertices);
-  sf::MainHeader h;
-  h.shapeType = sf::kPolygon;
-  h.box = {-122.6, 37.6, -122.3, 37.9};
-  h.fileLengthWords = static_cast<std::int32_t>((100 + polygons * (8 + content)) / 2);
-  auto head = sf::encodeMainHeader(h);
-  std::fwrite(head.data(), 1, head.size(), shp);
-  h.fileLengthWords = static_cast<std::int32_t>((100 + polygons * 8) / 2);
-  head = sf::encodeMainHeader(h);
-  std::fwrite(head.data(), 1, head.size(), shx);
+  UniformShapefile file(path, sf::kPolygon, polygons, sf::contentLength(sf::kPolygon, 1, kRingVertices));
   std::string record;
   for (long p = 0; p < polygons; ++p) {
     const double cx = -122.55 + 0.25 * static_cast<double>(p % 100) / 100.0;
     const double cy = 37.65 + 0.2 * static_cast<double>(p / 100) / static_cast<double>(polygons / 100 + 1);
     record.clear();
-    put32(record, static_cast<std::int32_t>(p + 1), true);
-    put32(record, static_cast<std::int32_t>(content / 2), true);
     put32(record, sf::kPolygon, false);
     putDouble(record, cx - 0.001), putDouble(record, cy - 0.001), putDouble(record, cx + 0.001),
         putDouble(record, cy + 0.001);
@@ -98,14 +132,8 @@ std::string polygonFile(long vertices) {
       putDouble(record, cx + 0.001 * std::cos(a));
       putDouble(record, cy + 0.001 * std::sin(a));
     }
-    std::string entry;
-    put32(entry, static_cast<std::int32_t>((100 + p * (8 + content)) / 2), true);
-    put32(entry, static_cast<std::int32_t>(content / 2), true);
-    std::fwrite(record.data(), 1, record.size(), shp);
-    std::fwrite(entry.data(), 1, entry.size(), shx);
+    file.add(record);
   }
-  std::fclose(shp);
-  std::fclose(shx);
   return path.string();
 }
 
@@ -113,34 +141,15 @@ std::string polygonFile(long vertices) {
 std::string pointFile(long points) {
   const fs::path path = workFolder() / ("points-" + std::to_string(points) + ".shp");
   if (fs::exists(path)) return path.string();
-  FILE* shp = std::fopen(path.c_str(), "wb");
-  FILE* shx = std::fopen((workFolder() / ("points-" + std::to_string(points) + ".shx")).c_str(), "wb");
-  constexpr std::int32_t content = 20;
-  sf::MainHeader h;
-  h.shapeType = sf::kPoint;
-  h.box = {-122.6, 37.6, -122.3, 37.9};
-  h.fileLengthWords = static_cast<std::int32_t>((100 + points * (8 + content)) / 2);
-  auto head = sf::encodeMainHeader(h);
-  std::fwrite(head.data(), 1, head.size(), shp);
-  h.fileLengthWords = static_cast<std::int32_t>((100 + points * 8) / 2);
-  head = sf::encodeMainHeader(h);
-  std::fwrite(head.data(), 1, head.size(), shx);
-  std::string record, entry;
+  UniformShapefile file(path, sf::kPoint, points, sf::contentLength(sf::kPoint, 0, 1));
+  std::string record;
   for (long p = 0; p < points; ++p) {
     record.clear();
-    put32(record, static_cast<std::int32_t>(p + 1), true);
-    put32(record, content / 2, true);
     put32(record, sf::kPoint, false);
     putDouble(record, -122.6 + 0.3 * static_cast<double>(p % 1000) / 1000.0);
     putDouble(record, 37.6 + 0.3 * static_cast<double>(p / 1000) / static_cast<double>(points / 1000 + 1));
-    entry.clear();
-    put32(entry, static_cast<std::int32_t>((100 + p * (8 + content)) / 2), true);
-    put32(entry, content / 2, true);
-    std::fwrite(record.data(), 1, record.size(), shp);
-    std::fwrite(entry.data(), 1, entry.size(), shx);
+    file.add(record);
   }
-  std::fclose(shp);
-  std::fclose(shx);
   return path.string();
 }
 
