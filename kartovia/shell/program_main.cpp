@@ -6,6 +6,7 @@
 #include "kartovia/shell/pictures.h"
 #include "kartovia/shell/program.h"
 #include "kartovia/shell/shell_dialog_views.h"
+#include "kartovia/shell/shell_dialogs.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/shell/startup.h"
 #include "platform/launch/qtLauncher.h"
@@ -56,6 +57,7 @@ int runProgram(int argc, char** argv, const ProgramHooks& hooks) {
     installQtShellDialogs();
     platform::installQtLauncher();
     if (hooks.dialogs != nullptr) ui::setUserDialogs(hooks.dialogs);
+    if (hooks.shellDialogs != nullptr) setShellDialogs(hooks.shellDialogs);
 
     StartupContext context = StartupContext::forThisProcess();
     // A failed start: one information box with an OK button, no owner window.

@@ -10,11 +10,14 @@ class UserDialogs;
 
 namespace kv::shell {
 
+class ShellDialogs;
 class WINSHELL;
 
 struct ProgramHooks {
     // Dialogs to use instead of the Qt ones (a test's scripted answers); not owned.
     platform::ui::UserDialogs* dialogs = nullptr;
+    // The shell's modal dialogs instead of their Qt views; not owned.
+    ShellDialogs* shellDialogs = nullptr;
     // Start-up step 5: makes and shows the main window in the shown shell and hands it to the
     // shell (its own subsystem; none: the shell runs alone).
     std::function<void(WINSHELL&)> openMainWindow;

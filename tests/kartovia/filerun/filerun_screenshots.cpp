@@ -1,5 +1,5 @@
-// The screenshots of scripts/filerun-screenshots: the real program entry with the main window and
-// the program's file runs. Once the window is shown, a source of 3,000,000 Gauss-Krüger points
+// The screenshots of scripts/filerun-screenshots: the real program entry with the program's
+// windows (the main window with its file runs, the tool windows). Once the main window is shown, a source of 3,000,000 Gauss-Krüger points
 // is written into the user data directory, source and target are named, the systems chosen
 // (GK zone 3 on DHDN -> UTM zone 32 on ETRS89) and the compute button clicked; while the run goes
 // on the shell window is saved (the progress display), and after it the whole screen, which
@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-#include "kartovia/filerun/program_file_runs.h"
 #include "kartovia/mainwin/window/main_transformation_window.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/program_main.h"
+#include "kartovia/shell/program_windows.h"
 #include "kartovia/shell/shell_window.h"
 
 namespace {
@@ -62,9 +62,16 @@ int main(int argc, char** argv) {
   const QString suffix = QStringLiteral("-") + QString::fromLocal8Bit(argv[2]) + QStringLiteral(".png");
   int status = 0;
   kv::shell::ProgramHooks hooks;
-  hooks.openMainWindow = [&](kv::shell::WINSHELL& shell) {
-    kv::mainwin::MainTransformationWindow* w = kv::mainwin::openMainWindow(shell);
-    kv::filerun::adoptProgramFileRuns(*w, shell);
+  kv::shell::installProgramWindows(hooks);
+  hooks.openMainWindow = [&, open = hooks.openMainWindow](kv::shell::WINSHELL& shell) {
+    open(shell);
+    auto* w = dynamic_cast<kv::mainwin::MainTransformationWindow*>(shell.mainWindow());
+    if (w == nullptr) {
+      std::fprintf(stderr, "kv_filerun_screenshots: no main window\n");
+      status = 1;
+      QCoreApplication::exit(status);
+      return;
+    }
     QTimer::singleShot(300, [w, &shell, folder, suffix, &status] {
       const auto finish = [&status](bool ok) {
         if (!ok) status = 1;
