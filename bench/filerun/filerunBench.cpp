@@ -250,23 +250,12 @@ void BM_FileRun(benchmark::State& state) {
 BENCHMARK(BM_FileRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same runs on the program's Qt host, started by the compute button of the offscreen main
-// window; the counter `pump_rounds` is the event pump's rounds per run.
+// window.
 void BM_FileRunQtHost(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
-  const long lines = 1000000;
-  const std::string source = sourceFile(c, lines);
-  const std::string target = (workFolder() / "target-qt.txt").string();
-  bench::OffscreenProgram program(KARTOVIA_SOURCE_DIR "/resources/");
-  auto& w = program.model();
-  const long roundsBefore = program.pumpRounds();
-  for (auto _ : state) {
-    textRunSettings(w, c);
-    program.files(source, target);
-    const std::string error = program.run();
-    if (!error.empty()) state.SkipWithError(error.c_str());
-  }
-  state.counters["pump_rounds"] = static_cast<double>(program.pumpRounds() - roundsBefore) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * lines);
+  bench::runOnQtHost(state, KARTOVIA_SOURCE_DIR "/resources/", sourceFile(c, 1000000),
+                     (workFolder() / "target-qt.txt").string(), 1000000,
+                     [c](mainwin::DTAKOORDTRANS& w) { textRunSettings(w, c); });
 }
 BENCHMARK(BM_FileRunQtHost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

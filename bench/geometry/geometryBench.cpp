@@ -247,23 +247,10 @@ void headlessRun(benchmark::State& state, Run run) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 
-// A run on the program's Qt host, started by the compute button of the offscreen main window;
-// the counter `pump_rounds` is the event pump's rounds per run.
+// A run on the program's Qt host, started by the compute button of the offscreen main window.
 void qtHostRun(benchmark::State& state, Run run) {
-  const std::string source = sourceOf(run);
-  const std::string target = targetOf(run, true);
-  bench::OffscreenProgram program(KARTOVIA_SOURCE_DIR "/resources/");
-  auto& w = program.model();
-  const long roundsBefore = program.pumpRounds();
-  for (auto _ : state) {
-    geometryRunSettings(w, run);
-    program.files(source, target);
-    const std::string error = program.run();
-    if (!error.empty()) state.SkipWithError(error.c_str());
-  }
-  state.counters["pump_rounds"] =
-      static_cast<double>(program.pumpRounds() - roundsBefore) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * 1000000);
+  bench::runOnQtHost(state, KARTOVIA_SOURCE_DIR "/resources/", sourceOf(run), targetOf(run, true), 1000000,
+                     [run](mainwin::DTAKOORDTRANS& w) { geometryRunSettings(w, run); });
 }
 
 void BM_ShapeToShape(benchmark::State& state) { headlessRun(state, Run::ShapeToShape); }

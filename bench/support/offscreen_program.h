@@ -5,6 +5,8 @@
 // window, and the real Qt event pump, counting its rounds, installed while the object lives. A
 // QApplication must exist.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 
 #include <chrono>
@@ -117,5 +119,24 @@ class OffscreenProgram {
   kv::mainwin::MainTransformationWindow* window_ = nullptr;
   kv::filerun::FileRunAdapter* runs_ = nullptr;
 };
+
+// The benchmark's runs on the Qt host from `source` to `target`, each prepared by
+// `settings(model)` and started by the compute button; the counter `pump_rounds` is the event
+// pump's rounds per run, `items` the records or vertices of one run.
+template <class Settings>
+void runOnQtHost(benchmark::State& state, const std::string& resources, const std::string& source,
+                 const std::string& target, long items, Settings settings) {
+  OffscreenProgram program(resources);
+  const long roundsBefore = program.pumpRounds();
+  for (auto _ : state) {
+    settings(program.model());
+    program.files(source, target);
+    const std::string error = program.run();
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.counters["pump_rounds"] =
+      static_cast<double>(program.pumpRounds() - roundsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * items);
+}
 
 }  // namespace bench
