@@ -16,6 +16,7 @@ struct Constants {
     double e2a2 = 0, a2PerB2 = 0;
     double dX = 0, dY = 0, dZ = 0;
     double m = 1;            // scale factor
+    double mMinus1 = 0;      // m - 1 (exact)
     bool full = false;       // rotations or scale present
     double wX = 0, wY = 0, wZ = 0;   // rotations [rad]
 };
@@ -39,6 +40,7 @@ bool compute(Code from, Code to, Constants& c)
     c.dY = p.dy;
     c.dZ = p.dz;
     c.m = p.scale;
+    c.mMinus1 = p.scale - 1;
     c.full = p.rx != 0 || p.ry != 0 || p.rz != 0 || p.scale != 1;
     if (c.full) {
         c.wX = p.rx / (kRho * 3600);
@@ -61,6 +63,25 @@ bool passLimitReached(int passes)
     return true;
 }
 
+// The longitude after the shift, atan2(Y', X') of the moved point. A shift turns the
+// longitude by a small angle: its tangent is the cross product of (X, Y) and (X', Y')
+// over their dot product, with the change (dX, dY) computed apart so that nothing
+// cancels. For tangents up to 2^-7 the arc tangent's series to u^7 is exact to rounding
+// (the next term stays below 1.2e-20 rad), which spares the library's atan2; longitudes
+// near the antimeridian, shifts that turn by more and points near the axis take atan2.
+double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, double X, double Y)
+{
+    const double dot = X0 * X + Y0 * Y;
+    const double cross = X0 * dY - Y0 * dX;
+    constexpr double kSmallTangent = 0.0078125;   // 2^-7
+    if (std::fabs(lambda0) <= 3 && dot > 0 && std::fabs(cross) <= kSmallTangent * dot) {
+        const double u = cross / dot;
+        const double u2 = u * u;
+        return lambda0 + u * (1 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7))));
+    }
+    return std::atan2(Y, X);
+}
+
 }  // namespace
 
 bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
@@ -78,13 +99,21 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
         setLibError(6);
         return false;
     }
-    const Cartesian g = toCartesian(c->a1, c->e1, lon * kRadPerDeg, lat * kRadPerDeg, threeD ? geo.h : 0);
+    const double lambda0 = lon * kRadPerDeg;
+    const Cartesian g = toCartesian(c->a1, c->e1, lambda0, lat * kRadPerDeg, threeD ? geo.h : 0);
+    // The transformation's change of X and Y, apart from the coordinates themselves.
+    double dX = c->dX, dY = c->dY;
+    if (c->full) {
+        dX += c->mMinus1 * g.X + c->m * (c->wZ * g.Y - c->wY * g.Z);
+        dY += c->mMinus1 * g.Y + c->m * (-c->wZ * g.X + c->wX * g.Z);
+    }
     double X = g.X + c->dX, Y = g.Y + c->dY, Z = g.Z + c->dZ;
     if (c->full) {
         X = c->dX + c->m * (g.X + c->wZ * g.Y - c->wY * g.Z);
         Y = c->dY + c->m * (-c->wZ * g.X + g.Y + c->wX * g.Z);
         Z = c->dZ + c->m * (c->wY * g.X - c->wX * g.Y + g.Z);
     }
+    const double lambda = newLongitude(lambda0, g.X, g.Y, dX, dY, X, Y);
 
     // The latitude iterations, carried on t = tan(phi). With N = a2 / sqrt(1 - e2 sin^2 phi)
     // and N + h = p / cos phi:
@@ -95,7 +124,6 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
     // Bowring's estimate (within 1e-10 rad for heights of the earth's surface) instead of
     // atan2(Z, p), so that two passes reach the 1e-12 rad of the stop test that six
     // passes need from atan2(Z, p); the latitude is the same to 1e-14 rad.
-    const double lambda = std::atan2(Y, X);
     const double p = std::sqrt(X * X + Y * Y);
     const double perP = 1 / p;
     const double zp = Z * perP;

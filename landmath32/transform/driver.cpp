@@ -353,32 +353,12 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     return true;
 }
 
-}  // namespace
-
-bool coordTransform(const TransformRequest& rq, TransformResult& result)
+// The conversion of the point along a decided road, then the identity snap. `known`: the
+// road was kept from an earlier call (its target routines are known too).
+bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult& result)
 {
     LibraryState& s = state();
     DriverKept& k = kept();
-
-    // A request like the last successful one under the same definitions takes its road:
-    // only the point's own checks remain. Otherwise the road is decided anew.
-    Road& last = lastRoad();
-    Road fresh;
-    const bool known = last.decidedFor(rq, s);
-    if (known) {
-        if (last.sourceText) {
-            if (rq.text == nullptr)
-                return fail(18);
-        } else if (!inputInRange(rq)) {
-            return false;
-        }
-        if (rq.threeD && !heightInRange(rq, last.sourceSystem))
-            return false;
-        s.reload = false;
-    } else if (!decideRoad(rq, fresh)) {
-        return false;
-    }
-    Road& road = known ? last : fresh;
     if (road.sourceText) {
         k.text = rq.text;
     } else if (!k.text.isEmpty()) {
@@ -389,8 +369,6 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     const bool shift = road.shift;
     const ProjectionRoutines* sourceRoutines = road.sourceRoutines;
     const Point in{rq.x, rq.y, rq.h};
-    Side source{sourceSystem, a, 1, rq.sourceZone, rq.sourceWithoutZone, rq.threeD, road.sourceText ? &k.text : nullptr};
-    Side target{targetSystem, b, 1, rq.targetZone, rq.targetWithoutZone, rq.threeD, road.targetText ? &k.text : nullptr};
     Point out;
 
     switch (road.kind) {
@@ -420,7 +398,9 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
                 return fail(22);
             if (sourceRoutines->toGeographic == nullptr)
                 return fail(12);
-            source.mode = sourceRoutines->mode;
+            Side source{sourceSystem,      a,          sourceRoutines->mode,
+                        rq.sourceZone,     rq.sourceWithoutZone, rq.threeD,
+                        road.sourceText ? &k.text : nullptr};
             if (!sourceRoutines->toGeographic(in, geo, source))
                 return false;
         }
@@ -448,7 +428,9 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
                 return fail(22);
             if (targetRoutines->fromGeographic == nullptr)
                 return fail(12);
-            target.mode = targetRoutines->mode;
+            Side target{targetSystem,      b,          targetRoutines->mode,
+                        rq.targetZone,     rq.targetWithoutZone, rq.threeD,
+                        road.targetText ? &k.text : nullptr};
             if (!targetRoutines->fromGeographic(geo, out, target))
                 return false;
         } else {
@@ -469,10 +451,20 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     result.h = out.h;
     result.text = road.targetText ? &k.text : nullptr;
 
-    // Kept for the next call with the same request, under the definitions as they stand
-    // now (the routines may have moved the generation on while recovering from a
-    // catalogue answer).
-    if (!known && !s.cachingOff) {
+    return true;
+}
+
+// A request unlike the last one, or under definitions that have changed since: the road
+// is decided anew and, after a successful conversion, kept for the next call.
+[[gnu::noinline]] bool convertOnNewRoad(const TransformRequest& rq, TransformResult& result)
+{
+    Road fresh;
+    if (!decideRoad(rq, fresh) || !convert(rq, fresh, false, result))
+        return false;
+    // Kept under the definitions as they stand now (the routines may have moved the
+    // generation on while recovering from a catalogue answer).
+    LibraryState& s = state();
+    if (!s.cachingOff) {
         fresh.requestSource = rq.sourceSystem;
         fresh.requestTarget = rq.targetSystem;
         fresh.requestA = rq.sourceReference;
@@ -481,9 +473,31 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
         fresh.targetZone = rq.targetZone;
         fresh.threeD = rq.threeD;
         fresh.generation = s.generation;
-        last = fresh;
+        lastRoad() = fresh;
     }
     return true;
+}
+
+}  // namespace
+
+bool coordTransform(const TransformRequest& rq, TransformResult& result)
+{
+    // A request like the last successful one under the same definitions takes its road:
+    // only the point's own checks remain.
+    LibraryState& s = state();
+    Road& last = lastRoad();
+    if (!last.decidedFor(rq, s))
+        return convertOnNewRoad(rq, result);
+    if (last.sourceText) {
+        if (rq.text == nullptr)
+            return fail(18);
+    } else if (!inputInRange(rq)) {
+        return false;
+    }
+    if (rq.threeD && !heightInRange(rq, last.sourceSystem))
+        return false;
+    s.reload = false;
+    return convert(rq, last, true, result);
 }
 
 }  // namespace lm
