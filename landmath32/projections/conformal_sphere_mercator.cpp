@@ -77,26 +77,44 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
+    // Every latitude here is a Gudermannian 2 atan(exp u) - pi/2 = atan(sinh u), whose sine
+    // and cosine are tanh u and 1 / cosh u: one expm1 each instead of exp, atan and sincos.
     const double lP = (in.x - c->FE) * c->invRk0;
-    const double bP = 2 * (std::atan(std::exp((in.y - c->FN) * c->invRk0)) - kQuarterPi);
-    const double sinBP = std::sin(bP), cosBP = std::cos(bP);
-    const double b = asinClamped(c->cosB0 * sinBP + c->sinB0 * cosBP * std::cos(lP));
-    const double l = std::atan(std::sin(lP) / (c->cosB0 * std::cos(lP) - c->sinB0 * sinBP / cosBP));
+    const Hyperbolic u = hyperbolic((in.y - c->FN) * c->invRk0);
+    const double sinBP = u.sinh / u.cosh, cosBP = 1 / u.cosh;
+    const double cosLP = std::cos(lP);
+    double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
+    sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);
+    const double l = std::atan(std::sin(lP) / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
-    const double C = (std::log(std::tan(kQuarterPi + b / 2)) - c->K) * c->invAlpha;
+    // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
+    const double psi = std::fabs(sinB) < 1 ? std::atanh(sinB) : std::log(std::tan(kQuarterPi + std::asin(sinB) / 2));
+    const double C = (psi - c->K) * c->invAlpha;
     // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
-    // b: two passes instead of six.
-    double phi = fromConformal(c->series, 2 * std::atan(std::exp(C)) - kHalfPi);
+    // b: two passes instead of six. The passes phi = gd(C + e artanh(e sin phi)) carry
+    // sin phi = tanh w; |dphi| = |dsin phi| / cos phi.
+    const Hyperbolic chi = hyperbolic(C);
+    const double sinChi = chi.sinh / chi.cosh, cosChi = 1 / chi.cosh;
+    const double chiAngle = std::atan(chi.sinh);
+    const double delta = fromConformal(c->series, chiAngle, sinChi, cosChi) - chiAngle;
+    double sinPhi = 0, cosPhi = 0;
+    if (std::fabs(delta) < 0.02) {
+        addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
+    } else {
+        sinPhi = std::sin(chiAngle + delta);
+    }
+    Hyperbolic h;
     for (int pass = 0;; ++pass) {
-        const double next = 2 * std::atan(std::exp(C + c->e * std::atanh(c->e * std::sin(phi)))) - kHalfPi;
-        const bool settled = std::fabs(next - phi) <= 1e-13;
-        phi = next;
+        h = hyperbolic(C + c->e * std::atanh(c->e * sinPhi));
+        const double next = h.sinh / h.cosh;
+        const bool settled = std::fabs(next - sinPhi) * h.cosh <= 1e-13;
+        sinPhi = next;
         if (settled)
             break;
-        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
+        if (pass == 100 || !std::isfinite(sinPhi))   // settles in a handful of passes
             return refuseIteration("swissMerc2Geo()");
     }
-    return deliver(geo, lambda * kRho, phi * kRho, in.h);
+    return deliver(geo, lambda * kRho, std::atan(h.sinh) * kRho, in.h);
 }
 
 }  // namespace lm

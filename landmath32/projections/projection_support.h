@@ -58,6 +58,16 @@ inline double longitudeDifference(double lonDeg, double lambda0)
     return std::fabs(d) <= kPi ? d : std::remainder(d, 2 * kPi);
 }
 
+// sinh u and cosh u from one expm1, without the cancellation of (e^u - e^-u) / 2 near 0.
+struct Hyperbolic {
+    double sinh = 0, cosh = 1;
+};
+inline Hyperbolic hyperbolic(double u)
+{
+    const double m = std::expm1(u), E = m + 1;
+    return {m * (m + 2) / (2 * E), 1 + m * m / (2 * E)};
+}
+
 // asin of a value that rounding may have pushed just beyond +-1.
 inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
 
