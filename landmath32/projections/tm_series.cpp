@@ -209,17 +209,37 @@ double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
 
 TmSeries tmSeries(double a, double b, double k0)
 {
+    // The ellipsoid's part is a pure function of the two axes. The last few ellipsoids'
+    // are kept, so that conversions that reload on every call (setstaticuse(0)) do not
+    // build the series anew for each point; the values are the same bits.
+    struct EllipsoidPart {
+        double a = 0, b = 0;
+        TmSeries s;
+    };
+    static EllipsoidPart recent[4];
+    static unsigned next = 0;
     TmSeries s;
-    s.a = a;
-    s.e2 = (a * a - b * b) / (a * a);
-    s.ep2 = (a * a - b * b) / (b * b);
-    const double n = (a - b) / (a + b);
-    s.A = rectifyingRadius(a, n);
-    powerForm(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), s.A, s.C);
-    powerForm(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), 1, s.D);
-    // The short series hold for the flattenings of the earth's ellipsoids (e'^2 up to that
-    // of 1/150); for others every point takes the whole series.
-    s.reach = s.ep2 <= 0.0135 ? 2e-3 : 0;
+    bool found = false;
+    for (const EllipsoidPart& r : recent) {
+        if (r.a == a && r.b == b && a > 0) {
+            s = r.s;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        s.a = a;
+        s.e2 = (a * a - b * b) / (a * a);
+        s.ep2 = (a * a - b * b) / (b * b);
+        const double n = (a - b) / (a + b);
+        s.A = rectifyingRadius(a, n);
+        powerForm(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), s.A, s.C);
+        powerForm(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), 1, s.D);
+        // The short series hold for the flattenings of the earth's ellipsoids (e'^2 up to
+        // that of 1/150); for others every point takes the whole series.
+        s.reach = s.ep2 <= 0.0135 ? 2e-3 : 0;
+        recent[next++ % 4] = {a, b, s};
+    }
     s.k0 = k0;
     s.k0a = k0 * a;
     s.invK0a = 1 / (k0 * a);
