@@ -90,31 +90,11 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     const double psi = std::fabs(sinB) < 1 ? std::atanh(sinB) : std::log(std::tan(kQuarterPi + std::asin(sinB) / 2));
     const double C = (psi - c->K) * c->invAlpha;
-    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
-    // b: two passes instead of six. The passes phi = gd(C + e artanh(e sin phi)) carry
-    // sin phi = tanh w; |dphi| = |dsin phi| / cos phi.
-    const Hyperbolic chi = hyperbolic(C);
-    const double sinChi = chi.sinh / chi.cosh, cosChi = 1 / chi.cosh;
-    const double chiAngle = std::atan(chi.sinh);
-    const double delta = fromConformal(c->series, chiAngle, sinChi, cosChi) - chiAngle;
-    double sinPhi = 0, cosPhi = 0;
-    if (std::fabs(delta) < 0.02) {
-        addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
-    } else {
-        sinPhi = std::sin(chiAngle + delta);
-    }
-    Hyperbolic h;
-    for (int pass = 0;; ++pass) {
-        h = hyperbolic(C + c->e * std::atanh(c->e * sinPhi));
-        const double next = h.sinh / h.cosh;
-        const bool settled = std::fabs(next - sinPhi) * h.cosh <= 1e-13;
-        sinPhi = next;
-        if (settled)
-            break;
-        if (pass == 100 || !std::isfinite(sinPhi))   // settles in a handful of passes
-            return refuseIteration("swissMerc2Geo()");
-    }
-    return deliver(geo, lambda * kRho, std::atan(h.sinh) * kRho, in.h);
+    // From the conformal latitude's series rather than from b: two passes instead of six.
+    double phi = 0;
+    if (!latitudeOfIsometric(c->series, c->e, C, phi))
+        return refuseIteration("swissMerc2Geo()");
+    return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 
 }  // namespace lm

@@ -133,6 +133,43 @@ inline double fromConformal(const ConformalSeries& s, double chi)
     return fromConformal(s, chi, std::sin(chi), std::cos(chi));
 }
 
+// The geodetic latitude [rad] of the isometric latitude psi: the passes phi = gd(psi + e
+// artanh(e sin phi)), gd(w) = 2 atan(exp w) - pi/2 = atan(sinh w), from the conformal
+// latitude's series (within 1e-11 rad of the root: two passes), until a pass moves phi by
+// at most 1e-13 rad. Carried on sin phi = tanh w (|dphi| = |dsin phi| cosh w): one
+// artanh and one expm1 a pass. False after 100 passes or for a NaN.
+inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, double& phi)
+{
+    if (std::fabs(psi) > 40) {   // the pole to rounding (gd(40) = pi/2 - 8e-18), and psi = +-inf
+        phi = psi > 0 ? kHalfPi : -kHalfPi;
+        return true;
+    }
+    if (!(psi == psi))
+        return false;
+    const Hyperbolic chi = hyperbolic(psi);
+    const double sinChi = chi.sinh / chi.cosh, cosChi = 1 / chi.cosh;
+    const double chiAngle = std::atan(chi.sinh);
+    const double delta = fromConformal(series, chiAngle, sinChi, cosChi) - chiAngle;
+    double sinPhi = 0, cosPhi = 0;
+    if (std::fabs(delta) < 0.02)
+        addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
+    else
+        sinPhi = std::sin(chiAngle + delta);
+    Hyperbolic w;
+    for (int pass = 0;; ++pass) {
+        w = hyperbolic(psi + e * std::atanh(e * sinPhi));
+        const double next = w.sinh / w.cosh;
+        const bool settled = std::fabs(next - sinPhi) * w.cosh <= 1e-13;
+        sinPhi = next;
+        if (settled)
+            break;
+        if (pass == 100 || !std::isfinite(sinPhi))   // settles in a handful of passes
+            return false;
+    }
+    phi = std::atan(w.sinh);
+    return true;
+}
+
 // The meridian arc M(phi) = a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + ... - A12
 // sin 12phi) and its footpoint latitude phi = mu + F2 sin 2mu + ... + F12 sin 12mu, mu = M /
 // (a A0), shared by Bonne, the polyconic and Cassini-Soldner: the rectifying latitude's series
