@@ -66,14 +66,8 @@ bool computeTwo(Code system, Code reference, Constants& c)
 
 bool forward(const Constants& c, const Point& geo, Point& out)
 {
-    // r = aF t^n as aF exp(n ln t): t = tan(pi/4 - phi/2) ((1 + e sin phi) / (1 - e sin
-    // phi))^(e/2), and tan(pi/4 - phi/2) = cos phi / (1 + sin phi) = (1 - sin phi) / cos phi
-    // (each where it keeps its digits): one sincos, log, atanh and exp instead of sin, tan
-    // and two pow.
     const double phi = geo.y * kRadPerDeg;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
-    const double half = sinPhi > -0.5 ? cosPhi / (1 + sinPhi) : (1 - sinPhi) / cosPhi;
-    const double r = c.aF * std::exp(c.n * (std::log(half) + c.e * std::atanh(c.e * sinPhi)));
+    const double r = c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));   // aF t^n
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
     return deliver(out, c.FE + r * std::sin(theta), c.FN + c.r0 - r * std::cos(theta), geo.h);
 }

@@ -58,14 +58,16 @@ inline double longitudeDifference(double lonDeg, double lambda0)
     return std::fabs(d) <= kPi ? d : std::remainder(d, 2 * kPi);
 }
 
-// sinh u and cosh u from one expm1, without the cancellation of (e^u - e^-u) / 2 near 0.
+// sinh u and cosh u from one expm1, without the cancellation of (e^u - e^-u) / 2 near 0;
+// taken at |u| (sinh is odd, cosh even), where e^|u| = expm1(|u|) + 1 keeps its digits.
 struct Hyperbolic {
     double sinh = 0, cosh = 1;
 };
 inline Hyperbolic hyperbolic(double u)
 {
-    const double m = std::expm1(u), E = m + 1;
-    return {m * (m + 2) / (2 * E), 1 + m * m / (2 * E)};
+    const double m = std::expm1(std::fabs(u)), E = m + 1;
+    const double sinhAbs = m * (m + 2) / (2 * E);
+    return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E)};
 }
 
 // asin of a value that rounding may have pushed just beyond +-1.
@@ -79,6 +81,16 @@ inline double conformalT(double e, double phi)
 {
     const double s = std::sin(phi);
     return std::tan(kQuarterPi - phi / 2) / std::pow((1 - e * s) / (1 + e * s), e / 2);
+}
+
+// ln t(phi) from the sine and cosine of phi: tan(pi/4 - phi/2) = cos phi / (1 + sin phi) =
+// (1 - sin phi) / cos phi (each where it keeps its digits), so ln t = ln of that + e
+// artanh(e sin phi). t^n is then exp(n ln t): one log, artanh and exp instead of sin, tan
+// and two pow.
+inline double logConformalT(double e, double sinPhi, double cosPhi)
+{
+    const double half = sinPhi > -0.5 ? cosPhi / (1 + sinPhi) : (1 - sinPhi) / cosPhi;
+    return std::log(half) + e * std::atanh(e * sinPhi);
 }
 
 // m(phi) = cos phi / sqrt(1 - e^2 sin^2 phi).
