@@ -59,16 +59,20 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
+    // S = alpha psi + K with psi = -ln t(phi) the isometric latitude; b = gd(S), whose sine,
+    // cosine and tangent are tanh, 1 / cosh and sinh of S; ln((1 + sin b') / (1 - sin b')) / 2
+    // = artanh(sin b'). One log, two artanh, one expm1 and two sincos instead of fourteen
+    // library calls.
     const double phi = geo.y * kRadPerDeg;
-    const double es = c->e * std::sin(phi);
-    const double S = c->alpha * std::log(std::tan(kQuarterPi + phi / 2)) - c->alpha * c->e / 2 * std::log((1 + es) / (1 - es)) + c->K;
-    const double b = 2 * (std::atan(std::exp(S)) - kQuarterPi);
+    const double S = -c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K;
+    const Hyperbolic hb = hyperbolic(S);
+    const double sinB = hb.sinh / hb.cosh, cosB = 1 / hb.cosh;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
-    const double sinB = std::sin(b), cosB = std::cos(b);
-    const double bP = asinClamped(c->cosB0 * sinB - c->sinB0 * cosB * std::cos(l));
-    const double lP = std::atan(std::sin(l) / (c->sinB0 * sinB / cosB + c->cosB0 * std::cos(l)));
-    const double sinBP = std::sin(bP);
-    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 / 2 * std::log((1 + sinBP) / (1 - sinBP)), geo.h);
+    const double cosL = std::cos(l);
+    double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
+    sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
+    const double lP = std::atan(std::sin(l) / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
+    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * std::atanh(sinBP), geo.h);
 }
 
 bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
