@@ -4,10 +4,17 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace lm {
 
-inline double mathTrunc(double x) { return x >= 0 ? std::floor(x) : std::ceil(x); }   // toward zero
+// Toward zero, with the sign of x (ceil(-0.5) is -0). Through the integer conversion,
+// which truncates in one instruction on every x86-64, where floor and ceil are calls;
+// from 2^52 on every double is whole already.
+inline double mathTrunc(double x)
+{
+    return std::fabs(x) < 4503599627370496.0 ? std::copysign(static_cast<double>(static_cast<std::int64_t>(x)), x) : x;
+}
 double mathFrac(double x);            // x - trunc(x), sign of x; |x| < 2^31
 double mathRound(double x, int n);    // half toward +infinity at n decimals (n < 0: tens, ...)
 double mathMin(double a, double b);   // a when a < b, else b (NaN gives b)

@@ -11,11 +11,10 @@ namespace {
 
 struct Constants {
     double a1 = 0, e1 = 0;   // source ellipsoid: semi-major axis, eccentricity squared
-    double a2 = 0, e2 = 0;   // target ellipsoid
-    double b2 = 0, ep2 = 0;  // its semi-minor axis and second eccentricity squared
-    double e2a2 = 0, a2PerB2 = 0;
+    LatitudeEllipsoid target;
     double dX = 0, dY = 0, dZ = 0;
     double m = 1;            // scale factor
+    double mMinus1 = 0;      // m - 1 (exact)
     bool full = false;       // rotations or scale present
     double wX = 0, wY = 0, wZ = 0;   // rotations [rad]
 };
@@ -29,16 +28,12 @@ bool compute(Code from, Code to, Constants& c)
         return false;
     c.a1 = a1;
     c.e1 = (a1 * a1 - b1 * b1) / (a1 * a1);
-    c.a2 = a2;
-    c.e2 = (a2 * a2 - b2 * b2) / (a2 * a2);
-    c.b2 = b2;
-    c.ep2 = (a2 * a2 - b2 * b2) / (b2 * b2);
-    c.e2a2 = c.e2 * a2;
-    c.a2PerB2 = a2 / b2;
+    c.target = latitudeEllipsoid(a2, b2);
     c.dX = p.dx;
     c.dY = p.dy;
     c.dZ = p.dz;
     c.m = p.scale;
+    c.mMinus1 = p.scale - 1;
     c.full = p.rx != 0 || p.ry != 0 || p.rz != 0 || p.scale != 1;
     if (c.full) {
         c.wX = p.rx / (kRho * 3600);
@@ -52,13 +47,24 @@ bool compute(Code from, Code to, Constants& c)
 // stops a value that can never converge.
 constexpr int kPassLimit = 100;
 
-bool passLimitReached(int passes)
+
+// The longitude after the shift, atan2(Y', X') of the moved point. A shift turns the
+// longitude by a small angle: its tangent is the cross product of (X, Y) and (X', Y')
+// over their dot product, with the change (dX, dY) computed apart so that nothing
+// cancels. For tangents up to 2^-7 the arc tangent's series to u^7 is exact to rounding
+// (the next term stays below 1.2e-20 rad), which spares the library's atan2; longitudes
+// near the antimeridian, shifts that turn by more and points near the axis take atan2.
+double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, double X, double Y)
 {
-    if (passes < kPassLimit)
-        return false;
-    setErrorDetail(kPassLimit);
-    setLibError(105);
-    return true;
+    const double dot = X0 * X + Y0 * Y;
+    const double cross = X0 * dY - Y0 * dX;
+    constexpr double kSmallTangent = 0.0078125;   // 2^-7
+    if (std::fabs(lambda0) <= 3 && dot > 0 && std::fabs(cross) <= kSmallTangent * dot) {
+        const double u = cross / dot;
+        const double u2 = u * u;
+        return lambda0 + u * (1 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7))));
+    }
+    return std::atan2(Y, X);
 }
 
 }  // namespace
@@ -78,55 +84,28 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
         setLibError(6);
         return false;
     }
-    const Cartesian g = toCartesian(c->a1, c->e1, lon * kRadPerDeg, lat * kRadPerDeg, threeD ? geo.h : 0);
+    const double lambda0 = lon * kRadPerDeg;
+    const Cartesian g = toCartesian(c->a1, c->e1, lambda0, lat * kRadPerDeg, threeD ? geo.h : 0);
+    // The transformation's change of X and Y, apart from the coordinates themselves.
+    double dX = c->dX, dY = c->dY;
+    if (c->full) {
+        dX += c->mMinus1 * g.X + c->m * (c->wZ * g.Y - c->wY * g.Z);
+        dY += c->mMinus1 * g.Y + c->m * (-c->wZ * g.X + c->wX * g.Z);
+    }
     double X = g.X + c->dX, Y = g.Y + c->dY, Z = g.Z + c->dZ;
     if (c->full) {
         X = c->dX + c->m * (g.X + c->wZ * g.Y - c->wY * g.Z);
         Y = c->dY + c->m * (-c->wZ * g.X + g.Y + c->wX * g.Z);
         Z = c->dZ + c->m * (c->wY * g.X - c->wX * g.Y + g.Z);
     }
+    const double lambda = newLongitude(lambda0, g.X, g.Y, dX, dY, X, Y);
 
-    // The latitude iterations, carried on t = tan(phi). With N = a2 / sqrt(1 - e2 sin^2 phi)
-    // and N + h = p / cos phi:
-    //   2D: phi = atan2(Z + e2 N sin phi, p)      <=>  t' = Z/p + (e2 a2 / p) t / w
-    //   3D: phi = atan2(Z/p, 1 - e2 N / (N + h))  <=>  t' = (Z/p) / (1 - (e2 a2 / p) / w)
-    // with w = sqrt(1 + (1 - e2) t^2): one root and no arc tangent per pass. Both converge
-    // to the one geodetic latitude, by a factor of about e2 per pass. They start from
-    // Bowring's estimate (within 1e-10 rad for heights of the earth's surface) instead of
-    // atan2(Z, p), so that two passes reach the 1e-12 rad of the stop test that six
-    // passes need from atan2(Z, p); the latitude is the same to 1e-14 rad.
-    const double lambda = std::atan2(Y, X);
     const double p = std::sqrt(X * X + Y * Y);
-    const double perP = 1 / p;
-    const double zp = Z * perP;
-    const double c1 = c->e2a2 * perP;
-    const double q = 1 - c->e2;
-    const double tanU = zp * c->a2PerB2;
-    const double cosU = 1 / std::sqrt(1 + tanU * tanU);
-    const double sinU = tanU * cosU;
-    auto converged = [](double t1, double t0) { return std::fabs(t1 - t0) <= 1e-12 * (1 + t0 * t1); };
-    double t = (Z + c->ep2 * c->b2 * sinU * sinU * sinU) / (p - c->e2 * c->a2 * cosU * cosU * cosU);
-    double h = geo.h;
-    int passes = 0;
-    if (threeD) {
-        double previous = 0, w = 1;
-        do {
-            if (passLimitReached(passes++))
-                return false;
-            previous = t;
-            w = std::sqrt(1 + q * t * t);
-            t = zp / (1 - c1 / w);
-        } while (!converged(t, previous));
-        // The height of the last pass: p / cos(phi) - N at the latitude that pass began with.
-        h = std::sqrt(1 + previous * previous) * (p - c->a2 / w);
-    } else {
-        double previous = 0;
-        do {
-            if (passLimitReached(passes++))
-                return false;
-            previous = t;
-            t = zp + c1 * t / std::sqrt(1 + q * t * t);   // (Z + e2 N sin phi) / p
-        } while (!converged(t, previous));
+    double t = 0, h = geo.h;
+    if (!geodeticLatitude(c->target, p, Z, threeD, kPassLimit, t, h)) {
+        setErrorDetail(kPassLimit);
+        setLibError(105);
+        return false;
     }
     const double phi = std::atan(t);
     out = {lambda * kRho, phi * kRho, h};

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace lm {
@@ -177,8 +178,9 @@ bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& d
     if (!(u >= 0 && v >= 0 && u <= lastColumn && v <= lastRow))
         return fail(24);
     // A position on the last column or row lies in the cell before it.
-    const auto c = static_cast<std::int64_t>(std::min(std::floor(u), lastColumn - 1));
-    const auto r = static_cast<std::int64_t>(std::min(std::floor(v), lastRow - 1));
+    // u, v >= 0 here: the conversion truncates like floor, without the call.
+    const auto c = static_cast<std::int64_t>(std::min(static_cast<double>(static_cast<std::int64_t>(u)), lastColumn - 1));
+    const auto r = static_cast<std::int64_t>(std::min(static_cast<double>(static_cast<std::int64_t>(v)), lastRow - 1));
     const double fx = u - static_cast<double>(c), fy = v - static_cast<double>(r);
     const std::int64_t k = r * g.columns + c;
     if (k < 0 || k + g.columns + 1 >= g.count)
@@ -249,7 +251,13 @@ bool NtvGrid::shift(double lon, double lat, double& lonOut, double& latOut, Code
     return true;
 }
 
-NtvGrid* currentGrid() { return dynamic_cast<NtvGrid*>(state().ntvGrid.get()); }
+NtvGrid* currentGrid()
+{
+    // The grid is asked for on every grid-shifted point: the type test of a final class
+    // instead of the run time's dynamic_cast walk.
+    LibraryObject* const o = state().ntvGrid.get();
+    return o && typeid(*o) == typeid(NtvGrid) ? static_cast<NtvGrid*>(o) : nullptr;
+}
 
 bool openGridFile(const char* path)
 {

@@ -18,7 +18,7 @@
 
 namespace lm {
 
-class NtvGrid : public LibraryObject {
+class NtvGrid final : public LibraryObject {
 public:
     // Grids of at most this many nodes in all are held in memory; larger ones are read
     // from the file on every shift.

@@ -11,16 +11,4 @@ std::recursive_mutex& libraryLock()
     return *lock;
 }
 
-ExportGuard::ExportGuard() : locked_(state().locking)
-{
-    if (locked_)
-        libraryLock().lock();
-}
-
-ExportGuard::~ExportGuard()
-{
-    if (locked_)
-        libraryLock().unlock();
-}
-
 }  // namespace lm

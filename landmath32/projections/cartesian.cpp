@@ -1,6 +1,7 @@
 #include "projections/cartesian.h"
 
 #include "core/numeric.h"
+#include "datum/geocentric.h"
 #include "frame/kept.h"
 #include "projections/projection_support.h"
 
@@ -38,40 +39,28 @@ bool geo2Cartesian(const Point& geo, Point& out, Side& side)
 
 bool cartesian2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<Code, Ellipsoid> kept;
-    const Ellipsoid* ell = ellipsoidFor(kept, side);
+    static Kept<Code, LatitudeEllipsoid> kept;
+    const LatitudeEllipsoid* ell = kept.get(side.reference, [&](LatitudeEllipsoid& l) {
+        Ellipsoid e;
+        if (!ellipsoidOf(side.reference, e))
+            return false;
+        l = latitudeEllipsoid(e.a, e.b);
+        return true;
+    });
     if (!ell)
         return false;
     const double X = in.x, Y = in.y, Z = in.h;
-    const double p = std::hypot(X, Y);
+    const double p = std::sqrt(X * X + Y * Y);
     if (p == 0) {
         // On the polar axis the pole is the nearest point of the ellipsoid.
         geo = {0, mathSign(Z) * 90, std::fabs(Z) - ell->b};
         return true;
     }
-    const double lambda = std::atan2(Y, X);
-    // The iteration runs from Bowring's estimate, within 1e-15 rad of the root on the
-    // earth's ellipsoids, instead of the geocentric latitude: one or two passes, where
-    // the geocentric start needs six, and the height of the last pass is that much closer.
-    const double a = ell->a, b = ell->b;
-    const double theta = std::atan2(Z * a, p * b);
-    const double st = std::sin(theta), ct = std::cos(theta);
-    double phi = std::atan2(Z + ell->e2 / (1 - ell->e2) * b * st * st * st, p - ell->e2 * a * ct * ct * ct), h = 0;
-    for (int pass = 0;; ++pass) {
-        if (pass == 30)
-            return refusePoint();
-        const double sinPhi = std::sin(phi);
-        const double Nv = ell->a / std::sqrt(1 - ell->e2 * sinPhi * sinPhi);
-        h = p / std::cos(phi) - Nv;
-        const double next = std::atan2(Z / p, 1 - ell->e2 * Nv / (Nv + h));
-        const bool settled = std::fabs(next - phi) <= 1e-12;
-        phi = next;
-        if (settled)
-            break;
-    }
-    if (!std::isfinite(h))
+    // The datum step's latitude iteration (datum/geocentric.h), 30 passes at most.
+    double t = 0, h = 0;
+    if (!geodeticLatitude(*ell, p, Z, true, 30, t, h) || !std::isfinite(h))
         return refusePoint();
-    geo = {lambda * kRho, phi * kRho, h};
+    geo = {std::atan2(Y, X) * kRho, std::atan(t) * kRho, h};
     return true;
 }
 

@@ -113,7 +113,10 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
         addSmallAngle(sinPhi, cosPhi, dPhi, sinNext, cosNext);
         sinPhi = sinNext;
         cosPhi = cosNext;
-        if (!(std::fabs(dPhi) > 1e-14 || std::fabs(dA) > 1e-14) || pass == 4 || !std::isfinite(phi))
+        // Newton's method squares the error each pass (the factor is of order one in
+        // radians): after a step below 1e-9 the next would stay below 1e-17 rad, under the
+        // rounding of the result, so the pass that would find it is spared.
+        if (!(std::fabs(dPhi) > 1e-9 || std::fabs(dA) > 1e-9) || pass == 4 || !std::isfinite(phi))
             break;
     }
     return deliver(geo, (c->lambda0 + A / cosPhi) * kRho, phi * kRho, in.h);

@@ -59,16 +59,20 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
+    // S = alpha psi + K with psi = -ln t(phi) the isometric latitude; b = gd(S), whose sine,
+    // cosine and tangent are tanh, 1 / cosh and sinh of S; ln((1 + sin b') / (1 - sin b')) / 2
+    // = artanh(sin b'). One log, two artanh, one expm1 and two sincos instead of fourteen
+    // library calls.
     const double phi = geo.y * kRadPerDeg;
-    const double es = c->e * std::sin(phi);
-    const double S = c->alpha * std::log(std::tan(kQuarterPi + phi / 2)) - c->alpha * c->e / 2 * std::log((1 + es) / (1 - es)) + c->K;
-    const double b = 2 * (std::atan(std::exp(S)) - kQuarterPi);
+    const double S = -c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K;
+    const Hyperbolic hb = hyperbolic(S);
+    const double sinB = hb.sinh / hb.cosh, cosB = 1 / hb.cosh;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
-    const double sinB = std::sin(b), cosB = std::cos(b);
-    const double bP = asinClamped(c->cosB0 * sinB - c->sinB0 * cosB * std::cos(l));
-    const double lP = std::atan(std::sin(l) / (c->sinB0 * sinB / cosB + c->cosB0 * std::cos(l)));
-    const double sinBP = std::sin(bP);
-    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 / 2 * std::log((1 + sinBP) / (1 - sinBP)), geo.h);
+    const double cosL = std::cos(l);
+    double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
+    sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
+    const double lP = std::atan(std::sin(l) / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
+    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * std::atanh(sinBP), geo.h);
 }
 
 bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
@@ -77,25 +81,23 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
+    // Every latitude here is a Gudermannian 2 atan(exp u) - pi/2 = atan(sinh u), whose sine
+    // and cosine are tanh u and 1 / cosh u: one expm1 each instead of exp, atan and sincos.
     const double lP = (in.x - c->FE) * c->invRk0;
-    const double bP = 2 * (std::atan(std::exp((in.y - c->FN) * c->invRk0)) - kQuarterPi);
-    const double sinBP = std::sin(bP), cosBP = std::cos(bP);
-    const double b = asinClamped(c->cosB0 * sinBP + c->sinB0 * cosBP * std::cos(lP));
-    const double l = std::atan(std::sin(lP) / (c->cosB0 * std::cos(lP) - c->sinB0 * sinBP / cosBP));
+    const Hyperbolic u = hyperbolic((in.y - c->FN) * c->invRk0);
+    const double sinBP = u.sinh / u.cosh, cosBP = 1 / u.cosh;
+    const double cosLP = std::cos(lP);
+    double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
+    sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);
+    const double l = std::atan(std::sin(lP) / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
-    const double C = (std::log(std::tan(kQuarterPi + b / 2)) - c->K) * c->invAlpha;
-    // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
-    // b: two passes instead of six.
-    double phi = fromConformal(c->series, 2 * std::atan(std::exp(C)) - kHalfPi);
-    for (int pass = 0;; ++pass) {
-        const double next = 2 * std::atan(std::exp(C + c->e * std::atanh(c->e * std::sin(phi)))) - kHalfPi;
-        const bool settled = std::fabs(next - phi) <= 1e-13;
-        phi = next;
-        if (settled)
-            break;
-        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
-            return refuseIteration("swissMerc2Geo()");
-    }
+    // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
+    const double psi = std::fabs(sinB) < 1 ? std::atanh(sinB) : std::log(std::tan(kQuarterPi + std::asin(sinB) / 2));
+    const double C = (psi - c->K) * c->invAlpha;
+    // From the conformal latitude's series rather than from b: two passes instead of six.
+    double phi = 0;
+    if (!latitudeOfIsometric(c->series, c->e, C, phi))
+        return refuseIteration("swissMerc2Geo()");
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 

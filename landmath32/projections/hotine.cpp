@@ -75,7 +75,8 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
-    const double Q = c->H / std::pow(conformalT(c->e, geo.y * kRadPerDeg), c->B);
+    const double phi = geo.y * kRadPerDeg;
+    const double Q = c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));   // H / t^B
     const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
     const double V = std::sin(Bdl);

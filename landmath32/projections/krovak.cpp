@@ -18,6 +18,7 @@ struct Constants {
     double r0TanPn = 0;           // r0 * tan(pi/4 + phiP/2)^n
     double F1 = 0, F2 = 0;
     double t0InvB = 0;            // t0^(-1/B)
+    double lnT0 = 0;              // ln t0
     ConformalSeries series;
 };
 
@@ -41,6 +42,7 @@ bool compute(Code system, Code reference, Constants& c)
         return refuseParameters(system);
     c.invN = 1 / c.n;
     c.r0 = p[4] * ell.a * std::sqrt(1 - e2) / (1 - e2 * sinC * sinC) / std::tan(phiP);
+    c.lnT0 = std::log(c.t0);
     c.lambdaO = p[0] * kRadPerDeg;
     c.sinAlpha = std::sin(alpha);
     c.cosAlpha = std::cos(alpha);
@@ -66,17 +68,21 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
+    // U = 2 atan(t0 tan(pi/4 + phi/2)^B / ((1 + e sin phi) / (1 - e sin phi))^(eB/2)) - pi/2 is
+    // the Gudermannian of ln t0 + B psi, psi = -ln t(phi) the isometric latitude: its sine
+    // and cosine are tanh and 1 / cosh of it. And tan(pi/4 + T/2)^n = exp(n artanh(sin T)).
+    // Logarithms, artanh and one expm1 instead of two tan, three pow, atan, asin and two
+    // trigonometric calls.
     const double phi = geo.y * kRadPerDeg;
-    const double es = c->e * std::sin(phi);
-    const double U = 2 * (std::atan(c->t0 * std::pow(std::tan(phi / 2 + kQuarterPi), c->B) /
-                                    std::pow((1 + es) / (1 - es), c->e * c->B / 2)) -
-                          kQuarterPi);
+    const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
+    const double sinU = w.sinh / w.cosh, cosU = 1 / w.cosh;
     const double V = -c->B * longitudeDifference(geo.x, c->lambdaO);
-    const double sinU = std::sin(U), cosU = std::cos(U);
-    const double T = asinClamped(c->cosAlpha * sinU + c->sinAlpha * cosU * std::cos(V));
-    const double D = asinClamped(cosU * std::sin(V) / std::cos(T));
+    double sinT = c->cosAlpha * sinU + c->sinAlpha * cosU * std::cos(V);
+    sinT = sinT > 1 ? 1 : (sinT < -1 ? -1 : sinT);
+    const double cosT = std::sqrt((1 - sinT) * (1 + sinT));
+    const double D = asinClamped(cosU * std::sin(V) / cosT);
     const double theta = c->n * D;
-    const double r = c->r0TanPn / std::pow(std::tan(T / 2 + kQuarterPi), c->n);
+    const double r = c->r0TanPn * std::exp(-c->n * std::atanh(sinT));
     return deliver(out, r * std::sin(theta) + c->F1, r * std::cos(theta) + c->F2, geo.h);
 }
 

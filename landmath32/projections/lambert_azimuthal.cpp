@@ -10,6 +10,7 @@ struct Constants {
     Ellipsoid ell;
     double qP = 0;   // q(90 deg)
     double sinB1 = 0, cosB1 = 0;
+    double beta1 = 0;     // atan2(sinB1, cosB1)
     bool polar = false;   // the centre at a pole
     double Rq = 0, D = 0;
     double lambda0 = 0;
@@ -18,7 +19,8 @@ struct Constants {
 };
 
 // The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
-// beta|. The cosine is taken from that rest, computed from qP - q(|phi|) directly: near
+// beta|. The cosine is taken from that rest, near the poles computed from qP - q(|phi|)
+// directly: near
 // a pole 1 - |sin beta| lives in the last digits of the sine, and a cosine taken from the
 // sine would put points a metre from the pole millimetres off (the pole itself, had the
 // quotient rounded below 1, 9 cm). False when the quotient lies beyond 1 by more than
@@ -33,7 +35,9 @@ bool authalic(const Ellipsoid& ell, double qP, double phi, Authalic& b)
     if (!(std::fabs(x) <= 1 + 1e-15))
         return false;
     b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
-    b.rest = authalicQFromPole(ell, phi) / qP;
+    // Up to |sin beta| = 0.9 (latitudes of about 64 degrees) 1 - |sin beta| keeps its
+    // digits and the cosine is good to an ulp; beyond, the rest comes from the pole.
+    b.rest = std::fabs(b.sin) <= 0.9 ? 1 - std::fabs(b.sin) : authalicQFromPole(ell, phi) / qP;
     b.cos = std::sqrt(b.rest * (2 - b.rest));
     return true;
 }
@@ -60,6 +64,7 @@ bool compute(Code system, Code reference, Constants& c)
         c.cosB1 = b1.cos;
         c.D = c.ell.a * parallelRadiusFactor(c.ell.e2, phi1) / (c.Rq * c.cosB1);
     }
+    c.beta1 = std::atan2(c.sinB1, c.cosB1);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -107,26 +112,34 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
     if (!c)
         return false;
     const double x = in.x - c->FE, y = in.y - c->FN;
-    const double rho = std::hypot(x / c->D, c->D * y);
-    double beta = std::atan2(c->sinB1, c->cosB1), lambda = c->lambda0;
+    const double xd = x / c->D, yd = c->D * y;
+    const double rho = std::sqrt(xd * xd + yd * yd);
+    double beta = c->beta1, sinBeta = c->sinB1, cosBeta = c->cosB1, lambda = c->lambda0;
     if (rho != 0) {
         // The image of the whole ellipsoid is the disk of radius 2 Rq.
         const double rim = rho / (2 * c->Rq);
         if (!(rim <= 1 + 1e-15))
             return refusePoint();
-        const double ce = 2 * std::asin(rim > 1 ? 1 : rim);
-        const double sinCe = std::sin(ce), cosCe = std::cos(ce);
+        // ce = 2 asin(rim): its sine and cosine from those of the half angle.
+        const double sinHalf = rim > 1 ? 1 : rim;
+        const double cosHalf = std::sqrt((1 - sinHalf) * (1 + sinHalf));
+        const double sinCe = 2 * sinHalf * cosHalf;
+        const double cosCe = (cosHalf - sinHalf) * (cosHalf + sinHalf);
         const double across = x * sinCe;
         const double denominator = c->D * rho * c->cosB1 * cosCe - c->D * c->D * y * c->sinB1 * sinCe;
         // asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of that
         // sine over its cosine |(across, denominator)| / (D rho): the asin would lose half
-        // the digits near the poles.
-        beta = std::atan2(cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho,
-                          std::hypot(across, denominator) / (c->D * rho));
+        // the digits near the poles. The two are beta's sine and cosine but for rounding.
+        const double sine = cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho;
+        const double cosine = std::sqrt(across * across + denominator * denominator) / (c->D * rho);
+        beta = std::atan2(sine, cosine);
+        const double r = std::sqrt(sine * sine + cosine * cosine);
+        sinBeta = sine / r;
+        cosBeta = cosine / r;
         if (across != 0 || denominator < 0)
             lambda = c->lambda0 + std::atan2(across, denominator);
     }
-    return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta) * kRho, in.h);
+    return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
 }
 
 }  // namespace lm

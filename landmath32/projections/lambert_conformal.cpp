@@ -66,7 +66,8 @@ bool computeTwo(Code system, Code reference, Constants& c)
 
 bool forward(const Constants& c, const Point& geo, Point& out)
 {
-    const double r = c.aF * std::pow(conformalT(c.e, geo.y * kRadPerDeg), c.n);
+    const double phi = geo.y * kRadPerDeg;
+    const double r = c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));   // aF t^n
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
     return deliver(out, c.FE + r * std::sin(theta), c.FN + c.r0 - r * std::cos(theta), geo.h);
 }

@@ -66,9 +66,11 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    const double s = std::sin(phi);
-    const double w = c->nc * (isometric(s, std::cos(phi)) - c->e * std::atanh(c->e * s)) + c->lnK;
-    const double sinChi = std::tanh(w), cosChi = 1 / std::cosh(w);
+    // w = nc psi + ln K with psi = -ln t(phi) the isometric latitude (one log and one
+    // artanh); the conformal latitude's sine and cosine are tanh w and 1 / cosh w.
+    const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
+    const Hyperbolic hw = hyperbolic(w);
+    const double sinChi = hw.sinh / hw.cosh, cosChi = 1 / hw.cosh;
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
     const double cosL = std::cos(L);
     const double B = 1 + sinChi * c->sinChi0 + cosChi * c->cosChi0 * cosL;

@@ -48,11 +48,12 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     const MeridianSeries& s = c->arc;
     if (phi == 0)
         return deliver(out, c->FE + s.a * dl, c->FN - c->M0, geo.h);
-    const double sinPhi = std::sin(phi);
+    // One sincos of phi for N, the cotangent and the meridian arc.
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double Ep = dl * sinPhi;
-    const double N1cot = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi) * mathCot(phi);
-    return deliver(out, c->FE + N1cot * std::sin(Ep), c->FN + arcM(s, phi) - c->M0 + N1cot * (1 - std::cos(Ep)),
-                   geo.h);
+    const double N1cot = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi) * (cosPhi / sinPhi);
+    return deliver(out, c->FE + N1cot * std::sin(Ep),
+                   c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * (1 - std::cos(Ep)), geo.h);
 }
 
 bool polycon2Geo(const Point& in, Point& geo, Side& side)

@@ -58,6 +58,18 @@ inline double longitudeDifference(double lonDeg, double lambda0)
     return std::fabs(d) <= kPi ? d : std::remainder(d, 2 * kPi);
 }
 
+// sinh u and cosh u from one expm1, without the cancellation of (e^u - e^-u) / 2 near 0;
+// taken at |u| (sinh is odd, cosh even), where e^|u| = expm1(|u|) + 1 keeps its digits.
+struct Hyperbolic {
+    double sinh = 0, cosh = 1;
+};
+inline Hyperbolic hyperbolic(double u)
+{
+    const double m = std::expm1(std::fabs(u)), E = m + 1;
+    const double sinhAbs = m * (m + 2) / (2 * E);
+    return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E)};
+}
+
 // asin of a value that rounding may have pushed just beyond +-1.
 inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
 
@@ -69,6 +81,16 @@ inline double conformalT(double e, double phi)
 {
     const double s = std::sin(phi);
     return std::tan(kQuarterPi - phi / 2) / std::pow((1 - e * s) / (1 + e * s), e / 2);
+}
+
+// ln t(phi) from the sine and cosine of phi: tan(pi/4 - phi/2) = cos phi / (1 + sin phi) =
+// (1 - sin phi) / cos phi (each where it keeps its digits), so ln t = ln of that + e
+// artanh(e sin phi). t^n is then exp(n ln t): one log, artanh and exp instead of sin, tan
+// and two pow.
+inline double logConformalT(double e, double sinPhi, double cosPhi)
+{
+    const double half = sinPhi > -0.5 ? cosPhi / (1 + sinPhi) : (1 - sinPhi) / cosPhi;
+    return std::log(half) + e * std::atanh(e * sinPhi);
 }
 
 // m(phi) = cos phi / sqrt(1 - e^2 sin^2 phi).
@@ -121,6 +143,43 @@ inline double fromConformal(const ConformalSeries& s, double chi, double sinChi,
 inline double fromConformal(const ConformalSeries& s, double chi)
 {
     return fromConformal(s, chi, std::sin(chi), std::cos(chi));
+}
+
+// The geodetic latitude [rad] of the isometric latitude psi: the passes phi = gd(psi + e
+// artanh(e sin phi)), gd(w) = 2 atan(exp w) - pi/2 = atan(sinh w), from the conformal
+// latitude's series (within 1e-11 rad of the root: two passes), until a pass moves phi by
+// at most 1e-13 rad. Carried on sin phi = tanh w (|dphi| = |dsin phi| cosh w): one
+// artanh and one expm1 a pass. False after 100 passes or for a NaN.
+inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, double& phi)
+{
+    if (std::fabs(psi) > 40) {   // the pole to rounding (gd(40) = pi/2 - 8e-18), and psi = +-inf
+        phi = psi > 0 ? kHalfPi : -kHalfPi;
+        return true;
+    }
+    if (!(psi == psi))
+        return false;
+    const Hyperbolic chi = hyperbolic(psi);
+    const double sinChi = chi.sinh / chi.cosh, cosChi = 1 / chi.cosh;
+    const double chiAngle = std::atan(chi.sinh);
+    const double delta = fromConformal(series, chiAngle, sinChi, cosChi) - chiAngle;
+    double sinPhi = 0, cosPhi = 0;
+    if (std::fabs(delta) < 0.02)
+        addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
+    else
+        sinPhi = std::sin(chiAngle + delta);
+    Hyperbolic w;
+    for (int pass = 0;; ++pass) {
+        w = hyperbolic(psi + e * std::atanh(e * sinPhi));
+        const double next = w.sinh / w.cosh;
+        const bool settled = std::fabs(next - sinPhi) * w.cosh <= 1e-13;
+        sinPhi = next;
+        if (settled)
+            break;
+        if (pass == 100 || !std::isfinite(sinPhi))   // settles in a handful of passes
+            return false;
+    }
+    phi = std::atan(w.sinh);
+    return true;
 }
 
 // The meridian arc M(phi) = a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + ... - A12

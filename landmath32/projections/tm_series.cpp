@@ -1,5 +1,6 @@
 #include "projections/tm_series.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lm {
@@ -13,13 +14,20 @@ constexpr double kSmall = 0.02;
 // e'^2 cos^2 phi. Terms whose share stays below 3e-7 m at 10 degrees from the central
 // meridian (flattening 1/150) are left out.
 //
+// Each term of order 2k is a constant times T^j h^i l^2k with j <= k, so its share is
+// bounded by a constant times w^k, w = l^2 max(1, T) (T l^2 = dlambda^2 sin^2 phi): near
+// the central meridian the highest orders vanish below rounding. Within w <= `reach`
+// (TmSeries) the forward leaves out the orders 11, 13 (easting) and 12 (northing), the
+// inverse (w = D^2 max(1, T)) the orders 12 (latitude) and 13 (longitude): sampled over
+// every latitude at w = 2e-3 and flattening 1/150, none of them reaches 2e-10 m.
+//
 // Forward: x = k0 N l (1 + l^2 (x3 + l^2 (x5 + ...))), y = k0 (G - G0) + k0 N t l^2 (y2 +
 // l^2 (y4 + ...)), l = dlambda cos phi.
 struct ForwardFactors {
     double x = 0, y = 0;
 };
 
-ForwardFactors forwardFactors(double T, double h, double l2)
+ForwardFactors forwardFactors(double T, double h, double l2, double reach)
 {
     const double x3 = (-1.0 / 6) * T + 1.0 / 6 + (1.0 / 6) * h;
     const double x5 =
@@ -38,6 +46,25 @@ ForwardFactors forwardFactors(double T, double h, double l2)
                         ((((-461.0 / 120) * T + 5551.0 / 432) * T - 26437.0 / 4320) * T + 1081.0 / 4320) * h) *
                            h) *
                           h;
+    const double y2 = 1.0 / 2;
+    const double y4 = (-1.0 / 24) * T + 5.0 / 24 + (3.0 / 8 + (1.0 / 6) * h) * h;
+    const double y6 =
+        ((1.0 / 720) * T - 29.0 / 360) * T + 61.0 / 720 +
+        ((-11.0 / 24) * T + 3.0 / 8 + ((-17.0 / 18) * T + 89.0 / 144 + ((-5.0 / 6) * T + 9.0 / 20) * h) * h) * h;
+    const double y8 = (((-1.0 / 40320) * T + 181.0 / 13440) * T - 1037.0 / 13440) * T + 277.0 / 8064 +
+                      (((439.0 / 1920) * T - 781.0 / 960) * T + 173.0 / 640 +
+                       (((197.0 / 160) * T - 2049.0 / 640) * T + 1639.0 / 1920 +
+                        (((145.0 / 48) * T - 3001.0 / 480) * T + 179.0 / 128) * h) *
+                           h) *
+                          h;
+    const double y10 =
+        ((((1.0 / 3628800) * T - 1229.0 / 907200) * T + 16861.0 / 604800) * T - 7367.0 / 129600) * T +
+        50521.0 / 3628800 +
+        ((((-443.0 / 6720) * T + 2669.0 / 4032) * T - 18211.0 / 20160) * T + 3403.0 / 20160 +
+         ((((-35993.0 / 45360) * T + 640361.0 / 120960) * T - 332573.0 / 60480) * T + 304319.0 / 362880) * h) *
+            h;
+    if (l2 * std::max(1.0, T) <= reach)
+        return {x3 + l2 * (x5 + l2 * (x7 + l2 * x9)), y2 + l2 * (y4 + l2 * (y6 + l2 * (y8 + l2 * y10)))};
     const double x11 =
         (((((-1.0 / 39916800) * T + 4919.0 / 13305600) * T - 270121.0 / 19958400) * T + 974881.0 / 19958400) * T -
          357839.0 / 13305600) *
@@ -57,23 +84,6 @@ ForwardFactors forwardFactors(double T, double h, double l2)
          41056259.0 / 3113510400) *
             T +
         41581.0 / 95800320;
-    const double y2 = 1.0 / 2;
-    const double y4 = (-1.0 / 24) * T + 5.0 / 24 + (3.0 / 8 + (1.0 / 6) * h) * h;
-    const double y6 =
-        ((1.0 / 720) * T - 29.0 / 360) * T + 61.0 / 720 +
-        ((-11.0 / 24) * T + 3.0 / 8 + ((-17.0 / 18) * T + 89.0 / 144 + ((-5.0 / 6) * T + 9.0 / 20) * h) * h) * h;
-    const double y8 = (((-1.0 / 40320) * T + 181.0 / 13440) * T - 1037.0 / 13440) * T + 277.0 / 8064 +
-                      (((439.0 / 1920) * T - 781.0 / 960) * T + 173.0 / 640 +
-                       (((197.0 / 160) * T - 2049.0 / 640) * T + 1639.0 / 1920 +
-                        (((145.0 / 48) * T - 3001.0 / 480) * T + 179.0 / 128) * h) *
-                           h) *
-                          h;
-    const double y10 =
-        ((((1.0 / 3628800) * T - 1229.0 / 907200) * T + 16861.0 / 604800) * T - 7367.0 / 129600) * T +
-        50521.0 / 3628800 +
-        ((((-443.0 / 6720) * T + 2669.0 / 4032) * T - 18211.0 / 20160) * T + 3403.0 / 20160 +
-         ((((-35993.0 / 45360) * T + 640361.0 / 120960) * T - 332573.0 / 60480) * T + 304319.0 / 362880) * h) *
-            h;
     const double y12 =
         (((((-1.0 / 479001600) * T + 44281.0 / 479001600) * T - 1409633.0 / 239500800) * T + 8444893.0 / 239500800) *
              T -
@@ -93,7 +103,7 @@ struct InverseFactors {
     double latitude = 0, longitude = 0;
 };
 
-InverseFactors inverseFactors(double T, double h, double D2)
+InverseFactors inverseFactors(double T, double h, double D2, double reach)
 {
     const double p2 = -1.0 / 2 + (-1.0 / 2) * h;
     const double p4 =
@@ -110,10 +120,6 @@ InverseFactors inverseFactors(double T, double h, double D2)
     const double p10 =
         ((((-7.0 / 256) * T - 17.0 / 192) * T - 203.0 / 1920) * T - 3403.0 / 60480) * T - 50521.0 / 3628800 +
         (((((5.0 / 256) * T + 17.0 / 320) * T + 261.0 / 4480) * T + 3151.0 / 43200) * T - 15437.0 / 403200) * h;
-    const double p12 =
-        (((((21.0 / 1024) * T + 245.0 / 3072) * T + 557.0 / 4608) * T + 43091.0 / 483840) * T + 156437.0 / 4838400) *
-            T +
-        540553.0 / 95800320;
     const double q3 = (-1.0 / 3) * T - 1.0 / 6 + (-1.0 / 6) * h;
     const double q5 =
         ((1.0 / 5) * T + 7.0 / 30) * T + 1.0 / 24 +
@@ -132,6 +138,12 @@ InverseFactors inverseFactors(double T, double h, double D2)
         (((((-1.0 / 11) * T - 19.0 / 66) * T - 147.0 / 440) * T - 28121.0 / 166320) * T - 94723.0 / 2851200) * T -
         50521.0 / 39916800 +
         (((((-1.0 / 15) * T - 37.0 / 210) * T - 1979.0 / 12600) * T - 25457.0 / 498960) * T - 15437.0 / 4435200) * h;
+    if (D2 * std::max(1.0, T) <= reach)
+        return {p2 + D2 * (p4 + D2 * (p6 + D2 * (p8 + D2 * p10))), q3 + D2 * (q5 + D2 * (q7 + D2 * (q9 + D2 * q11)))};
+    const double p12 =
+        (((((21.0 / 1024) * T + 245.0 / 3072) * T + 557.0 / 4608) * T + 43091.0 / 483840) * T + 156437.0 / 4838400) *
+            T +
+        540553.0 / 95800320;
     const double q13 =
         ((((((1.0 / 13) * T + 23.0 / 78) * T + 2059.0 / 4680) * T + 12497.0 / 39312) * T + 2623861.0 / 23587200) * T +
          24582277.0 / 1556755200) *
@@ -197,14 +209,37 @@ double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
 
 TmSeries tmSeries(double a, double b, double k0)
 {
+    // The ellipsoid's part is a pure function of the two axes. The last few ellipsoids'
+    // are kept, so that conversions that reload on every call (setstaticuse(0)) do not
+    // build the series anew for each point; the values are the same bits.
+    struct EllipsoidPart {
+        double a = 0, b = 0;
+        TmSeries s;
+    };
+    static EllipsoidPart recent[4];
+    static unsigned next = 0;
     TmSeries s;
-    s.a = a;
-    s.e2 = (a * a - b * b) / (a * a);
-    s.ep2 = (a * a - b * b) / (b * b);
-    const double n = (a - b) / (a + b);
-    s.A = rectifyingRadius(a, n);
-    powerForm(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), s.A, s.C);
-    powerForm(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), 1, s.D);
+    bool found = false;
+    for (const EllipsoidPart& r : recent) {
+        if (r.a == a && r.b == b && a > 0) {
+            s = r.s;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        s.a = a;
+        s.e2 = (a * a - b * b) / (a * a);
+        s.ep2 = (a * a - b * b) / (b * b);
+        const double n = (a - b) / (a + b);
+        s.A = rectifyingRadius(a, n);
+        powerForm(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), s.A, s.C);
+        powerForm(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), 1, s.D);
+        // The short series hold for the flattenings of the earth's ellipsoids (e'^2 up to
+        // that of 1/150); for others every point takes the whole series.
+        s.reach = s.ep2 <= 0.0135 ? 2e-3 : 0;
+        recent[next++ % 4] = {a, b, s};
+    }
     s.k0 = k0;
     s.k0a = k0 * a;
     s.invK0a = 1 / (k0 * a);
@@ -225,7 +260,7 @@ void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double&
     const double k0N = s.k0a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);   // k0 * N
     const double l = dlambda * cosPhi;
     const double l2 = l * l;
-    const ForwardFactors f = forwardFactors(t * t, s.ep2 * cosPhi * cosPhi, l2);
+    const ForwardFactors f = forwardFactors(t * t, s.ep2 * cosPhi * cosPhi, l2, s.reach);
     x = k0N * l * (1 + l2 * f.x);
     y = s.k0 * (arc(s, phi, sinPhi, cosPhi) - G0) + k0N * t * l2 * f.y;
 }
@@ -250,7 +285,7 @@ void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double&
     const double tanF = sinF * secF;
     const double D = x * std::sqrt(1 - s.e2 * sinF * sinF) * s.invK0a;   // x / (k0 * Nf)
     const double D2 = D * D;
-    const InverseFactors f = inverseFactors(tanF * tanF, s.ep2 * cosF * cosF, D2);
+    const InverseFactors f = inverseFactors(tanF * tanF, s.ep2 * cosF * cosF, D2, s.reach);
     dlambda = D * (1 + D2 * f.longitude) * secF;
     phi = phiF + tanF * D2 * f.latitude;
 }

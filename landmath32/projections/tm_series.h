@@ -24,6 +24,7 @@ struct TmSeries {
     double A = 0;            // rectifying radius [m]
     double C[6] = {};        // meridian arc: G = A phi + sin phi cos phi (C[0] + C[1] cos^2 phi + ... + C[5] cos^10 phi) [m]
     double D[6] = {};        // footpoint: phi = mu + sin mu cos mu (D[0] + D[1] cos^2 mu + ...) [rad]
+    double reach = 0;        // up to this w the series' highest orders are left out (tm_series.cpp)
     double k0 = 1;           // scale factor of the projection
     double k0a = 0;          // k0 * a
     double invK0a = 0;       // 1 / (k0 * a)

@@ -58,7 +58,7 @@ Code zoneCode(double zone)
 // difference are exact, and the correction covers a quotient rounded up.
 double remainderOfMillion(double E)
 {
-    double r = E - std::trunc(E / 1000000.0) * 1000000.0;
+    double r = E - mathTrunc(E / 1000000.0) * 1000000.0;
     if (r < 0)
         r += 1000000.0;
     return r;

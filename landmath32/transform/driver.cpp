@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace lm {
 namespace {
@@ -144,9 +145,67 @@ const bool* sistersFit(const SisterGroup& group, Code source, Code target)
     });
 }
 
-}  // namespace
+// What the driver decided for one request: everything before the point itself. It
+// depends only on the request's systems, references, zones and dimension and on what
+// the catalogue and the library state answer, so while the definitions generation
+// stands still a call with the same request takes the same road without asking again.
+struct Road {
+    // The request it was decided for.
+    Code requestSource = 0, requestTarget = 0, requestA = 0, requestB = 0;
+    Code sourceZone = 0, targetZone = 0;
+    bool threeD = false;
+    std::uint64_t generation = 0;   // 0: nothing decided
+    // The decisions.
+    Code sourceSystem = 0, targetSystem = 0, a = 0, b = 0;
+    bool sourceText = false, targetText = false;
+    bool shift = false;
+    bool grid = false;              // the datum step is the NTv2 grid shift
+    DatumStep datumStep = nullptr;
+    bool direct = false;
+    enum class Kind : std::uint8_t { ZoneChange, Sister, General } kind = Kind::General;
+    const ProjectionRoutines* sourceRoutines = nullptr;
+    const ProjectionRoutines* targetRoutines = nullptr;   // General only
+    const SisterGroup* group = nullptr;                   // Sister only
 
-bool coordTransform(const TransformRequest& rq, TransformResult& result)
+    bool decidedFor(const TransformRequest& rq, const LibraryState& s) const
+    {
+        return generation == s.generation && !s.cachingOff && requestSource == rq.sourceSystem &&
+               requestTarget == rq.targetSystem && requestA == rq.sourceReference && requestB == rq.targetReference &&
+               sourceZone == rq.sourceZone && targetZone == rq.targetZone && threeD == rq.threeD &&
+               s.cacheKey == CacheKey{sourceSystem, targetSystem, a, b} && (!grid || s.ntvGrid);
+    }
+};
+
+Road& lastRoad()
+{
+    static Road* const r = new Road;
+    return *r;
+}
+
+// Input and height checks of a numeric source.
+bool inputInRange(const TransformRequest& rq)
+{
+    if (!(rq.x >= -130000000.0 && rq.x <= 130000000.0 && rq.y >= -100000000.0 && rq.y <= 100000000.0))
+        return fail(6);
+    return true;
+}
+
+bool heightInRange(const TransformRequest& rq, Code sourceSystem)
+{
+    if (sourceSystem == 500) {
+        if (!(rq.h >= -10000000.0 && rq.h <= 10000000.0))
+            return fail(6);
+    } else if (!(rq.h >= -50000.0 && rq.h <= 50000.0)) {
+        return fail(29);
+    }
+    return true;
+}
+
+// Everything the driver decides before it converts: user systems, the special reference
+// numbers, the shift decision, the reload decision and which road the point takes. The
+// input checks run between the user systems and the references, as the errors' order
+// requires.
+bool decideRoad(const TransformRequest& rq, Road& road)
 {
     LibraryState& s = state();
     Catalogue& cat = catalogue();
@@ -163,21 +222,11 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     if (sourceText) {
         if (rq.text == nullptr)
             return fail(18);
-        k.text = rq.text;
-    } else {
-        if (!(rq.x >= -130000000.0 && rq.x <= 130000000.0 && rq.y >= -100000000.0 && rq.y <= 100000000.0))
-            return fail(6);
-        if (!k.text.isEmpty())
-            k.text = "";
+    } else if (!inputInRange(rq)) {
+        return false;
     }
-    if (rq.threeD) {
-        if (sourceSystem == 500) {
-            if (!(rq.h >= -10000000.0 && rq.h <= 10000000.0))
-                return fail(6);
-        } else if (!(rq.h >= -50000.0 && rq.h <= 50000.0)) {
-            return fail(29);
-        }
-    }
+    if (rq.threeD && !heightInRange(rq, sourceSystem))
+        return false;
 
     // Reference systems and the special numbers 1000, 1100, 1150 and 1200.
     Code a = rq.sourceReference, b = rq.targetReference;
@@ -238,6 +287,7 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
             if (cat.gridPartner(a) != b)
                 return fail(9);
             datumStep = datumRoutines().grid;
+            road.grid = true;
         } else {
             datumStep = datumRoutines().parameters;
         }
@@ -257,36 +307,35 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     if (s.reload)
         bumpGeneration();
 
-    const Point in{rq.x, rq.y, rq.h};
-    const bool snapCandidate = !shift && sourceSystem == targetSystem && !sourceText;
-
     const TypeEntry* sourceType = projectionType(k.sourceType, sourceSystem);
     if (!sourceType)
         return false;
     const ProjectionRoutines* sourceRoutines = sourceType->routines;
 
-    Side source{sourceSystem, a, 1, rq.sourceZone, rq.sourceWithoutZone, rq.threeD, sourceText ? &k.text : nullptr};
-    Side target{targetSystem, b, 1, rq.targetZone, rq.targetWithoutZone, rq.threeD, targetText ? &k.text : nullptr};
-    Point out;
-    bool done = false;
+    road.sourceSystem = sourceSystem;
+    road.targetSystem = targetSystem;
+    road.a = a;
+    road.b = b;
+    road.sourceText = sourceText;
+    road.targetText = targetText;
+    road.shift = shift;
+    road.datumStep = datumStep;
+    road.sourceRoutines = sourceRoutines;
 
     // The zone change and the sister roads convert on one ellipsoid. Without a datum
     // shift the two sides may still sit on different ellipsoids (1150 between two user
     // ellipsoids, 1100 between user systems); those take the general road.
-    const bool direct = !shift && sameEllipsoid(a, b);
+    road.direct = !shift && sameEllipsoid(a, b);
 
     // Zone change within one zoned system.
-    if (direct && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
+    if (road.direct && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
         sourceRoutines->zoneChange) {
-        Side from{targetSystem, b, sourceRoutines->mode, rq.sourceZone, rq.sourceWithoutZone, rq.threeD};
-        Side to{targetSystem, b, sourceRoutines->mode, rq.targetZone, rq.targetWithoutZone, rq.threeD};
-        if (!sourceRoutines->zoneChange(in, out, from, to))
-            return false;
-        done = true;
+        road.kind = Road::Kind::ZoneChange;
+        return true;
     }
 
     // Direct conversions between sister systems.
-    if (!done && direct) {
+    if (road.direct) {
         const SisterGroup* group = sisterGroup(sourceSystem, targetSystem);
         const bool zonesFit = group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0));
         const bool* fit = zonesFit ? sistersFit(*group, sourceSystem, targetSystem) : nullptr;
@@ -295,72 +344,160 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
         if (fit && *fit) {
             if (group->shift == nullptr)
                 return fail(12);
-            Point p = in;
-            Code from = sourceSystem;
-            if (group->rule == SisterRule::Mirror) {
-                if (sourceSystem != targetSystem)
-                    p.x = -p.x;
-                from = targetSystem;
-            }
-            if (!group->shift(p, out, from, targetSystem, b))
-                return false;
-            done = true;
+            road.kind = Road::Kind::Sister;
+            road.group = group;
+            return true;
         }
     }
+    road.kind = Road::Kind::General;
+    return true;
+}
 
-    // General road.
-    bool shifted = false;
-    if (!done) {
+// The conversion of the point along a decided road, then the identity snap. `known`: the
+// road was kept from an earlier call (its target routines are known too).
+bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult& result)
+{
+    LibraryState& s = state();
+    DriverKept& k = kept();
+    if (road.sourceText) {
+        k.text = rq.text;
+    } else if (!k.text.isEmpty()) {
+        k.text = "";
+    }
+
+    const Code sourceSystem = road.sourceSystem, targetSystem = road.targetSystem, a = road.a, b = road.b;
+    const bool shift = road.shift;
+    const ProjectionRoutines* sourceRoutines = road.sourceRoutines;
+    const Point in{rq.x, rq.y, rq.h};
+    Point out;
+
+    switch (road.kind) {
+    case Road::Kind::ZoneChange: {   // zone change within one zoned system
+        Side from{targetSystem, b, sourceRoutines->mode, rq.sourceZone, rq.sourceWithoutZone, rq.threeD};
+        Side to{targetSystem, b, sourceRoutines->mode, rq.targetZone, rq.targetWithoutZone, rq.threeD};
+        if (!sourceRoutines->zoneChange(in, out, from, to))
+            return false;
+        break;
+    }
+    case Road::Kind::Sister: {   // direct conversion between sister systems
+        Point p = in;
+        Code from = sourceSystem;
+        if (road.group->rule == SisterRule::Mirror) {
+            if (sourceSystem != targetSystem)
+                p.x = -p.x;
+            from = targetSystem;
+        }
+        if (!road.group->shift(p, out, from, targetSystem, b))
+            return false;
+        break;
+    }
+    case Road::Kind::General: {
         Point geo = in;
         if (sourceRoutines) {
             if (sourceRoutines->needs3D && !rq.threeD)
                 return fail(22);
             if (sourceRoutines->toGeographic == nullptr)
                 return fail(12);
-            source.mode = sourceRoutines->mode;
+            Side source{sourceSystem,      a,          sourceRoutines->mode,
+                        rq.sourceZone,     rq.sourceWithoutZone, rq.threeD,
+                        road.sourceText ? &k.text : nullptr};
             if (!sourceRoutines->toGeographic(in, geo, source))
                 return false;
         }
         if (s.areaChecks && !checkSourceArea(geo.x, geo.y, sourceSystem))
             return false;
         if (shift) {
-            if (datumStep == nullptr)
+            if (road.datumStep == nullptr)
                 return fail(12);
             Point moved;
-            if (!datumStep(geo, moved, a, b, rq.threeD))
+            if (!road.datumStep(geo, moved, a, b, rq.threeD))
                 return false;
             geo = moved;
-            shifted = true;
         }
-        if (s.areaChecks && (shifted || sourceSystem != targetSystem) && !checkTargetArea(geo.x, geo.y, targetSystem))
+        if (s.areaChecks && (shift || sourceSystem != targetSystem) && !checkTargetArea(geo.x, geo.y, targetSystem))
             return false;
-        const TypeEntry* targetType = projectionType(k.targetType, targetSystem);
-        if (!targetType)
-            return false;
-        const ProjectionRoutines* targetRoutines = targetType->routines;
+        if (!known) {
+            const TypeEntry* targetType = projectionType(k.targetType, targetSystem);
+            if (!targetType)
+                return false;
+            road.targetRoutines = targetType->routines;
+        }
+        const ProjectionRoutines* targetRoutines = road.targetRoutines;
         if (targetRoutines) {
             if (targetRoutines->needs3D && !rq.threeD)
                 return fail(22);
             if (targetRoutines->fromGeographic == nullptr)
                 return fail(12);
-            target.mode = targetRoutines->mode;
+            Side target{targetSystem,      b,          targetRoutines->mode,
+                        rq.targetZone,     rq.targetWithoutZone, rq.threeD,
+                        road.targetText ? &k.text : nullptr};
             if (!targetRoutines->fromGeographic(geo, out, target))
                 return false;
         } else {
             out = geo;
         }
+        break;
+    }
     }
 
     // Identity snap: a conversion of a system into itself on one ellipsoid gives back the
     // input when both coordinates agree within 2e-6 of their size.
-    if (snapCandidate && direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
+    const bool snapCandidate = !shift && sourceSystem == targetSystem && !road.sourceText;
+    if (snapCandidate && road.direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
         out = {in.x, in.y, rq.threeD ? in.h : out.h};
 
     result.x = out.x;
     result.y = out.y;
     result.h = out.h;
-    result.text = targetText ? &k.text : nullptr;
+    result.text = road.targetText ? &k.text : nullptr;
+
     return true;
+}
+
+// A request unlike the last one, or under definitions that have changed since: the road
+// is decided anew and, after a successful conversion, kept for the next call.
+[[gnu::noinline]] bool convertOnNewRoad(const TransformRequest& rq, TransformResult& result)
+{
+    Road fresh;
+    if (!decideRoad(rq, fresh) || !convert(rq, fresh, false, result))
+        return false;
+    // Kept under the definitions as they stand now (the routines may have moved the
+    // generation on while recovering from a catalogue answer).
+    LibraryState& s = state();
+    if (!s.cachingOff) {
+        fresh.requestSource = rq.sourceSystem;
+        fresh.requestTarget = rq.targetSystem;
+        fresh.requestA = rq.sourceReference;
+        fresh.requestB = rq.targetReference;
+        fresh.sourceZone = rq.sourceZone;
+        fresh.targetZone = rq.targetZone;
+        fresh.threeD = rq.threeD;
+        fresh.generation = s.generation;
+        lastRoad() = fresh;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool coordTransform(const TransformRequest& rq, TransformResult& result)
+{
+    // A request like the last successful one under the same definitions takes its road:
+    // only the point's own checks remain.
+    LibraryState& s = state();
+    Road& last = lastRoad();
+    if (!last.decidedFor(rq, s))
+        return convertOnNewRoad(rq, result);
+    if (last.sourceText) {
+        if (rq.text == nullptr)
+            return fail(18);
+    } else if (!inputInRange(rq)) {
+        return false;
+    }
+    if (rq.threeD && !heightInRange(rq, last.sourceSystem))
+        return false;
+    s.reload = false;
+    return convert(rq, last, true, result);
 }
 
 }  // namespace lm

@@ -4,7 +4,9 @@
 // and height checks, special reference numbers, the shift decision, the reload
 // decision, the zone change, the sister-system roads, and on the general road source
 // routine, source area, datum step, target area, target routine; then the identity
-// snap. The routines it calls are listed in transform/dispatch.cpp.
+// snap. The routines it calls are listed in transform/dispatch.cpp. A request like the
+// last successful one, under unchanged definitions, takes the road kept from it: only
+// the point's own checks run again.
 #pragma once
 
 #include "frame/libtext.h"

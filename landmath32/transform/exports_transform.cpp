@@ -35,7 +35,8 @@ bool missing(const void* p)
     return true;
 }
 
-int transform(const lm::TransformRequest& request, const Outputs& out)
+// Inlined into each export: the per-point road of a file run passes here.
+[[gnu::always_inline]] inline int transform(const lm::TransformRequest& request, const Outputs& out)
 {
     lm::TransformResult r;
     if (!lm::coordTransform(request, r))
@@ -58,7 +59,7 @@ int transform(const lm::TransformRequest& request, const Outputs& out)
     return 1;
 }
 
-lm::TransformRequest request(double x, double y, double h, const char* text, int srcSys, int srcRef, int srcZone,
+[[gnu::always_inline]] inline lm::TransformRequest request(double x, double y, double h, const char* text, int srcSys, int srcRef, int srcZone,
                              int srcNoZone, int tgtSys, int tgtRef, int tgtZone, int tgtNoZone, bool threeD)
 {
     lm::TransformRequest r;

@@ -106,6 +106,35 @@ TEST_F(DatumShift, AgreesWithProjAtTheMicrometre)
     }
 }
 
+TEST_F(DatumShift, AgreesWithProjOnBothSidesOfTheAntimeridian)
+{
+    // The longitude is turned by the shift's small angle up to 3 rad from Greenwich and
+    // taken from atan2 beyond: both roads, and the wrap at 180 degrees.
+    if (!oracle())
+        GTEST_SKIP() << skipReason;
+    std::vector<Triple> in;
+    for (double lon : {-180.0, -179.99999, -175.0, -171.9, -171.8, 0.0, 171.8, 171.9, 175.0, 179.99999, 180.0})
+        for (double lat : {-60.0, 0.0, 45.0, 88.9})
+            in.push_back({lon, lat, 100});
+    for (const Case& c : kCases) {
+        const auto expected = ProjOracle::run(c.pipeline, in);
+        ASSERT_TRUE(expected) << c.pipeline;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Triple& p = in[i];
+            const Triple& e = (*expected)[i];
+            lm::Point out;
+            ASSERT_TRUE(lm::datumShift({p[0], p[1], p[2]}, out, static_cast<lm::Code>(c.from),
+                                       static_cast<lm::Code>(c.to), true))
+                << c.label;
+            EXPECT_GT(out.x, -180) << c.label << " at " << p[0] << " " << p[1];
+            EXPECT_LE(out.x, 180) << c.label << " at " << p[0] << " " << p[1];
+            const double dLon = std::remainder(out.x - e[0], 360);
+            const double d = std::hypot(metresLon(dLon, e[1]), metresLat(out.y - e[1]));
+            EXPECT_LE(d, 1e-6) << c.label << " at " << p[0] << " " << p[1];
+        }
+    }
+}
+
 TEST_F(DatumShift, GeocentricStepAgreesWithProjCart)
 {
     if (!oracle())

@@ -180,4 +180,57 @@ TEST_F(Caching, UserDefinitionsTakeEffectAtTheNextCall)
     EXPECT_NEAR(moved.x, bessel.x - 100000, 1e-6) << "the new false easting is used";
 }
 
+TEST_F(Caching, ARequestRepeatedAtOnceTakesItsKeptRoadWithTheSameBits)
+{
+    // Every step twice in a row: the second call of each pair finds the road the first
+    // decided (or, after a failure, decides it anew).
+    std::vector<Step> steps;
+    for (const Step& s : mixedSequence()) {
+        steps.push_back(s);
+        steps.push_back(s);
+    }
+    ASSERT_EQ(setstaticuse(0), 1);
+    const std::vector<Outcome> reloading = run(steps);
+    lm::detachLibrary();
+    lm::attachLibrary(transformFixture().c_str());
+    ASSERT_EQ(setstaticuse(1), 1);
+    const std::vector<Outcome> cached = run(steps);
+    ASSERT_EQ(reloading.size(), cached.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(cached[i], reloading[i]) << "step " << i / 2 << (i % 2 ? " (repeated)" : "");
+}
+
+TEST_F(Caching, AKeptRoadStillChecksEveryPoint)
+{
+    struct Row {
+        const char* what;
+        std::function<Outcome()> call;
+        int error;   // 0: succeeds
+    };
+    const Row rows[] = {
+        {"easting beyond the input range", [] { return ex(130000000.5, 50.1, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84}); }, 6},
+        {"northing beyond the input range", [] { return ex(9.3, -100000000.5, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84}); }, 6},
+        {"height beyond its range", [] { return ex3d(9.3, 50.1, 60000, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84}); }, 29},
+        {"alphanumeric source without its text", [] { return ex(0, 0, {sys::mgrs, ref::wgs84}, {sys::degrees, ref::wgs84}); }, 18},
+    };
+    for (const Row& r : rows) {
+        // The road of the same request, kept by a good point just before.
+        const auto good = [&r]() -> Outcome {
+            if (r.error == 18)
+                return ex(0, 0, {sys::mgrs, ref::wgs84}, {sys::degrees, ref::wgs84}, "32UMA1234567890");
+            if (r.error == 29)
+                return ex3d(9.3, 50.1, 100, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84});
+            return ex(9.3, 50.1, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84});
+        };
+        const Outcome before = good();
+        ASSERT_EQ(before.rc, 1) << r.what << ": " << before;
+        ASSERT_EQ(good(), before) << r.what;
+        const Outcome bad = r.call();
+        EXPECT_EQ(bad.rc, 0) << r.what;
+        EXPECT_EQ(bad.error, r.error) << r.what;
+        EXPECT_TRUE(bad.untouched()) << r.what;
+        EXPECT_EQ(good(), before) << r.what << ": the point after the failure";
+    }
+}
+
 }  // namespace
