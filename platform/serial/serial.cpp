@@ -89,8 +89,9 @@ int COMMWATCHPROC(COMMWATCHBLOCK* block) {
   const unsigned mask = block->eventMask.load();
   // Arming the wait: the port must be an open descriptor the thread can poll.
   if (fd < 0 || block->wake < 0 || ::fcntl(fd, F_GETFL) == -1) {
-    if (block->window) block->window->postWatcherFailure("SetCommMask failed!", "CommWatchProc Error");
+    // Ended before the failure is posted, so whoever reacts to it finds no watcher running.
     block->stopped.store(1);
+    if (block->window) block->window->postWatcherFailure("SetCommMask failed!", "CommWatchProc Error");
     return 0;
   }
   block->stopped.store(0);
