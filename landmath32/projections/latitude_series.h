@@ -37,8 +37,9 @@ inline double sineSum(const SineSeries& s, double s2, double c2)
 {
     const double X = 2 * c2;
     double b1 = 0, b2 = 0;
+#pragma GCC unroll 6
     for (int k = 5; k >= 0; --k) {
-        const double b0 = s.c[k] + X * b1 - b2;
+        const double b0 = (s.c[k] - b2) + X * b1;   // the product off the chain of b2
         b2 = b1;
         b1 = b0;
     }
@@ -51,8 +52,9 @@ inline double sineSumDerivative(const SineSeries& s, double c2)
     // Clenshaw for a cosine sum: b_k = w_k + 2 c2 b_{k+1} - b_{k+2}, the sum is b_1 c2 - b_2.
     const double X = 2 * c2;
     double b1 = 0, b2 = 0;
+#pragma GCC unroll 6
     for (int k = 5; k >= 0; --k) {
-        const double b0 = 2 * (k + 1) * s.c[k] + X * b1 - b2;
+        const double b0 = (2 * (k + 1) * s.c[k] - b2) + X * b1;
         b2 = b1;
         b1 = b0;
     }
@@ -66,6 +68,7 @@ inline void sineSumComplex(const SineSeries& s, double s2, double c2, double sh2
     // sin 2z = s2 ch2 + i c2 sh2, cos 2z = c2 ch2 - i s2 sh2; b_k = c_k + 2 cos 2z b_{k+1} - b_{k+2}.
     const double Xr = 2 * c2 * ch2, Xi = -2 * s2 * sh2;
     double r1 = 0, i1 = 0, r2 = 0, i2 = 0;
+#pragma GCC unroll 6
     for (int k = 5; k >= 0; --k) {
         const double r0 = s.c[k] + Xr * r1 - Xi * i1 - r2;
         const double i0 = Xr * i1 + Xi * r1 - i2;
@@ -83,9 +86,10 @@ inline void sineSumComplex(const SineSeries& s, double s2, double c2, double sh2
 // terms of d's series lie below 1e-19).
 inline void addSmallAngle(double s, double c, double d, double& sOut, double& cOut)
 {
+    // Products with the reciprocals: divisions would lie on the chain of every caller.
     const double d2 = d * d;
-    const double sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42)));
-    const double cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+    const double sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
+    const double cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
     sOut = s * cosD + c * sinD;
     cOut = c * cosD - s * sinD;
 }

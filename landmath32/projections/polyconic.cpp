@@ -71,18 +71,26 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         const double A = (c->M0 + y) / s.a;
         const double B = x * x / (s.a * s.a) + A * A;
         phi = A;
-        double C = 0, previous = HUGE_VAL;
+        // The pass's angles come from sin 2phi and cos 2phi, which follow phi's steps by
+        // the addition theorem (small steps) instead of a sincos per pass.
+        double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
+        double r = 0, u = 0, previous = HUGE_VAL;
         for (int pass = 1;; ++pass) {
             if (pass == 25000)
                 return refuseIteration("polycon2Geo()");
-            // Every angle of the pass from 2 phi: sin^2 phi = (1 - cos 2phi) / 2,
-            // tan phi = sin 2phi / (1 + cos 2phi), and the arc's multiple angles by its recurrence.
-            const double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
-            C = std::sqrt(1 - s.e2 * (1 - cos2) / 2) * (sin2 / (1 + cos2));
+            // With u = 1 + cos 2phi = 2 cos^2 phi and r = sqrt(1 - e^2 sin^2 phi), C = r sin 2phi / u;
+            // numerator and denominator of the step are taken times 4 r u sin 2phi, which
+            // leaves one division.
+            r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
+            u = 1 + cos2;
             const double Ma = s.A0 * phi + sineSum(s.arc, sin2, cos2);
             const double Mp = s.A0 + sineSumDerivative(s.arc, cos2);
-            const double delta = (A * (C * Ma + 1) - Ma - (Ma * Ma + B) * C / 2) /
-                                 (s.e2 * sin2 * (Ma * Ma + B - 2 * A * Ma) / (4 * C) + (A - Ma) * (C * Mp - 2 / sin2) - Mp);
+            const double rs = r * sin2;
+            const double Q = Ma * Ma + B - 2 * A * Ma;
+            const double numerator = 4 * rs * (A * (rs * Ma + u) - u * Ma - (Ma * Ma + B) * rs / 2);
+            const double denominator =
+                s.e2 * Q * u * u * sin2 + 4 * r * (A - Ma) * (rs * sin2 * Mp - 2 * u) - 4 * rs * u * Mp;
+            const double delta = numerator / denominator;
             // Near the poles the quotient is evaluated with a rounding error above 1e-13: the
             // steps stop shrinking and swing about the root, and their middle is the answer.
             if (std::fabs(delta) <= 1e-7 && std::fabs(delta) >= previous) {
@@ -95,7 +103,14 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             if (std::fabs(delta) <= 1e-13)
                 break;
             previous = std::fabs(delta);
+            if (std::fabs(delta) < 0.01) {
+                addSmallAngle(sin2, cos2, -2 * delta, sin2, cos2);
+            } else {
+                sin2 = std::sin(2 * phi);
+                cos2 = std::cos(2 * phi);
+            }
         }
+        const double C = r * sin2 / u;   // of the last pass
         phi = phi > kHalfPi ? kHalfPi : (phi < -kHalfPi ? -kHalfPi : phi);
         if (!(std::fabs(std::fabs(phi) - kHalfPi) <= 1e-5 || phi == 0))
             lambda = c->lambda0 + asinClamped(x * C / s.a) / std::sin(phi);
