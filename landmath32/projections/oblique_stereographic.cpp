@@ -41,7 +41,7 @@ bool compute(Code system, Code reference, Constants& c)
     const double chi0 = std::atan2(s, chiCos);
     c.sinChi0 = std::sin(chi0);
     c.cosChi0 = std::cos(chi0);
-    c.lnK = isometric(s, chiCos) - c.nc * (isometric(s, cs) - e * std::atanh(e * s));
+    c.lnK = isometric(s, chiCos) - c.nc * (isometric(s, cs) - e * artanh(e * s));
     c.twoRk0 = 2 * R * p[4];
     c.lambda0 = p[0] * kRadPerDeg;
     c.lambda0Deg = p[0];

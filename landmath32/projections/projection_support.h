@@ -73,8 +73,23 @@ inline Hyperbolic hyperbolic(double u)
 // asin of a value that rounding may have pushed just beyond +-1.
 inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
 
+// artanh x. The arguments e sin phi of the ellipsoid's latitude functions stay below 1/8
+// (flattenings up to 1/130), where x + x^3/3 + ... + x^21/21 is exact to half an ulp (the
+// next term lies below 2e-20 x) and its pairwise sum has a third of the library call's
+// latency; beyond, the library's atanh.
+inline double artanh(double x)
+{
+    if (!(std::fabs(x) <= 0.125))
+        return std::atanh(x);
+    const double z = x * x, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double p01 = 1.0 / 3 + z * (1.0 / 5), p23 = 1.0 / 7 + z * (1.0 / 9), p45 = 1.0 / 11 + z * (1.0 / 13);
+    const double p67 = 1.0 / 15 + z * (1.0 / 17), p89 = 1.0 / 19 + z * (1.0 / 21);
+    const double P = (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * p89;
+    return x + x * z * P;
+}
+
 // e * artanh(e * s) / e without the division for e = 0: artanh(e s) / e.
-inline double artanhOverE(double e, double s) { return e == 0 ? s : std::atanh(e * s) / e; }
+inline double artanhOverE(double e, double s) { return e == 0 ? s : artanh(e * s) / e; }
 
 // t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
 inline double conformalT(double e, double phi)
@@ -90,7 +105,7 @@ inline double conformalT(double e, double phi)
 inline double logConformalT(double e, double sinPhi, double cosPhi)
 {
     const double half = sinPhi > -0.5 ? cosPhi / (1 + sinPhi) : (1 - sinPhi) / cosPhi;
-    return std::log(half) + e * std::atanh(e * sinPhi);
+    return std::log(half) + e * artanh(e * sinPhi);
 }
 
 // m(phi) = cos phi / sqrt(1 - e^2 sin^2 phi).
@@ -169,7 +184,7 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
         sinPhi = std::sin(chiAngle + delta);
     Hyperbolic w;
     for (int pass = 0;; ++pass) {
-        w = hyperbolic(psi + e * std::atanh(e * sinPhi));
+        w = hyperbolic(psi + e * artanh(e * sinPhi));
         const double next = w.sinh / w.cosh;
         const bool settled = std::fabs(next - sinPhi) * w.cosh <= 1e-13;
         sinPhi = next;
