@@ -162,7 +162,7 @@ inline double fromConformal(const ConformalSeries& s, double chi)
 
 // The geodetic latitude [rad] of the isometric latitude psi: the passes phi = gd(psi + e
 // artanh(e sin phi)), gd(w) = 2 atan(exp w) - pi/2 = atan(sinh w), from the conformal
-// latitude's series (within 1e-11 rad of the root: two passes), until a pass moves phi by
+// latitude's series (within 2e-15 rad of the root: one pass), until a pass moves phi by
 // at most 1e-13 rad. Carried on sin phi = tanh w (|dphi| = |dsin phi| cosh w): one
 // artanh and one expm1 a pass. False after 100 passes or for a NaN.
 inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, double& phi)
@@ -186,7 +186,15 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     for (int pass = 0;; ++pass) {
         w = hyperbolic(psi + e * artanh(e * sinPhi));
         const double next = w.sinh / w.cosh;
-        const bool settled = std::fabs(next - sinPhi) * w.cosh <= 1e-13;
+        const double step = (next - sinPhi) * w.cosh;   // the pass's move of phi
+        const bool settled = std::fabs(step) <= 1e-13;
+        // Settled at once (the series' start lies within 2e-15 rad of the root): the
+        // latitude is the start moved by that step, which spares the arc tangent. Near
+        // the poles sin phi holds too few of phi's digits for that.
+        if (settled && pass == 0 && std::fabs(sinPhi) < 0.9) {
+            phi = chiAngle + delta + step;
+            return true;
+        }
         sinPhi = next;
         if (settled)
             break;
