@@ -81,20 +81,14 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     const double sign = c.n < 0 ? -1 : 1;
     const double theta = std::atan2(sign * x, sign * y);
     const double r = sign * std::sqrt(x * x + y * y);
-    const double t = std::pow(r * c.invAF, c.invN);
-    // The iteration starts from the conformal latitude's series (within 1e-11 rad of the
-    // root) rather than from the latitude of origin: two passes instead of six or seven.
-    double phi = fromConformal(c.series, kHalfPi - 2 * std::atan(t));
-    for (int pass = 0;; ++pass) {
-        const double s = c.e * std::sin(phi);
-        const double next = kHalfPi - 2 * std::atan(t * std::pow((1 - s) / (1 + s), c.e / 2));
-        const bool settled = std::fabs(next - phi) <= 1e-13;
-        phi = next;
-        if (settled)
-            break;
-        if (pass == 100 || !std::isfinite(phi))   // settles in a handful of passes
-            return refuseIteration(routine);
-    }
+    // The passes phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), t = (r /
+    // aF)^(1/n), are phi' = gd(psi + e artanh(e sin phi)) of the isometric latitude psi = -ln
+    // t: one log instead of the pow, and from the conformal latitude's series one pass of an
+    // artanh and an expm1 instead of sin, pow and atan.
+    const double psi = -std::log(r * c.invAF) * c.invN;
+    double phi = 0;
+    if (!latitudeOfIsometric(c.series, c.e, psi, phi))
+        return refuseIteration(routine);
     return deliver(geo, (theta * c.invN + c.lambda0) * kRho, phi * kRho, in.h);
 }
 
