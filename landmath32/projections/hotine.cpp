@@ -81,7 +81,7 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
     const double V = std::sin(Bdl);
     const double U = (S * c->sinG0 - V * c->cosG0) / T;
-    const double v = c->A * std::log((1 - U) / (1 + U)) / (2 * c->B);
+    const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
     // cos(B (lambda - lambda0)) changes its sign, and a plain arc tangent of the quotient
     // would jump by pi there.

@@ -48,11 +48,9 @@ bool geo2Mercator(const Point& geo, Point& out, Side& side)
     if (!(std::fabs(geo.y) < 90))
         return refusePoint();
     const double phi = geo.y * kRadPerDeg;
-    double psi = std::log(std::tan(kQuarterPi + phi / 2));
-    if (!c->sphere) {
-        const double es = c->e * std::sin(phi);
-        psi += c->e / 2 * std::log((1 - es) / (1 + es));
-    }
+    // psi = ln tan(pi/4 + phi/2) + e/2 ln((1 - e sin phi) / (1 + e sin phi)) = -ln t(phi):
+    // one sincos, log and artanh instead of tan, sin and two log.
+    const double psi = -logConformalT(c->sphere ? 0 : c->e, std::sin(phi), std::cos(phi));
     return deliver(out, c->FE + c->ak0 * longitudeDifference(geo.x, c->lambda0), c->FN + c->ak0 * psi, geo.h);
 }
 
