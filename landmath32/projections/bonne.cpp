@@ -53,8 +53,10 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
     const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
     const double m = cosPhi / std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi);
     const double Eb = c->arc.a * m * longitudeDifference(geo.x, c->lambda0) / rho;
-    const double x = rho * std::sin(Eb);
-    const double y = c->H - rho * std::cos(Eb);
+    double sinEb = 0, cosEb = 0;
+    sinCosSmall(Eb, sinEb, cosEb);   // a few hundredths of a radian over a country
+    const double x = rho * sinEb;
+    const double y = c->H - rho * cosEb;
     if (side.mode == 2)
         return deliver(out, c->FE - x, c->FN - y, geo.h);
     return deliver(out, c->FE + x, c->FN + y, geo.h);
@@ -69,7 +71,7 @@ bool bonne2Geo(const Point& in, Point& geo, Side& side)
     const bool south = side.mode == 2;
     const double x = south ? c->FE - in.x : in.x - c->FE;
     const double y = c->H - (south ? c->FN - in.y : in.y - c->FN);
-    const double rho = c->sign * std::hypot(x, y);
+    const double rho = c->sign * std::sqrt(x * x + y * y);   // metres: no overflow to guard against
     double sinPhi = 0, cosPhi = 0;
     const double phi = footpoint(c->arc, c->HM1 - rho, sinPhi, cosPhi);
     double lambda = c->lambda0;

@@ -13,6 +13,7 @@ struct Constants {
     double beta1 = 0;     // atan2(sinB1, cosB1)
     bool polar = false;   // the centre at a pole
     double Rq = 0, D = 0;
+    double RqD = 0, RqPerD = 0;   // Rq D, Rq / D
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
@@ -31,7 +32,7 @@ struct Authalic {
 
 bool authalic(const Ellipsoid& ell, double qP, double phi, Authalic& b)
 {
-    const double x = authalicQ(ell, phi) / qP;
+    const double x = authalicQ(ell, phi) / qP;   // exactly +-1 at the poles
     if (!(std::fabs(x) <= 1 + 1e-15))
         return false;
     b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
@@ -65,6 +66,8 @@ bool compute(Code system, Code reference, Constants& c)
         c.D = c.ell.a * parallelRadiusFactor(c.ell.e2, phi1) / (c.Rq * c.cosB1);
     }
     c.beta1 = std::atan2(c.sinB1, c.cosB1);
+    c.RqD = c.Rq * c.D;
+    c.RqPerD = c.Rq / c.D;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -100,9 +103,9 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
                                         : 1 + c->sinB1 * b.sin + c->cosB1 * b.cos * cosDl;
     if (!(denominator > 0))
         return refusePoint();
-    const double B = c->Rq * std::sqrt(2 / denominator);
-    return deliver(out, c->FE + B * c->D * b.cos * std::sin(dl),
-                   c->FN + (B / c->D) * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
+    const double root = std::sqrt(2 / denominator);   // B / Rq
+    return deliver(out, c->FE + root * c->RqD * b.cos * std::sin(dl),
+                   c->FN + root * c->RqPerD * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
 
 bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)

@@ -70,6 +70,21 @@ inline Hyperbolic hyperbolic(double u)
     return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E)};
 }
 
+// sin d and cos d: up to |d| = 0.05 by their series through d^9 and d^8 (the left-out
+// terms lie below 3e-20), which spares the library's sincos where small angles are the
+// rule; beyond, the library.
+inline void sinCosSmall(double d, double& s, double& c)
+{
+    if (!(std::fabs(d) <= 0.05)) {
+        s = std::sin(d);
+        c = std::cos(d);
+        return;
+    }
+    const double z = d * d;
+    s = d * (1 - z * (1.0 / 6) * (1 - z * (1.0 / 20) * (1 - z * (1.0 / 42) * (1 - z * (1.0 / 72)))));
+    c = 1 - z * 0.5 * (1 - z * (1.0 / 12) * (1 - z * (1.0 / 30) * (1 - z * (1.0 / 56))));
+}
+
 // asin of a value that rounding may have pushed just beyond +-1.
 inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
 
