@@ -66,7 +66,7 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     const double phi = geo.y * kRadPerDeg;
     const double S = -c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K;
     const Hyperbolic hb = hyperbolic(S);
-    const double sinB = hb.sinh / hb.cosh, cosB = 1 / hb.cosh;
+    const double sinB = hb.tanh, cosB = hb.sech;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
     const double cosL = std::cos(l);
     double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
@@ -85,7 +85,7 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     // and cosine are tanh u and 1 / cosh u: one expm1 each instead of exp, atan and sincos.
     const double lP = (in.x - c->FE) * c->invRk0;
     const Hyperbolic u = hyperbolic((in.y - c->FN) * c->invRk0);
-    const double sinBP = u.sinh / u.cosh, cosBP = 1 / u.cosh;
+    const double sinBP = u.tanh, cosBP = u.sech;
     const double cosLP = std::cos(lP);
     double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
     sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);

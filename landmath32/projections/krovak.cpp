@@ -75,7 +75,7 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
     // trigonometric calls.
     const double phi = geo.y * kRadPerDeg;
     const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
-    const double sinU = w.sinh / w.cosh, cosU = 1 / w.cosh;
+    const double sinU = w.tanh, cosU = w.sech;
     const double V = -c->B * longitudeDifference(geo.x, c->lambdaO);
     double sinT = c->cosAlpha * sinU + c->sinAlpha * cosU * std::cos(V);
     sinT = sinT > 1 ? 1 : (sinT < -1 ? -1 : sinT);

@@ -70,7 +70,7 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     // artanh); the conformal latitude's sine and cosine are tanh w and 1 / cosh w.
     const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
     const Hyperbolic hw = hyperbolic(w);
-    const double sinChi = hw.sinh / hw.cosh, cosChi = 1 / hw.cosh;
+    const double sinChi = hw.tanh, cosChi = hw.sech;
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
     const double cosL = std::cos(L);
     const double B = 1 + sinChi * c->sinChi0 + cosChi * c->cosChi0 * cosL;

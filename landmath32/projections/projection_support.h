@@ -60,14 +60,19 @@ inline double longitudeDifference(double lonDeg, double lambda0)
 
 // sinh u and cosh u from one expm1, without the cancellation of (e^u - e^-u) / 2 near 0;
 // taken at |u| (sinh is odd, cosh even), where e^|u| = expm1(|u|) + 1 keeps its digits.
+// tanh u and 1 / cosh u (the sine and cosine of the Gudermannian gd u) come each from one
+// quotient of m = expm1(|u|): m (m + 2) / (m (m + 2) + 2) and 2 (m + 1) / (m (m + 2) + 2),
+// not from two quotients in a row.
 struct Hyperbolic {
     double sinh = 0, cosh = 1;
+    double tanh = 0, sech = 1;
 };
 inline Hyperbolic hyperbolic(double u)
 {
     const double m = std::expm1(std::fabs(u)), E = m + 1;
-    const double sinhAbs = m * (m + 2) / (2 * E);
-    return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E)};
+    const double mm2 = m * (m + 2);   // e^2|u| - 1
+    const double sinhAbs = mm2 / (2 * E);
+    return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), u), 2 * E / (mm2 + 2)};
 }
 
 // sin d and cos d: up to |d| = 0.05 by their series through d^9 and d^8 (the left-out
@@ -189,7 +194,7 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     if (!(psi == psi))
         return false;
     const Hyperbolic chi = hyperbolic(psi);
-    const double sinChi = chi.sinh / chi.cosh, cosChi = 1 / chi.cosh;
+    const double sinChi = chi.tanh, cosChi = chi.sech;
     const double chiAngle = std::atan(chi.sinh);
     const double delta = fromConformal(series, chiAngle, sinChi, cosChi) - chiAngle;
     double sinPhi = 0, cosPhi = 0;
@@ -200,7 +205,7 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     Hyperbolic w;
     for (int pass = 0;; ++pass) {
         w = hyperbolic(psi + e * artanh(e * sinPhi));
-        const double next = w.sinh / w.cosh;
+        const double next = w.tanh;
         const double step = (next - sinPhi) * w.cosh;   // the pass's move of phi
         const bool settled = std::fabs(step) <= 1e-13;
         // Settled at once (the series' start lies within 2e-15 rad of the root): the

@@ -195,9 +195,12 @@ void powerForm(const SineSeries& s, double scale, double (&out)[6])
     }
 }
 
+// In pairs (Estrin): the arc and the footpoint lie on the chain of every point, and the
+// pairs halve its depth.
 double powerSum(const double (&p)[6], double u)
 {
-    return p[0] + u * (p[1] + u * (p[2] + u * (p[3] + u * (p[4] + u * p[5]))));
+    const double u2 = u * u;
+    return (p[0] + u * p[1]) + u2 * ((p[2] + u * p[3]) + u2 * (p[4] + u * p[5]));
 }
 
 double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
