@@ -30,12 +30,11 @@ public:
         const LibraryState& s = state();
         if (valid_ && !s.reload && generation_ == s.generation && key_ == key)
             return &value_;
-        // Computed in place (no copy of the constants on every reload): while valid_ is
-        // false nothing reads them, so a failed compute leaves nothing behind.
         valid_ = false;
-        value_ = Value{};
-        if (!compute(value_))
+        Value fresh{};
+        if (!compute(fresh))
             return nullptr;
+        value_ = fresh;
         key_ = key;
         generation_ = state().generation;   // compute may have moved it (a catalogue error it recovered from)
         valid_ = true;
