@@ -96,20 +96,32 @@ inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 
 // artanh x. The arguments e sin phi of the ellipsoid's latitude functions stay below 1/8
 // (flattenings up to 1/130), where x + x^3/3 + ... + x^21/21 is exact to half an ulp (the
 // next term lies below 2e-20 x) and its pairwise sum has a third of the library call's
-// latency; beyond, the library's atanh.
+// latency; beyond, the library's atanh. artanhTail(z) is (artanh x - x) / x^3, z = x^2.
+inline double artanhTail(double z)
+{
+    const double z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double p01 = 1.0 / 3 + z * (1.0 / 5), p23 = 1.0 / 7 + z * (1.0 / 9), p45 = 1.0 / 11 + z * (1.0 / 13);
+    const double p67 = 1.0 / 15 + z * (1.0 / 17), p89 = 1.0 / 19 + z * (1.0 / 21);
+    return (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * p89;
+}
 inline double artanh(double x)
 {
     if (!(std::fabs(x) <= 0.125))
         return std::atanh(x);
-    const double z = x * x, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const double p01 = 1.0 / 3 + z * (1.0 / 5), p23 = 1.0 / 7 + z * (1.0 / 9), p45 = 1.0 / 11 + z * (1.0 / 13);
-    const double p67 = 1.0 / 15 + z * (1.0 / 17), p89 = 1.0 / 19 + z * (1.0 / 21);
-    const double P = (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * p89;
-    return x + x * z * P;
+    const double z = x * x;
+    return x + x * z * artanhTail(z);
 }
 
-// e * artanh(e * s) / e without the division for e = 0: artanh(e s) / e.
-inline double artanhOverE(double e, double s) { return e == 0 ? s : artanh(e * s) / e; }
+// artanh(e s) / e, s for e = 0. Where the series holds, s + s z tail(z) with z = (e s)^2:
+// no division by e on the chain.
+inline double artanhOverE(double e, double s)
+{
+    const double x = e * s;
+    if (!(std::fabs(x) <= 0.125))
+        return std::atanh(x) / e;
+    const double z = x * x;
+    return s + s * z * artanhTail(z);
+}
 
 // t(phi) = tan(pi/4 - phi/2) / ((1 - e sin phi) / (1 + e sin phi))^(e/2).
 inline double conformalT(double e, double phi)
