@@ -8,7 +8,7 @@ namespace {
 
 struct Constants {
     Ellipsoid ell;
-    double qP = 0;   // q(90 deg)
+    double invQP = 0;   // 1 / q(90 deg)
     double sinB1 = 0, cosB1 = 0;
     double beta1 = 0;     // atan2(sinB1, cosB1)
     bool polar = false;   // the centre at a pole
@@ -30,15 +30,18 @@ struct Authalic {
     double sin = 0, cos = 0, rest = 0;
 };
 
-bool authalic(const Ellipsoid& ell, double qP, double phi, Authalic& b)
+bool authalic(const Ellipsoid& ell, double invQP, double phi, Authalic& b)
 {
-    const double x = authalicQ(ell, phi) / qP;   // exactly +-1 at the poles
+    // A product with the reciprocal keeps the division off the chain; the poles are +-1
+    // exactly, as the antipode's test needs.
+    const double sinPhi = std::sin(phi);
+    const double x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(ell, phi) * invQP;
     if (!(std::fabs(x) <= 1 + 1e-15))
         return false;
     b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
     // Up to |sin beta| = 0.9 (latitudes of about 64 degrees) 1 - |sin beta| keeps its
     // digits and the cosine is good to an ulp; beyond, the rest comes from the pole.
-    b.rest = std::fabs(b.sin) <= 0.9 ? 1 - std::fabs(b.sin) : authalicQFromPole(ell, phi) / qP;
+    b.rest = std::fabs(b.sin) <= 0.9 ? 1 - std::fabs(b.sin) : authalicQFromPole(ell, phi) * invQP;
     b.cos = std::sqrt(b.rest * (2 - b.rest));
     return true;
 }
@@ -49,8 +52,9 @@ bool compute(Code system, Code reference, Constants& c)
     if (!catalogue().projectionParameters(10, system, p) || !ellipsoidOf(reference, c.ell))
         return false;
     const double phi1 = p[1] * kRadPerDeg;
-    c.qP = authalicQ(c.ell, kHalfPi);
-    c.Rq = c.ell.a * std::sqrt(c.qP / 2);
+    const double qP = authalicQ(c.ell, kHalfPi);
+    c.invQP = 1 / qP;
+    c.Rq = c.ell.a * std::sqrt(qP / 2);
     if (std::fabs(std::fabs(p[1]) - 90) < 1e-9) {
         // Polar centre: D's quotient tends to 1, and cos(beta1) is 0.
         c.sinB1 = p[1] > 0 ? 1 : -1;
@@ -59,7 +63,7 @@ bool compute(Code system, Code reference, Constants& c)
         c.polar = true;
     } else {
         Authalic b1;
-        if (!authalic(c.ell, c.qP, phi1, b1))
+        if (!authalic(c.ell, c.invQP, phi1, b1))
             return refuseParameters(system);
         c.sinB1 = b1.sin;
         c.cosB1 = b1.cos;
@@ -89,7 +93,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     Authalic b;
-    if (!authalic(c->ell, c->qP, geo.y * kRadPerDeg, b))
+    if (!authalic(c->ell, c->invQP, geo.y * kRadPerDeg, b))
         return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     const double cosDl = std::cos(dl);
@@ -103,7 +107,9 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
                                         : 1 + c->sinB1 * b.sin + c->cosB1 * b.cos * cosDl;
     if (!(denominator > 0))
         return refusePoint();
-    const double root = std::sqrt(2 / denominator);   // B / Rq
+    // B / Rq = sqrt(2 / denominator), as sqrt(2 denominator) times the reciprocal: the root
+    // and the division run side by side instead of one after the other.
+    const double root = std::sqrt(2 * denominator) * (1 / denominator);
     return deliver(out, c->FE + root * c->RqD * b.cos * std::sin(dl),
                    c->FN + root * c->RqPerD * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
@@ -117,7 +123,8 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
     const double x = in.x - c->FE, y = in.y - c->FN;
     const double xd = x / c->D, yd = c->D * y;
     const double rho = std::sqrt(xd * xd + yd * yd);
-    double beta = c->beta1, sinBeta = c->sinB1, cosBeta = c->cosB1, lambda = c->lambda0;
+    double beta = c->beta1, lambda = c->lambda0;
+    double sin2Beta = 2 * c->sinB1 * c->cosB1, cos2Beta = (c->cosB1 - c->sinB1) * (c->cosB1 + c->sinB1);
     if (rho != 0) {
         // The image of the whole ellipsoid is the disk of radius 2 Rq.
         const double rim = rho / (2 * c->Rq);
@@ -136,13 +143,15 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
         const double sine = cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho;
         const double cosine = std::sqrt(across * across + denominator * denominator) / (c->D * rho);
         beta = std::atan2(sine, cosine);
-        const double r = std::sqrt(sine * sine + cosine * cosine);
-        sinBeta = sine / r;
-        cosBeta = cosine / r;
+        // The series wants sin 2beta and cos 2beta: from the pair over its squared length,
+        // without the root of the length.
+        const double inv = 1 / (sine * sine + cosine * cosine);
+        sin2Beta = 2 * sine * cosine * inv;
+        cos2Beta = (cosine - sine) * (cosine + sine) * inv;
         if (across != 0 || denominator < 0)
             lambda = c->lambda0 + std::atan2(across, denominator);
     }
-    return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
+    return deliver(geo, lambda * kRho, (beta + sineSum(c->series, sin2Beta, cos2Beta)) * kRho, in.h);
 }
 
 }  // namespace lm
