@@ -67,15 +67,18 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
         return false;
     const double phi = geo.y * kRadPerDeg;
     // w = nc psi + ln K with psi = -ln t(phi) the isometric latitude (one log and one
-    // artanh); the conformal latitude's sine and cosine are tanh w and 1 / cosh w.
+    // artanh); the conformal latitude's sine and cosine are tanh w and 1 / cosh w, with E =
+    // e^|w| and sigma its sign sigma (E^2 - 1) / D and 2E / D, D = E^2 + 1. D cancels
+    // against B's: one division after the exponential instead of two in a row.
     const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
-    const Hyperbolic hw = hyperbolic(w);
-    const double sinChi = hw.tanh, cosChi = hw.sech;
+    const double m = std::expm1(std::fabs(w)), twoE = 2 * (m + 1);
+    const double sinChiD = std::copysign(m * (m + 2), w), D = m * (m + 2) + 2;   // tanh w, times D
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
     const double cosL = std::cos(L);
-    const double B = 1 + sinChi * c->sinChi0 + cosChi * c->cosChi0 * cosL;
-    return deliver(out, c->FE + c->twoRk0 * cosChi * std::sin(L) / B,
-                   c->FN + c->twoRk0 * (sinChi * c->cosChi0 - cosChi * c->sinChi0 * cosL) / B, geo.h);
+    const double BD = D + sinChiD * c->sinChi0 + twoE * c->cosChi0 * cosL;   // B times D
+    const double scale = c->twoRk0 / BD;
+    return deliver(out, c->FE + scale * twoE * std::sin(L),
+                   c->FN + scale * (sinChiD * c->cosChi0 - twoE * c->sinChi0 * cosL), geo.h);
 }
 
 bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
