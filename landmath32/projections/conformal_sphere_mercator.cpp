@@ -11,6 +11,9 @@ struct Constants {
     double alpha = 0, invAlpha = 0;
     double sinB0 = 0, cosB0 = 0;
     double K = 0;
+    double tanhK = 0;                         // sin b where the isometric latitude C is 0
+    double expKa = 0, expMinusKa = 0;         // e^(K / alpha), e^(-K / alpha)
+    double halfInvAlpha = 0;
     double Rk0 = 0, invRk0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -35,6 +38,10 @@ bool compute(Code system, Code reference, Constants& c)
     c.cosB0 = std::cos(b0);
     c.K = std::log(std::tan(kQuarterPi + b0 / 2)) - c.alpha * std::log(std::tan(kQuarterPi + phi0 / 2)) +
           c.alpha * e / 2 * std::log((1 + e * s) / (1 - e * s));
+    c.tanhK = std::tanh(c.K);
+    c.expKa = std::exp(c.K * c.invAlpha);
+    c.expMinusKa = std::exp(-c.K * c.invAlpha);
+    c.halfInvAlpha = c.invAlpha / 2;
     c.Rk0 = R * p[6];
     c.invRk0 = 1 / c.Rk0;
     c.lambda0 = p[0] * kRadPerDeg;
@@ -92,11 +99,22 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double l = std::atan(std::sin(lP) / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
-    const double psi = std::fabs(sinB) < 1 ? std::atanh(sinB) : std::log(std::tan(kQuarterPi + std::asin(sinB) / 2));
-    const double C = (psi - c->K) * c->invAlpha;
     // From the conformal latitude's series rather than from b: two passes instead of six.
     double phi = 0;
-    if (!latitudeOfIsometric(c->series, c->e, C, phi))
+    bool settled = false;
+    if (std::fabs(sinB) < 1) {
+        const double C = (std::atanh(sinB) - c->K) * c->invAlpha;
+        // e^|C| = e^(-+K / alpha) ((1 +- sin b) / (1 -+ sin b))^(1 / 2 alpha): one pow beside
+        // the artanh instead of an exponential after it.
+        const bool positive = sinB > c->tanhK;   // C > 0
+        const double E = positive ? c->expMinusKa * std::pow((1 + sinB) / (1 - sinB), c->halfInvAlpha)
+                                  : c->expKa * std::pow((1 - sinB) / (1 + sinB), c->halfInvAlpha);
+        settled = latitudeOfIsometric(c->series, c->e, C, hyperbolicOfExpm1(E - 1, positive ? 1 : -1), phi);
+    } else {
+        const double C = (std::log(std::tan(kQuarterPi + std::asin(sinB) / 2)) - c->K) * c->invAlpha;
+        settled = latitudeOfIsometric(c->series, c->e, C, phi);
+    }
+    if (!settled)
         return refuseIteration("swissMerc2Geo()");
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }

@@ -67,13 +67,15 @@ struct Hyperbolic {
     double sinh = 0, cosh = 1;
     double tanh = 0, sech = 1;
 };
-inline Hyperbolic hyperbolic(double u)
+// The same from m = e^|u| - 1 where a caller has it by other means; sign gives u's sign.
+inline Hyperbolic hyperbolicOfExpm1(double m, double sign)
 {
-    const double m = std::expm1(std::fabs(u)), E = m + 1;
+    const double E = m + 1;
     const double mm2 = m * (m + 2);   // e^2|u| - 1
     const double sinhAbs = mm2 / (2 * E);
-    return {std::copysign(sinhAbs, u), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), u), 2 * E / (mm2 + 2)};
+    return {std::copysign(sinhAbs, sign), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), sign), 2 * E / (mm2 + 2)};
 }
+inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(std::expm1(std::fabs(u)), u); }
 
 // sin d and cos d: up to |d| = 0.05 by their series through d^9 and d^8 (the left-out
 // terms lie below 3e-20), which spares the library's sincos where small angles are the
@@ -197,7 +199,8 @@ inline double fromConformal(const ConformalSeries& s, double chi)
 // latitude's series (within 2e-15 rad of the root: one pass), until a pass moves phi by
 // at most 1e-13 rad. Carried on sin phi = tanh w (|dphi| = |dsin phi| cosh w): one
 // artanh and one expm1 a pass. False after 100 passes or for a NaN.
-inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, double& phi)
+// The first form takes chi = hyperbolic(psi) from a caller that has it by cheaper means.
+inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, const Hyperbolic& chi, double& phi)
 {
     if (std::fabs(psi) > 40) {   // the pole to rounding (gd(40) = pi/2 - 8e-18), and psi = +-inf
         phi = psi > 0 ? kHalfPi : -kHalfPi;
@@ -205,10 +208,10 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     }
     if (!(psi == psi))
         return false;
-    const Hyperbolic chi = hyperbolic(psi);
     const double sinChi = chi.tanh, cosChi = chi.sech;
+    // phi - chi is the series' sum itself: the arc tangent of chi stays off the passes' chain.
     const double chiAngle = std::atan(chi.sinh);
-    const double delta = fromConformal(series, chiAngle, sinChi, cosChi) - chiAngle;
+    const double delta = sineSum(series, 2 * sinChi * cosChi, (cosChi - sinChi) * (cosChi + sinChi));
     double sinPhi = 0, cosPhi = 0;
     if (std::fabs(delta) < 0.02)
         addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
@@ -235,6 +238,10 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     }
     phi = std::atan(w.sinh);
     return true;
+}
+inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double psi, double& phi)
+{
+    return latitudeOfIsometric(series, e, psi, hyperbolic(psi), phi);
 }
 
 // The meridian arc M(phi) = a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi + ... - A12
