@@ -85,8 +85,9 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double Ep = dl * sinPhi;
     const double N1cot = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi) * (cosPhi / sinPhi);
-    return deliver(out, c->FE + N1cot * std::sin(Ep),
-                   c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * (1 - std::cos(Ep)), geo.h);
+    double sinEp = 0, versEp = 0;   // sin Ep, 1 - cos Ep
+    sinVersine(Ep, sinEp, versEp);
+    return deliver(out, c->FE + N1cot * sinEp, c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * versEp, geo.h);
 }
 
 bool polycon2Geo(const Point& in, Point& geo, Side& side)

@@ -92,6 +92,25 @@ inline void sinCosSmall(double d, double& s, double& c)
     c = 1 - z * 0.5 * (1 - z * (1.0 / 12) * (1 - z * (1.0 / 30) * (1 - z * (1.0 / 56))));
 }
 
+// sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
+// 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
+// 1e-21), shorter in latency than the library's sincos; beyond, the library.
+inline void sinVersine(double d, double& s, double& v)
+{
+    if (!(std::fabs(d) <= 0.25)) {
+        s = std::sin(d);
+        v = 1 - std::cos(d);
+        return;
+    }
+    const double z = d * d, z2 = z * z, z4 = z2 * z2;
+    const double S = (1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040)) +
+                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800));
+    const double V = (0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)) +
+                     z4 * ((1.0 / 3628800 - z * (1.0 / 479001600)) + z2 * (1.0 / 87178291200));
+    s = d * S;
+    v = z * V;
+}
+
 // asin of a value that rounding may have pushed just beyond +-1.
 inline double asinClamped(double x) { return std::asin(x > 1 ? 1 : (x < -1 ? -1 : x)); }
 
