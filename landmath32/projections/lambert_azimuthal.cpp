@@ -123,8 +123,7 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
     const double x = in.x - c->FE, y = in.y - c->FN;
     const double xd = x / c->D, yd = c->D * y;
     const double rho = std::sqrt(xd * xd + yd * yd);
-    double beta = c->beta1, lambda = c->lambda0;
-    double sin2Beta = 2 * c->sinB1 * c->cosB1, cos2Beta = (c->cosB1 - c->sinB1) * (c->cosB1 + c->sinB1);
+    double beta = c->beta1, sinBeta = c->sinB1, cosBeta = c->cosB1, lambda = c->lambda0;
     if (rho != 0) {
         // The image of the whole ellipsoid is the disk of radius 2 Rq.
         const double rim = rho / (2 * c->Rq);
@@ -143,15 +142,13 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
         const double sine = cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho;
         const double cosine = std::sqrt(across * across + denominator * denominator) / (c->D * rho);
         beta = std::atan2(sine, cosine);
-        // The series wants sin 2beta and cos 2beta: from the pair over its squared length,
-        // without the root of the length.
-        const double inv = 1 / (sine * sine + cosine * cosine);
-        sin2Beta = 2 * sine * cosine * inv;
-        cos2Beta = (cosine - sine) * (cosine + sine) * inv;
+        const double r = std::sqrt(sine * sine + cosine * cosine);
+        sinBeta = sine / r;
+        cosBeta = cosine / r;
         if (across != 0 || denominator < 0)
             lambda = c->lambda0 + std::atan2(across, denominator);
     }
-    return deliver(geo, lambda * kRho, (beta + sineSum(c->series, sin2Beta, cos2Beta)) * kRho, in.h);
+    return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
 }
 
 }  // namespace lm
