@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace lm {
 
@@ -30,12 +32,21 @@ struct ErrorRecord {
     LibText routine;           // code 104
 };
 
+// Equality of two values whose bytes are their value: one comparison of the bytes
+// instead of one per member.
+template <typename T>
+inline bool sameBytes(const T& l, const T& r)
+{
+    static_assert(std::has_unique_object_representations_v<T>, "padding bytes would take part");
+    return std::memcmp(&l, &r, sizeof(T)) == 0;
+}
+
 struct CacheKey {
     Code sourceSystem = 0;
     Code targetSystem = 0;
     Code sourceReference = 0;
     Code targetReference = 0;
-    friend bool operator==(const CacheKey&, const CacheKey&) = default;
+    friend bool operator==(const CacheKey& l, const CacheKey& r) { return sameBytes(l, r); }
 };
 
 struct UserCoordSystem {

@@ -13,10 +13,41 @@
 namespace lm {
 namespace {
 
+// What the driver decided for one request: everything before the point itself. It
+// depends only on the request's systems, references, zones, zone-prefix flags and
+// dimension and on what the catalogue and the library state answer, so while the
+// definitions generation stands still a call with the same request takes the same road
+// without asking again.
+struct Road {
+    RoadRequest request;            // the request it was decided for
+    std::uint64_t generation = 0;   // 0: nothing decided
+    // The decisions.
+    CacheKey key;                   // the resolved systems and references
+    bool sourceText = false, targetText = false;
+    bool shift = false;
+    bool grid = false;              // the datum step is the NTv2 grid shift
+    DatumStep datumStep = nullptr;
+    bool direct = false;
+    enum class Kind : std::uint8_t { ZoneChange, Sister, General } kind = Kind::General;
+    const ProjectionRoutines* sourceRoutines = nullptr;
+    const ProjectionRoutines* targetRoutines = nullptr;   // General only
+    const SisterGroup* group = nullptr;                   // Sister only
+    // The sides the routines take: source and target on the general road, the two zones
+    // of a zone change. Each call hands a routine a copy, as a forward routine writes the
+    // zone it used.
+    Side from, to;
+
+    bool decidedFor(const TransformRequest& rq, const LibraryState& s) const
+    {
+        return generation == s.generation && !s.cachingOff && sameBytes(request, rq.key) && s.cacheKey == key &&
+               (!grid || s.ntvGrid);
+    }
+};
+
 // What the driver keeps between calls: its alphanumeric text, the projection types of
-// the two sides, whether two reference systems share one ellipsoid and whether two
-// sister systems fit their road. Each kept value is recorded with the numbers it belongs
-// to (frame/kept.h).
+// the two sides, whether two reference systems share one ellipsoid, whether two sister
+// systems fit their road, and the last road taken. Each kept value is recorded with the
+// numbers it belongs to (frame/kept.h).
 // A system's projection type with the routines the dispatch table lists for it.
 struct TypeEntry {
     Code type = 0;
@@ -28,9 +59,10 @@ struct DriverKept {
     Kept<Code, TypeEntry> sourceType, targetType;
     Kept<CodePair, bool> sameEllipsoid;
     Kept<CodePair, bool> sistersFit;
+    Road last;   // the road of the last successful request
 };
 
-DriverKept& kept()
+[[gnu::always_inline]] inline DriverKept& kept()
 {
     // Never destroyed, like the library state: exports may run during process exit.
     static DriverKept* const k = new DriverKept;
@@ -145,43 +177,6 @@ const bool* sistersFit(const SisterGroup& group, Code source, Code target)
     });
 }
 
-// What the driver decided for one request: everything before the point itself. It
-// depends only on the request's systems, references, zones and dimension and on what
-// the catalogue and the library state answer, so while the definitions generation
-// stands still a call with the same request takes the same road without asking again.
-struct Road {
-    // The request it was decided for.
-    Code requestSource = 0, requestTarget = 0, requestA = 0, requestB = 0;
-    Code sourceZone = 0, targetZone = 0;
-    bool threeD = false;
-    std::uint64_t generation = 0;   // 0: nothing decided
-    // The decisions.
-    Code sourceSystem = 0, targetSystem = 0, a = 0, b = 0;
-    bool sourceText = false, targetText = false;
-    bool shift = false;
-    bool grid = false;              // the datum step is the NTv2 grid shift
-    DatumStep datumStep = nullptr;
-    bool direct = false;
-    enum class Kind : std::uint8_t { ZoneChange, Sister, General } kind = Kind::General;
-    const ProjectionRoutines* sourceRoutines = nullptr;
-    const ProjectionRoutines* targetRoutines = nullptr;   // General only
-    const SisterGroup* group = nullptr;                   // Sister only
-
-    bool decidedFor(const TransformRequest& rq, const LibraryState& s) const
-    {
-        return generation == s.generation && !s.cachingOff && requestSource == rq.sourceSystem &&
-               requestTarget == rq.targetSystem && requestA == rq.sourceReference && requestB == rq.targetReference &&
-               sourceZone == rq.sourceZone && targetZone == rq.targetZone && threeD == rq.threeD &&
-               s.cacheKey == CacheKey{sourceSystem, targetSystem, a, b} && (!grid || s.ntvGrid);
-    }
-};
-
-Road& lastRoad()
-{
-    static Road* const r = new Road;
-    return *r;
-}
-
 // Input and height checks of a numeric source.
 bool inputInRange(const TransformRequest& rq)
 {
@@ -212,7 +207,7 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     DriverKept& k = kept();
 
     // User systems.
-    Code sourceSystem = rq.sourceSystem, targetSystem = rq.targetSystem;
+    Code sourceSystem = rq.key.sourceSystem, targetSystem = rq.key.targetSystem;
     if (!resolveUserSystem(sourceSystem) || !resolveUserSystem(targetSystem))
         return false;
 
@@ -225,11 +220,11 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     } else if (!inputInRange(rq)) {
         return false;
     }
-    if (rq.threeD && !heightInRange(rq, sourceSystem))
+    if (rq.key.threeD && !heightInRange(rq, sourceSystem))
         return false;
 
     // Reference systems and the special numbers 1000, 1100, 1150 and 1200.
-    Code a = rq.sourceReference, b = rq.targetReference;
+    Code a = rq.key.sourceReference, b = rq.key.targetReference;
     bool shift = true, defaults = true, testShift = true;
     if (a >= 1000 || b >= 1000) {
         if (a == 1000 || b == 1000) {   // user transition between the user ellipsoids
@@ -312,10 +307,7 @@ bool decideRoad(const TransformRequest& rq, Road& road)
         return false;
     const ProjectionRoutines* sourceRoutines = sourceType->routines;
 
-    road.sourceSystem = sourceSystem;
-    road.targetSystem = targetSystem;
-    road.a = a;
-    road.b = b;
+    road.key = key;
     road.sourceText = sourceText;
     road.targetText = targetText;
     road.shift = shift;
@@ -328,16 +320,18 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     road.direct = !shift && sameEllipsoid(a, b);
 
     // Zone change within one zoned system.
-    if (road.direct && sourceSystem == targetSystem && rq.sourceZone != rq.targetZone && sourceRoutines &&
+    if (road.direct && sourceSystem == targetSystem && rq.key.sourceZone != rq.key.targetZone && sourceRoutines &&
         sourceRoutines->zoneChange) {
         road.kind = Road::Kind::ZoneChange;
+        road.from = {targetSystem, b, sourceRoutines->mode, rq.key.sourceZone, rq.key.sourceWithoutZone, rq.key.threeD};
+        road.to = {targetSystem, b, sourceRoutines->mode, rq.key.targetZone, rq.key.targetWithoutZone, rq.key.threeD};
         return true;
     }
 
     // Direct conversions between sister systems.
     if (road.direct) {
         const SisterGroup* group = sisterGroup(sourceSystem, targetSystem);
-        const bool zonesFit = group && (group->rule != SisterRule::BothZonesZero || (rq.sourceZone == 0 && rq.targetZone == 0));
+        const bool zonesFit = group && (group->rule != SisterRule::BothZonesZero || (rq.key.sourceZone == 0 && rq.key.targetZone == 0));
         const bool* fit = zonesFit ? sistersFit(*group, sourceSystem, targetSystem) : nullptr;
         if (zonesFit && !fit)
             return false;
@@ -350,31 +344,34 @@ bool decideRoad(const TransformRequest& rq, Road& road)
         }
     }
     road.kind = Road::Kind::General;
+    if (sourceRoutines)
+        road.from = {sourceSystem,          a,         sourceRoutines->mode, rq.key.sourceZone,
+                     rq.key.sourceWithoutZone, rq.key.threeD, sourceText ? &k.text : nullptr};
     return true;
 }
 
 // The conversion of the point along a decided road, then the identity snap. `known`: the
-// road was kept from an earlier call (its target routines are known too).
-bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult& result)
+// road was kept from an earlier call (its target routines are known too). Inlined: the
+// kept road's call passes here for every point.
+[[gnu::always_inline]] inline bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult& result,
+                                           const LibraryState& s, DriverKept& k)
 {
-    LibraryState& s = state();
-    DriverKept& k = kept();
     if (road.sourceText) {
         k.text = rq.text;
     } else if (!k.text.isEmpty()) {
         k.text = "";
     }
 
-    const Code sourceSystem = road.sourceSystem, targetSystem = road.targetSystem, a = road.a, b = road.b;
-    const bool shift = road.shift;
+    const Code sourceSystem = road.key.sourceSystem, targetSystem = road.key.targetSystem;
+    const Code a = road.key.sourceReference, b = road.key.targetReference;
+    const bool shift = road.shift, threeD = rq.key.threeD;
     const ProjectionRoutines* sourceRoutines = road.sourceRoutines;
     const Point in{rq.x, rq.y, rq.h};
     Point out;
 
     switch (road.kind) {
     case Road::Kind::ZoneChange: {   // zone change within one zoned system
-        Side from{targetSystem, b, sourceRoutines->mode, rq.sourceZone, rq.sourceWithoutZone, rq.threeD};
-        Side to{targetSystem, b, sourceRoutines->mode, rq.targetZone, rq.targetWithoutZone, rq.threeD};
+        Side from = road.from, to = road.to;
         if (!sourceRoutines->zoneChange(in, out, from, to))
             return false;
         break;
@@ -394,13 +391,11 @@ bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult
     case Road::Kind::General: {
         Point geo = in;
         if (sourceRoutines) {
-            if (sourceRoutines->needs3D && !rq.threeD)
+            if (sourceRoutines->needs3D && !threeD)
                 return fail(22);
             if (sourceRoutines->toGeographic == nullptr)
                 return fail(12);
-            Side source{sourceSystem,      a,          sourceRoutines->mode,
-                        rq.sourceZone,     rq.sourceWithoutZone, rq.threeD,
-                        road.sourceText ? &k.text : nullptr};
+            Side source = road.from;
             if (!sourceRoutines->toGeographic(in, geo, source))
                 return false;
         }
@@ -410,7 +405,7 @@ bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult
             if (road.datumStep == nullptr)
                 return fail(12);
             Point moved;
-            if (!road.datumStep(geo, moved, a, b, rq.threeD))
+            if (!road.datumStep(geo, moved, a, b, threeD))
                 return false;
             geo = moved;
         }
@@ -421,16 +416,17 @@ bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult
             if (!targetType)
                 return false;
             road.targetRoutines = targetType->routines;
+            if (road.targetRoutines)
+                road.to = {targetSystem,          b,      road.targetRoutines->mode, rq.key.targetZone,
+                           rq.key.targetWithoutZone, threeD, road.targetText ? &k.text : nullptr};
         }
         const ProjectionRoutines* targetRoutines = road.targetRoutines;
         if (targetRoutines) {
-            if (targetRoutines->needs3D && !rq.threeD)
+            if (targetRoutines->needs3D && !threeD)
                 return fail(22);
             if (targetRoutines->fromGeographic == nullptr)
                 return fail(12);
-            Side target{targetSystem,      b,          targetRoutines->mode,
-                        rq.targetZone,     rq.targetWithoutZone, rq.threeD,
-                        road.targetText ? &k.text : nullptr};
+            Side target = road.to;
             if (!targetRoutines->fromGeographic(geo, out, target))
                 return false;
         } else {
@@ -444,7 +440,7 @@ bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult
     // input when both coordinates agree within 2e-6 of their size.
     const bool snapCandidate = !shift && sourceSystem == targetSystem && !road.sourceText;
     if (snapCandidate && road.direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
-        out = {in.x, in.y, rq.threeD ? in.h : out.h};
+        out = {in.x, in.y, threeD ? in.h : out.h};
 
     result.x = out.x;
     result.y = out.y;
@@ -459,21 +455,16 @@ bool convert(const TransformRequest& rq, Road& road, bool known, TransformResult
 [[gnu::noinline]] bool convertOnNewRoad(const TransformRequest& rq, TransformResult& result)
 {
     Road fresh;
-    if (!decideRoad(rq, fresh) || !convert(rq, fresh, false, result))
+    LibraryState& s = state();
+    DriverKept& k = kept();
+    if (!decideRoad(rq, fresh) || !convert(rq, fresh, false, result, s, k))
         return false;
     // Kept under the definitions as they stand now (the routines may have moved the
     // generation on while recovering from a catalogue answer).
-    LibraryState& s = state();
     if (!s.cachingOff) {
-        fresh.requestSource = rq.sourceSystem;
-        fresh.requestTarget = rq.targetSystem;
-        fresh.requestA = rq.sourceReference;
-        fresh.requestB = rq.targetReference;
-        fresh.sourceZone = rq.sourceZone;
-        fresh.targetZone = rq.targetZone;
-        fresh.threeD = rq.threeD;
+        fresh.request = rq.key;
         fresh.generation = s.generation;
-        lastRoad() = fresh;
+        k.last = fresh;
     }
     return true;
 }
@@ -485,7 +476,8 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     // A request like the last successful one under the same definitions takes its road:
     // only the point's own checks remain.
     LibraryState& s = state();
-    Road& last = lastRoad();
+    DriverKept& k = kept();
+    Road& last = k.last;
     if (!last.decidedFor(rq, s))
         return convertOnNewRoad(rq, result);
     if (last.sourceText) {
@@ -494,10 +486,10 @@ bool coordTransform(const TransformRequest& rq, TransformResult& result)
     } else if (!inputInRange(rq)) {
         return false;
     }
-    if (rq.threeD && !heightInRange(rq, last.sourceSystem))
+    if (rq.key.threeD && !heightInRange(rq, last.key.sourceSystem))
         return false;
     s.reload = false;
-    return convert(rq, last, true, result);
+    return convert(rq, last, true, result, s, k);
 }
 
 }  // namespace lm

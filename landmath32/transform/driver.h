@@ -14,16 +14,23 @@
 
 namespace lm {
 
+// The part of a request that decides the driver's road. Its bytes are its value (no
+// padding), so the road kept from the last call is matched by one comparison.
+struct RoadRequest {
+    Code sourceSystem = 0, sourceReference = 0, sourceZone = 0;
+    Code targetSystem = 0, targetReference = 0, targetZone = 0;
+    bool sourceWithoutZone = false;
+    bool targetWithoutZone = false;
+    bool threeD = false;
+    bool filler = false;           // always false: fills what would be padding
+};
+
 struct TransformRequest {
     double x = 0;                  // easting, longitude or X
     double y = 0;                  // northing, latitude or Y
     double h = 0;                  // ellipsoidal height or Z (3D only)
     const char* text = nullptr;    // alphanumeric source coordinate
-    Code sourceSystem = 0, sourceReference = 0, sourceZone = 0;
-    bool sourceWithoutZone = false;
-    Code targetSystem = 0, targetReference = 0, targetZone = 0;
-    bool targetWithoutZone = false;
-    bool threeD = false;
+    RoadRequest key;
 };
 
 struct TransformResult {

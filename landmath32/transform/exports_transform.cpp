@@ -41,7 +41,7 @@ bool missing(const void* p)
     lm::TransformResult r;
     if (!lm::coordTransform(request, r))
         return 0;
-    if (request.threeD && missing(out.h))
+    if (request.key.threeD && missing(out.h))
         return 0;
     if (r.text) {
         const bool handed = out.how == TextOut::Slot ? lm::returnText(*r.text, lm::Slot::TransformResult, out.text)
@@ -54,7 +54,7 @@ bool missing(const void* p)
         *out.x = r.x;
         *out.y = r.y;
     }
-    if (request.threeD)
+    if (request.key.threeD)
         *out.h = r.h;
     return 1;
 }
@@ -67,15 +67,15 @@ bool missing(const void* p)
     r.y = y;
     r.h = h;
     r.text = text;
-    r.sourceSystem = code(srcSys);
-    r.sourceReference = code(srcRef);
-    r.sourceZone = code(srcZone);
-    r.sourceWithoutZone = flag(srcNoZone);
-    r.targetSystem = code(tgtSys);
-    r.targetReference = code(tgtRef);
-    r.targetZone = code(tgtZone);
-    r.targetWithoutZone = flag(tgtNoZone);
-    r.threeD = threeD;
+    r.key.sourceSystem = code(srcSys);
+    r.key.sourceReference = code(srcRef);
+    r.key.sourceZone = code(srcZone);
+    r.key.sourceWithoutZone = flag(srcNoZone);
+    r.key.targetSystem = code(tgtSys);
+    r.key.targetReference = code(tgtRef);
+    r.key.targetZone = code(tgtZone);
+    r.key.targetWithoutZone = flag(tgtNoZone);
+    r.key.threeD = threeD;
     return r;
 }
 

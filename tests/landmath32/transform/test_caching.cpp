@@ -233,4 +233,36 @@ TEST_F(Caching, AKeptRoadStillChecksEveryPoint)
     }
 }
 
+TEST_F(Caching, TheWithoutZoneFlagsTellRoadsApart)
+{
+    // Requests that differ only in a without-zone flag, in turns: each call gives what a
+    // reload gives, with or without the zone prefix as asked.
+    struct Row {
+        const char* what;
+        std::function<Outcome(int flag)> call;
+    };
+    const Row rows[] = {
+        {"target of the general road",
+         [](int flag) { return ex(9.3, 50.1, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84, 32, flag}); }},
+        {"source of the general road",
+         [](int flag) {
+             return ex(512345.6, 5551234.5, {sys::utm, ref::wgs84, 32, flag}, {sys::degrees, ref::wgs84});
+         }},
+        {"target of the zone change",
+         [](int flag) { return ex(32512345.6, 5551234.5, {sys::utm, ref::wgs84}, {sys::utm, ref::wgs84, 33, flag}); }},
+        {"source of the zone change",
+         [](int flag) {
+             return ex(512345.6, 5551234.5, {sys::utm, ref::wgs84, 32, flag}, {sys::utm, ref::wgs84, 33, 0});
+         }},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(setstaticuse(0), 1);
+        const Outcome reloaded[] = {r.call(0), r.call(1)};
+        ASSERT_NE(reloaded[0], reloaded[1]) << r.what << ": " << reloaded[0] << " / " << reloaded[1];
+        ASSERT_EQ(setstaticuse(1), 1);
+        for (int flag : {0, 0, 1, 1, 0, 1, 0})
+            EXPECT_EQ(r.call(flag), reloaded[flag]) << r.what << ", without zone " << flag;
+    }
+}
+
 }  // namespace
