@@ -53,10 +53,10 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
     const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
     const double m = cosPhi / std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi);
     const double Eb = c->arc.a * m * longitudeDifference(geo.x, c->lambda0) / rho;
-    double sinEb = 0, cosEb = 0;
-    sinCosSmall(Eb, sinEb, cosEb);   // a few hundredths of a radian over a country
+    double sinEb = 0, versEb = 0;
+    sinVersine(Eb, sinEb, versEb);   // a few hundredths of a radian over a country
     const double x = rho * sinEb;
-    const double y = c->H - rho * cosEb;
+    const double y = c->H - rho * (1 - versEb);
     if (side.mode == 2)
         return deliver(out, c->FE - x, c->FN - y, geo.h);
     return deliver(out, c->FE + x, c->FN + y, geo.h);

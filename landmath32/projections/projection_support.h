@@ -77,21 +77,6 @@ inline Hyperbolic hyperbolicOfExpm1(double m, double sign)
 }
 inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(std::expm1(std::fabs(u)), u); }
 
-// sin d and cos d: up to |d| = 0.05 by their series through d^9 and d^8 (the left-out
-// terms lie below 3e-20), which spares the library's sincos where small angles are the
-// rule; beyond, the library.
-inline void sinCosSmall(double d, double& s, double& c)
-{
-    if (!(std::fabs(d) <= 0.05)) {
-        s = std::sin(d);
-        c = std::cos(d);
-        return;
-    }
-    const double z = d * d;
-    s = d * (1 - z * (1.0 / 6) * (1 - z * (1.0 / 20) * (1 - z * (1.0 / 42) * (1 - z * (1.0 / 72)))));
-    c = 1 - z * 0.5 * (1 - z * (1.0 / 12) * (1 - z * (1.0 / 30) * (1 - z * (1.0 / 56))));
-}
-
 // sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
 // 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
 // 1e-21), shorter in latency than the library's sincos; beyond, the library.
