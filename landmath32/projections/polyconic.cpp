@@ -105,18 +105,22 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         const double A = (c->M0 + y) / s.a;
         const double B = x * x / (s.a * s.a) + A * A;
         phi = A;
+        // Newton's derivative, e^2 sin^3 2phi Q in the first term: Snyder's form (u^2 sin 2phi,
+        // exact only on a sphere) converges linearly away from the central meridian. Near the
+        // poles, where the steps stall at their rounding floor, his form is kept.
+        const bool polar = std::fabs(A) > 1.3;
         // The pass's angles come from sin 2phi and cos 2phi, which follow phi's steps by
         // the addition theorem (small steps) instead of a sincos per pass.
         double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
-        double r = 0, u = 0, previous = HUGE_VAL;
+        double previous = HUGE_VAL, last = 0;
         for (int pass = 1;; ++pass) {
             if (pass == 25000)
                 return refuseIteration("polycon2Geo()");
             // With u = 1 + cos 2phi = 2 cos^2 phi and r = sqrt(1 - e^2 sin^2 phi), C = r sin 2phi / u;
             // numerator and denominator of the step are taken times 4 r u sin 2phi, which
             // leaves one division.
-            r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
-            u = 1 + cos2;
+            const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
+            const double u = 1 + cos2;
             const double y2 = cos2 * cos2, y4 = y2 * y2;
             const double* P = c->arcPower;
             const double* S = c->slopePower;
@@ -127,19 +131,25 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double rs = r * sin2;
             const double Q = Ma * Ma + B - 2 * A * Ma;
             const double numerator = 4 * rs * (A * (rs * Ma + u) - u * Ma - (Ma * Ma + B) * rs / 2);
-            const double denominator =
-                s.e2 * Q * u * u * sin2 + 4 * r * (A - Ma) * (rs * sin2 * Mp - 2 * u) - 4 * rs * u * Mp;
+            const double denominator = s.e2 * Q * sin2 * (polar ? u * u : sin2 * sin2) +
+                                       4 * r * (A - Ma) * (rs * sin2 * Mp - 2 * u) - 4 * rs * u * Mp;
             const double delta = numerator / denominator;
             // Near the poles the quotient is evaluated with a rounding error above 1e-13: the
             // steps stop shrinking and swing about the root, and their middle is the answer.
             if (std::fabs(delta) <= 1e-7 && std::fabs(delta) >= previous) {
-                phi -= delta / 2;
+                last = delta / 2;
+                phi -= last;
                 break;
             }
+            last = delta;
             phi -= delta;
             if (!std::isfinite(phi))
                 return refuseIteration("polycon2Geo()");
-            if (std::fabs(delta) <= 1e-13)
+            // The steps shrink at least by the ratio of the last two (squared, with the true
+            // derivative): once the next step, at that ratio, would lie below 1e-13 rad, the
+            // pass that would find it is spared.
+            if (std::fabs(delta) <= 1e-13 ||
+                (pass > 1 && std::fabs(delta) <= 0.01 * previous && delta * delta <= 1e-13 * previous))
                 break;
             previous = std::fabs(delta);
             if (std::fabs(delta) < 0.01) {
@@ -149,10 +159,16 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
                 cos2 = std::cos(2 * phi);
             }
         }
-        const double C = r * sin2 / u;   // of the last pass
         phi = phi > kHalfPi ? kHalfPi : (phi < -kHalfPi ? -kHalfPi : phi);
-        if (!(std::fabs(std::fabs(phi) - kHalfPi) <= 1e-5 || phi == 0))
-            lambda = c->lambda0 + asinClamped(x * C / s.a) / std::sin(phi);
+        if (!(std::fabs(std::fabs(phi) - kHalfPi) <= 1e-5 || phi == 0)) {
+            // C and sin phi of the latitude found, from its sin 2phi and cos 2phi: sin phi =
+            // sin 2phi / sqrt(2u), so asin(x C / a) / sin phi takes one division.
+            addSmallAngle(sin2, cos2, -2 * last, sin2, cos2);
+            const double u = 1 + cos2;
+            const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
+            const double inverse = 1 / (u * sin2);
+            lambda = c->lambda0 + asinClamped(x * r * sin2 * sin2 * inverse / s.a) * std::sqrt(2 * u) * u * inverse;
+        }
     }
     if (lambda > kPi)
         lambda -= 2 * kPi;
