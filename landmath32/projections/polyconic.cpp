@@ -16,6 +16,7 @@ struct Constants {
     double arcPower[6] = {};
     double slopePower[7] = {};
     double M0 = 0;
+    double inverseA0 = 0;   // 1 / A0
     double lambda0 = 0;
     double FE = 0, FN = 0;
 };
@@ -55,6 +56,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.arc = meridianSeries(ell);
     powerForms(c.arc.arc, c.arcPower, c.slopePower);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
+    c.inverseA0 = 1 / c.arc.A0;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -112,6 +114,32 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         // The pass's angles come from sin 2phi and cos 2phi, which follow phi's steps by
         // the addition theorem (small steps) instead of a sincos per pass.
         double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
+        if (!polar) {
+            // A start near the root: the parallel's circle through the point meets the central
+            // meridian at the arc A - d, d = C x^2 / (1 + sqrt(1 - C^2 x^2)) ~ C x^2 / 2 (1 + C^2
+            // x^2 / 4), C = tan phi sqrt(1 - e^2 sin^2 phi), and the latitude of that arc is its
+            // footpoint, here to the first term. C and the term are taken at A and once more at
+            // the start they give. Within 1e-4 rad over a country: two passes instead of four.
+            // Far from the central meridian the start is left at A, where the passes settle.
+            const double xx = x * x / (2 * s.a * s.a);
+            const double F2 = s.foot.c[0];
+            const double tanA = sin2 / (1 + cos2);
+            const double r0 = 1 - s.e2 * (1 - cos2) / 4;
+            const double C0 = tanA * r0;
+            const double cc = C0 * C0 * xx;
+            const double D0 = C0 * xx * (1 + cc / 2) - F2 * sin2;
+            const double C1 = (tanA - D0 * (1 + tanA * tanA)) * r0;
+            const double d1 = C1 * xx * (1 + C1 * C1 * xx / 2);
+            const double D1 = A - (A - d1) * c->inverseA0 - F2 * (sin2 - 2 * D0 * cos2);
+            if (cc <= 0.05 && std::fabs(D1) <= 0.1) {
+                double sinD = 0, versD = 0;
+                sinVersine(2 * D1, sinD, versD);
+                phi = A - D1;
+                const double s2 = sin2;
+                sin2 = s2 * (1 - versD) - cos2 * sinD;
+                cos2 = cos2 * (1 - versD) + s2 * sinD;
+            }
+        }
         double previous = HUGE_VAL, last = 0;
         for (int pass = 1;; ++pass) {
             if (pass == 25000)
@@ -145,11 +173,15 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             phi -= delta;
             if (!std::isfinite(phi))
                 return refuseIteration("polycon2Geo()");
-            // The steps shrink at least by the ratio of the last two (squared, with the true
-            // derivative): once the next step, at that ratio, would lie below 1e-13 rad, the
-            // pass that would find it is spared.
-            if (std::fabs(delta) <= 1e-13 ||
-                (pass > 1 && std::fabs(delta) <= 0.01 * previous && delta * delta <= 1e-13 * previous))
+            // The steps shrink at least by the ratio of the last two, and with the true
+            // derivative as their squares (delta_next ~ K delta^2, K ~ delta / previous^2): once
+            // the next step, so foretold, would lie below 1e-13 rad at that ratio or below
+            // 1e-16 rad by the square, the pass that would find it is spared.
+            if (std::fabs(delta) <= 1e-13)
+                break;
+            if (pass > 1 && std::fabs(delta) <= 0.01 * previous &&
+                (delta * delta <= 1e-13 * previous ||
+                 (!polar && std::fabs(delta) * delta * delta <= 1e-16 * previous * previous)))
                 break;
             previous = std::fabs(delta);
             if (std::fabs(delta) < 0.01) {
