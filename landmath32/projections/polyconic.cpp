@@ -195,7 +195,15 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         if (!(std::fabs(std::fabs(phi) - kHalfPi) <= 1e-5 || phi == 0)) {
             // C and sin phi of the latitude found, from its sin 2phi and cos 2phi: sin phi =
             // sin 2phi / sqrt(2u), so asin(x C / a) / sin phi takes one division.
-            addSmallAngle(sin2, cos2, -2 * last, sin2, cos2);
+            if (std::fabs(last) <= 1e-6) {
+                // sin 2d = 2d and cos 2d = 1 - 2d^2 to below 2e-18 (d = last).
+                const double d = -2 * last, k = 1 - d * d / 2;
+                const double s2 = sin2;
+                sin2 = s2 * k + cos2 * d;
+                cos2 = cos2 * k - s2 * d;
+            } else {
+                addSmallAngle(sin2, cos2, -2 * last, sin2, cos2);
+            }
             const double u = 1 + cos2;
             const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
             const double inverse = 1 / (u * sin2);
