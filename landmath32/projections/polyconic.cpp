@@ -17,6 +17,7 @@ struct Constants {
     double slopePower[7] = {};
     double M0 = 0;
     double inverseA0 = 0;   // 1 / A0
+    double arcExcess = 0;   // 1 - 1 / A0
     double lambda0 = 0;
     double FE = 0, FN = 0;
 };
@@ -57,6 +58,7 @@ bool compute(Code system, Code reference, Constants& c)
     powerForms(c.arc.arc, c.arcPower, c.slopePower);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
     c.inverseA0 = 1 / c.arc.A0;
+    c.arcExcess = 1 - c.inverseA0;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -118,23 +120,25 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             // A start near the root: the parallel's circle through the point meets the central
             // meridian at the arc A - d, d = C x^2 / (1 + sqrt(1 - C^2 x^2)) ~ C x^2 / 2 (1 + C^2
             // x^2 / 4), C = tan phi sqrt(1 - e^2 sin^2 phi), and the latitude of that arc is its
-            // footpoint, here to the first term. C and the term are taken at A and once more at
-            // the start they give. Within 1e-4 rad over a country: two passes instead of four.
-            // Far from the central meridian the start is left at A, where the passes settle.
+            // footpoint, here to the first term. C and the term are taken at A, then moved to
+            // the start D0 = A - phi they give to first order (tan(A - D0) ~ tan A - D0 (1 +
+            // tan^2 A)). Within 1e-4 rad over a country: two passes instead of four. Far from
+            // the central meridian the start is left at A, where the passes settle.
             const double xx = x * x / (2 * s.a * s.a);
             const double F2 = s.foot.c[0];
             const double tanA = sin2 / (1 + cos2);
             const double r0 = 1 - s.e2 * (1 - cos2) / 4;
             const double C0 = tanA * r0;
             const double cc = C0 * C0 * xx;
-            const double D0 = C0 * xx * (1 + cc / 2) - F2 * sin2;
-            const double C1 = (tanA - D0 * (1 + tanA * tanA)) * r0;
-            const double d1 = C1 * xx * (1 + C1 * C1 * xx / 2);
-            const double D1 = A - (A - d1) * c->inverseA0 - F2 * (sin2 - 2 * D0 * cos2);
-            if (cc <= 0.05 && std::fabs(D1) <= 0.1) {
+            const double d0 = C0 * xx * (1 + cc / 2);
+            const double slope = (1 + tanA * tanA) * r0 * xx * (1 + 1.5 * cc);   // of d by -D0
+            const double D0 = d0 - F2 * sin2;
+            const double D = (A * c->arcExcess + d0 * c->inverseA0 - F2 * sin2) +
+                             D0 * (2 * F2 * cos2 - slope * c->inverseA0);
+            if (xx <= 0.2 && cc <= 0.05 && std::fabs(D) <= 0.1) {
                 double sinD = 0, versD = 0;
-                sinVersine(2 * D1, sinD, versD);
-                phi = A - D1;
+                sinVersine(2 * D, sinD, versD);
+                phi = A - D;
                 const double s2 = sin2;
                 sin2 = s2 * (1 - versD) - cos2 * sinD;
                 cos2 = cos2 * (1 - versD) + s2 * sinD;
