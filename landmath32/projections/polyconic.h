@@ -7,12 +7,11 @@
 // (error 6).
 //
 // Accuracy against PROJ's +proj=poly (tests/landmath32/projections): forward and inverse
-// within 0.003 mm over Brazil and over 20 by 30 degrees on Clarke 1866 (the meridian arc
-// in the third flattening to n^6; the rest is the inverse's convergence far from the
-// central meridian); forward followed by inverse within 0.003 mm. Near the poles Newton's
-// steps stall at their rounding floor and their middle is taken. The inverse is weak far
-// out on the equator: millimetres beyond 40 degrees from the central meridian, no
-// convergence (error 104) beyond about 80.
+// within 0.0015 mm over Brazil and over 20 by 30 degrees on Clarke 1866 (the meridian arc
+// in the third flattening to n^6); forward followed by inverse within 0.00001 mm there,
+// within 0.01 mm up to 80 degrees from the central meridian. Near the poles Newton's
+// steps stall at their rounding floor and their middle is taken. Far out on the equator
+// the inverse may not converge (error 104) beyond about 80 degrees.
 #pragma once
 
 #include "projections/routine.h"
