@@ -120,10 +120,11 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             // A start near the root: the parallel's circle through the point meets the central
             // meridian at the arc A - d, d = C x^2 / (1 + sqrt(1 - C^2 x^2)) ~ C x^2 / 2 (1 + C^2
             // x^2 / 4), C = tan phi sqrt(1 - e^2 sin^2 phi), and the latitude of that arc is its
-            // footpoint, here to the first term. C and the term are taken at A, then moved to
-            // the start D0 = A - phi they give to first order (tan(A - D0) ~ tan A - D0 (1 +
-            // tan^2 A)). Within 1e-4 rad over a country: two passes instead of four. Far from
-            // the central meridian the start is left at A, where the passes settle.
+            // footpoint, here to the first term. C and the term are taken at A and followed to
+            // first order in D = A - phi (tan(A - D) ~ tan A - D (1 + tan^2 A)), which makes D
+            // the root of a linear equation. Within 1e-5 rad over a country: two passes
+            // instead of four. Far from the central meridian the start is left at A, where the
+            // passes settle.
             const double xx = x * x / (2 * s.a * s.a);
             const double F2 = s.foot.c[0];
             const double tanA = sin2 / (1 + cos2);
@@ -131,10 +132,9 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double C0 = tanA * r0;
             const double cc = C0 * C0 * xx;
             const double d0 = C0 * xx * (1 + cc / 2);
-            const double slope = (1 + tanA * tanA) * r0 * xx * (1 + 1.5 * cc);   // of d by -D0
-            const double D0 = d0 - F2 * sin2;
-            const double D = (A * c->arcExcess + d0 * c->inverseA0 - F2 * sin2) +
-                             D0 * (2 * F2 * cos2 - slope * c->inverseA0);
+            const double slope = (1 + tanA * tanA) * r0 * xx * (1 + 1.5 * cc);   // of d by -D
+            const double D = (A * c->arcExcess + d0 * c->inverseA0 - F2 * sin2) /
+                             (1 - 2 * F2 * cos2 + slope * c->inverseA0);
             if (xx <= 0.2 && cc <= 0.05 && std::fabs(D) <= 0.1) {
                 double sinD = 0, versD = 0;
                 sinVersine(2 * D, sinD, versD);
