@@ -9,11 +9,9 @@ namespace {
 
 struct Constants {
     MeridianSeries arc;
-    // The arc's sine sum and its derivative's cosine sum as polynomials in y = cos 2phi:
-    // sum c_k sin 2k phi = sin 2phi sum arcPower_j y^j and sum 2k c_k cos 2k phi = sum
-    // slopePower_j y^j (sin 2k phi = sin 2phi U_{k-1}(y), cos 2k phi = T_k(y)), so that the
-    // inverse's passes sum them pairwise instead of along Clenshaw's chain.
-    double arcPower[6] = {};
+    // The derivative of the arc's sine sum as a polynomial in y = cos 2phi: sum 2k c_k cos 2k
+    // phi = sum slopePower_j y^j (cos 2k phi = T_k(y)), so that the inverse's passes sum it
+    // pairwise instead of along Clenshaw's chain (the sum itself: arcSineSum).
     double slopePower[7] = {};
     double M0 = 0;
     double inverseA0 = 0;   // 1 / A0
@@ -22,26 +20,19 @@ struct Constants {
     double FE = 0, FN = 0;
 };
 
-// The coefficients of U_0 ... U_5 and T_1 ... T_6 in powers of y, whole numbers.
-void powerForms(const SineSeries& series, double (&arc)[6], double (&slope)[7])
+// The coefficients of T_1 ... T_6 in powers of y, whole numbers.
+void slopeForm(const SineSeries& series, double (&slope)[7])
 {
-    double uPrevious[7] = {}, u[7] = {1};            // U_{-1}, U_0
     double tPrevious[7] = {1}, t[7] = {0, 1};        // T_0, T_1
     for (int k = 1; k <= 6; ++k) {
         const double c = series.c[k - 1];
-        for (int j = 0; j < 6; ++j)
-            arc[j] += c * u[j];        // c_k U_{k-1}
         for (int j = 0; j < 7; ++j)
             slope[j] += 2 * k * c * t[j];   // 2k c_k T_k
-        // U_k = 2y U_{k-1} - U_{k-2}, T_{k+1} = 2y T_k - T_{k-1}.
-        double uNext[7] = {}, tNext[7] = {};
-        for (int j = 0; j < 7; ++j) {
-            uNext[j] = (j > 0 ? 2 * u[j - 1] : 0) - uPrevious[j];
+        // T_{k+1} = 2y T_k - T_{k-1}.
+        double tNext[7] = {};
+        for (int j = 0; j < 7; ++j)
             tNext[j] = (j > 0 ? 2 * t[j - 1] : 0) - tPrevious[j];
-        }
         for (int j = 0; j < 7; ++j) {
-            uPrevious[j] = u[j];
-            u[j] = uNext[j];
             tPrevious[j] = t[j];
             t[j] = tNext[j];
         }
@@ -55,7 +46,7 @@ bool compute(Code system, Code reference, Constants& c)
     if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
         return false;
     c.arc = meridianSeries(ell);
-    powerForms(c.arc.arc, c.arcPower, c.slopePower);
+    slopeForm(c.arc.arc, c.slopePower);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
     c.inverseA0 = 1 / c.arc.A0;
     c.arcExcess = 1 - c.inverseA0;
@@ -154,10 +145,8 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
             const double u = 1 + cos2;
             const double y2 = cos2 * cos2, y4 = y2 * y2;
-            const double* P = c->arcPower;
             const double* S = c->slopePower;
-            const double Ma = s.A0 * phi + sin2 * ((P[0] + P[1] * cos2) + y2 * (P[2] + P[3] * cos2) +
-                                                   y4 * (P[4] + P[5] * cos2));
+            const double Ma = s.A0 * phi + arcSineSum(s, sin2, cos2);
             const double Mp = s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) +
                                       y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));
             const double rs = r * sin2;

@@ -58,6 +58,19 @@ MeridianSeries meridianSeries(const Ellipsoid& ell)
         c *= s.A0;
     s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
     s.invAA0 = 1 / (ell.a * s.A0);
+    // U_0 ... U_5 in powers of y (whole coefficients): U_k = 2y U_{k-1} - U_{k-2}.
+    double uPrevious[6] = {}, u[6] = {1};
+    for (int k = 0; k < 6; ++k) {
+        for (int j = 0; j < 6; ++j)
+            s.arcPower[j] += s.arc.c[k] * u[j];
+        double next[6] = {};
+        for (int j = 0; j < 6; ++j)
+            next[j] = (j > 0 ? 2 * u[j - 1] : 0) - uPrevious[j];
+        for (int j = 0; j < 6; ++j) {
+            uPrevious[j] = u[j];
+            u[j] = next[j];
+        }
+    }
     return s;
 }
 

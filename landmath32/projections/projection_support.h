@@ -258,11 +258,22 @@ struct MeridianSeries {
     SineSeries arc;    // -A2, A4, -A6, A8, -A10, A12
     SineSeries foot;   // F2 ... F12
     double invAA0 = 0;   // 1 / (a A0)
+    // The arc's sine sum as sin 2phi times a polynomial in y = cos 2phi: sum c_k sin 2k phi =
+    // sin 2phi sum arcPower_j y^j (sin 2k phi = sin 2phi U_{k-1}(y)), summed pairwise
+    // instead of along Clenshaw's chain.
+    double arcPower[6] = {};
 };
 MeridianSeries meridianSeries(const Ellipsoid& ell);
+// The arc's sine sum from sin 2phi and cos 2phi.
+inline double arcSineSum(const MeridianSeries& s, double sin2, double cos2)
+{
+    const double* P = s.arcPower;
+    const double y2 = cos2 * cos2, y4 = y2 * y2;
+    return sin2 * ((P[0] + P[1] * cos2) + y2 * (P[2] + P[3] * cos2) + y4 * (P[4] + P[5] * cos2));
+}
 inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double cosPhi)
 {
-    return s.a * (s.A0 * phi + sineSum(s.arc, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
+    return s.a * (s.A0 * phi + arcSineSum(s, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
 }
 inline double arcM(const MeridianSeries& s, double phi) { return arcM(s, phi, std::sin(phi), std::cos(phi)); }
 // Latitude whose meridian arc is M, with its sine and cosine.
