@@ -9,35 +9,12 @@ namespace {
 
 struct Constants {
     MeridianSeries arc;
-    // The derivative of the arc's sine sum as a polynomial in y = cos 2phi: sum 2k c_k cos 2k
-    // phi = sum slopePower_j y^j (cos 2k phi = T_k(y)), so that the inverse's passes sum it
-    // pairwise instead of along Clenshaw's chain (the sum itself: arcSineSum).
-    double slopePower[7] = {};
     double M0 = 0;
     double inverseA0 = 0;   // 1 / A0
     double arcExcess = 0;   // 1 - 1 / A0
     double lambda0 = 0;
     double FE = 0, FN = 0;
 };
-
-// The coefficients of T_1 ... T_6 in powers of y, whole numbers.
-void slopeForm(const SineSeries& series, double (&slope)[7])
-{
-    double tPrevious[7] = {1}, t[7] = {0, 1};        // T_0, T_1
-    for (int k = 1; k <= 6; ++k) {
-        const double c = series.c[k - 1];
-        for (int j = 0; j < 7; ++j)
-            slope[j] += 2 * k * c * t[j];   // 2k c_k T_k
-        // T_{k+1} = 2y T_k - T_{k-1}.
-        double tNext[7] = {};
-        for (int j = 0; j < 7; ++j)
-            tNext[j] = (j > 0 ? 2 * t[j - 1] : 0) - tPrevious[j];
-        for (int j = 0; j < 7; ++j) {
-            tPrevious[j] = t[j];
-            t[j] = tNext[j];
-        }
-    }
-}
 
 bool compute(Code system, Code reference, Constants& c)
 {
@@ -46,7 +23,6 @@ bool compute(Code system, Code reference, Constants& c)
     if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
         return false;
     c.arc = meridianSeries(ell);
-    slopeForm(c.arc.arc, c.slopePower);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
     c.inverseA0 = 1 / c.arc.A0;
     c.arcExcess = 1 - c.inverseA0;
@@ -145,7 +121,7 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
             const double u = 1 + cos2;
             const double y2 = cos2 * cos2, y4 = y2 * y2;
-            const double* S = c->slopePower;
+            const double* S = s.slopePower;
             const double Ma = s.A0 * phi + arcSineSum(s, sin2, cos2);
             const double Mp = s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) +
                                       y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));

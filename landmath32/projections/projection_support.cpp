@@ -58,17 +58,26 @@ MeridianSeries meridianSeries(const Ellipsoid& ell)
         c *= s.A0;
     s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
     s.invAA0 = 1 / (ell.a * s.A0);
-    // U_0 ... U_5 in powers of y (whole coefficients): U_k = 2y U_{k-1} - U_{k-2}.
-    double uPrevious[6] = {}, u[6] = {1};
-    for (int k = 0; k < 6; ++k) {
+    // U_0 ... U_5 and T_1 ... T_6 in powers of y (whole coefficients), both by the
+    // recurrence P_{k+1} = 2y P_k - P_{k-1}.
+    double uPrevious[7] = {}, u[7] = {1};         // U_{-1}, U_0
+    double tPrevious[7] = {1}, t[7] = {0, 1};     // T_0, T_1
+    for (int k = 1; k <= 6; ++k) {
+        const double c = s.arc.c[k - 1];
         for (int j = 0; j < 6; ++j)
-            s.arcPower[j] += s.arc.c[k] * u[j];
-        double next[6] = {};
-        for (int j = 0; j < 6; ++j)
-            next[j] = (j > 0 ? 2 * u[j - 1] : 0) - uPrevious[j];
-        for (int j = 0; j < 6; ++j) {
+            s.arcPower[j] += c * u[j];             // c_k U_{k-1}
+        for (int j = 0; j < 7; ++j)
+            s.slopePower[j] += 2 * k * c * t[j];   // 2k c_k T_k
+        double uNext[7] = {}, tNext[7] = {};
+        for (int j = 0; j < 7; ++j) {
+            uNext[j] = (j > 0 ? 2 * u[j - 1] : 0) - uPrevious[j];
+            tNext[j] = (j > 0 ? 2 * t[j - 1] : 0) - tPrevious[j];
+        }
+        for (int j = 0; j < 7; ++j) {
             uPrevious[j] = u[j];
-            u[j] = next[j];
+            u[j] = uNext[j];
+            tPrevious[j] = t[j];
+            t[j] = tNext[j];
         }
     }
     return s;

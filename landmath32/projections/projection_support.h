@@ -260,8 +260,10 @@ struct MeridianSeries {
     double invAA0 = 0;   // 1 / (a A0)
     // The arc's sine sum as sin 2phi times a polynomial in y = cos 2phi: sum c_k sin 2k phi =
     // sin 2phi sum arcPower_j y^j (sin 2k phi = sin 2phi U_{k-1}(y)), summed pairwise
-    // instead of along Clenshaw's chain.
+    // instead of along Clenshaw's chain; and its derivative, sum 2k c_k cos 2k phi = sum
+    // slopePower_j y^j (cos 2k phi = T_k(y)).
     double arcPower[6] = {};
+    double slopePower[7] = {};
 };
 MeridianSeries meridianSeries(const Ellipsoid& ell);
 // The arc's sine sum from sin 2phi and cos 2phi.
