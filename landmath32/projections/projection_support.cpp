@@ -59,13 +59,15 @@ MeridianSeries meridianSeries(const Ellipsoid& ell)
     s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
     s.invAA0 = 1 / (ell.a * s.A0);
     // U_0 ... U_5 and T_1 ... T_6 in powers of y (whole coefficients), both by the
-    // recurrence P_{k+1} = 2y P_k - P_{k-1}.
+    // recurrence P_{k+1} = 2y P_k - P_{k-1}; the footpoint's sum takes the U like the arc's.
     double uPrevious[7] = {}, u[7] = {1};         // U_{-1}, U_0
     double tPrevious[7] = {1}, t[7] = {0, 1};     // T_0, T_1
     for (int k = 1; k <= 6; ++k) {
         const double c = s.arc.c[k - 1];
-        for (int j = 0; j < 6; ++j)
+        for (int j = 0; j < 6; ++j) {
             s.arcPower[j] += c * u[j];             // c_k U_{k-1}
+            s.footPower[j] += s.foot.c[k - 1] * u[j];
+        }
         for (int j = 0; j < 7; ++j)
             s.slopePower[j] += 2 * k * c * t[j];   // 2k c_k T_k
         double uNext[7] = {}, tNext[7] = {};

@@ -264,15 +264,17 @@ struct MeridianSeries {
     // slopePower_j y^j (cos 2k phi = T_k(y)).
     double arcPower[6] = {};
     double slopePower[7] = {};
+    double footPower[6] = {};   // the footpoint's sine sum in the same form
 };
 MeridianSeries meridianSeries(const Ellipsoid& ell);
-// The arc's sine sum from sin 2phi and cos 2phi.
-inline double arcSineSum(const MeridianSeries& s, double sin2, double cos2)
+// sin 2x sum P_j y^j from sin 2x and y = cos 2x, pairwise.
+inline double powerSineSum(const double (&P)[6], double sin2, double cos2)
 {
-    const double* P = s.arcPower;
     const double y2 = cos2 * cos2, y4 = y2 * y2;
     return sin2 * ((P[0] + P[1] * cos2) + y2 * (P[2] + P[3] * cos2) + y4 * (P[4] + P[5] * cos2));
 }
+// The arc's sine sum from sin 2phi and cos 2phi.
+inline double arcSineSum(const MeridianSeries& s, double sin2, double cos2) { return powerSineSum(s.arcPower, sin2, cos2); }
 inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double cosPhi)
 {
     return s.a * (s.A0 * phi + arcSineSum(s, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
@@ -283,7 +285,7 @@ inline double footpoint(const MeridianSeries& s, double M, double& sinPhi, doubl
 {
     const double mu = M * s.invAA0;
     const double sinMu = std::sin(mu), cosMu = std::cos(mu);
-    const double d = sineSum(s.foot, 2 * sinMu * cosMu, (cosMu - sinMu) * (cosMu + sinMu));
+    const double d = powerSineSum(s.footPower, 2 * sinMu * cosMu, (cosMu - sinMu) * (cosMu + sinMu));
     addSmallAngle(sinMu, cosMu, d, sinPhi, cosPhi);   // |d| < 0.01 rad for flattenings up to 1/150
     return mu + d;
 }
