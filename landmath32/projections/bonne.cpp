@@ -51,8 +51,9 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
     const double phi = geo.y * kRadPerDeg;
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
-    const double m = cosPhi / std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi);
-    const double Eb = c->arc.a * m * longitudeDifference(geo.x, c->lambda0) / rho;
+    // E = a m dl / rho with m = cos phi / sqrt(1 - e^2 sin^2 phi): one quotient.
+    const double Eb = c->arc.a * cosPhi * longitudeDifference(geo.x, c->lambda0) /
+                      (std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi) * rho);
     double sinEb = 0, versEb = 0;
     sinVersine(Eb, sinEb, versEb);   // a few hundredths of a radian over a country
     const double x = rho * sinEb;

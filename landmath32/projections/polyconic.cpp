@@ -55,7 +55,7 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     // One sincos of phi for N, the cotangent and the meridian arc.
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double Ep = dl * sinPhi;
-    const double N1cot = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi) * (cosPhi / sinPhi);
+    const double N1cot = s.a * cosPhi / (std::sqrt(1 - s.e2 * sinPhi * sinPhi) * sinPhi);
     double sinEp = 0, versEp = 0;   // sin Ep, 1 - cos Ep
     sinVersine(Ep, sinEp, versEp);
     return deliver(out, c->FE + N1cot * sinEp, c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * versEp, geo.h);
