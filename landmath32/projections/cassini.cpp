@@ -44,14 +44,18 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
         return false;
     const MeridianSeries& s = c->arc;
     const double phi = geo.y * kRadPerDeg;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi), tanPhi = sinPhi / cosPhi;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double N = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);
-    const double T = tanPhi * tanPhi;
     const double C = c->ep2 * cosPhi * cosPhi;
-    const double A = longitudeDifference(geo.x, c->lambda0) * cosPhi;
+    const double dl = longitudeDifference(geo.x, c->lambda0);
+    const double A = dl * cosPhi;
     const double A2 = A * A;
-    const double x = N * (A - T * A * A2 / 6 - (8 - T + 8 * C) * T * A * A2 * A2 / 120);
-    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * tanPhi * (A2 / 2 + (5 - T + 6 * C) * A2 * A2 / 24);
+    // The series in A = dl cos phi and T = tan^2 phi, written with S = A tan phi = dl sin phi
+    // (T A^2 = S^2, tan phi A^2 = A S): no tangent, so no quotient besides N's.
+    const double S = dl * sinPhi;
+    const double S2 = S * S;
+    const double x = N * A * (1 - S2 / 6 - ((8 + 8 * C) * A2 - S2) * S2 / 120);
+    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * A * S * (0.5 + ((5 + 6 * C) * A2 - S2) / 24);
     return deliver(out, side.mode == 2 ? c->FE - x : c->FE + x, c->FN + y, geo.h);
 }
 
