@@ -16,7 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 using Constants = ZoneMercConstants;
 using KeptConstants = ZoneMercKept;
 
-const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
+// Inlined: every point passes the check.
+[[gnu::always_inline]] inline const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
 {
     return kept.get({system, reference}, [&](Constants& c) {
         ParameterValues p;
