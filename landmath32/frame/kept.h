@@ -24,12 +24,22 @@ public:
     // The constants for `key`: the kept ones when still valid, else the result of
     // compute(Value&), which returns false after setting the library error (then
     // nothing is kept and nullptr is returned).
+    // The check is inlined into each routine, the computation kept out of its way.
     template <typename Compute>
-    const Value* get(const Key& key, Compute&& compute)
+    [[gnu::always_inline]] const Value* get(const Key& key, Compute&& compute)
     {
         const LibraryState& s = state();
-        if (valid_ && !s.reload && generation_ == s.generation && key_ == key)
+        if (valid_ && !s.reload && generation_ == s.generation && key_ == key) [[likely]]
             return &value_;
+        return refresh(key, compute);
+    }
+
+    void forget() { valid_ = false; }
+
+private:
+    template <typename Compute>
+    [[gnu::noinline]] const Value* refresh(const Key& key, Compute& compute)
+    {
         valid_ = false;
         Value fresh{};
         if (!compute(fresh))
@@ -41,9 +51,6 @@ public:
         return &value_;
     }
 
-    void forget() { valid_ = false; }
-
-private:
     bool valid_ = false;
     std::uint64_t generation_ = 0;
     Key key_{};

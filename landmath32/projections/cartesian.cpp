@@ -8,7 +8,7 @@
 namespace lm {
 namespace {
 
-const Ellipsoid* ellipsoidFor(Kept<Code, Ellipsoid>& kept, const Side& side)
+inline const Ellipsoid* ellipsoidFor(Kept<Code, Ellipsoid>& kept, const Side& side)
 {
     return kept.get(side.reference, [&](Ellipsoid& e) { return ellipsoidOf(side.reference, e); });
 }

@@ -29,7 +29,7 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
 }

@@ -86,7 +86,7 @@ void series(const double (&k)[4], double sign, double xi, double eta, double& xi
     etaOut = eta + sign * deta;
 }
 
-const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
 }

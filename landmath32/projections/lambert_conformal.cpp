@@ -94,12 +94,12 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
 
 using KeptConstants = Kept<CodePair, Constants>;
 
-const Constants* one(KeptConstants& kept, const Side& side)
+inline const Constants* one(KeptConstants& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return computeOne(side.system, side.reference, c); });
 }
 
-const Constants* two(KeptConstants& kept, const Side& side)
+inline const Constants* two(KeptConstants& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return computeTwo(side.system, side.reference, c); });
 }

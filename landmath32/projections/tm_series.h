@@ -17,6 +17,8 @@
 
 namespace lm {
 
+struct TmPowers;
+
 struct TmSeries {
     double a = 0;            // semi-major axis [m]
     double e2 = 0;           // first eccentricity squared
@@ -25,6 +27,7 @@ struct TmSeries {
     double C[6] = {};        // meridian arc: G = A phi + sin phi cos phi (C[0] + C[1] cos^2 phi + ... + C[5] cos^10 phi) [m]
     double D[6] = {};        // footpoint: phi = mu + sin mu cos mu (D[0] + D[1] cos^2 mu + ...) [rad]
     double reach = 0;        // up to this w the series' highest orders are left out (tm_series.cpp)
+    const TmPowers* powers = nullptr;   // within the reach: the orders as polynomials in cos^2 phi (tm_series.cpp)
     double k0 = 1;           // scale factor of the projection
     double k0a = 0;          // k0 * a
     double invK0a = 0;       // 1 / (k0 * a)

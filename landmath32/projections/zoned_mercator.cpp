@@ -16,7 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 using Constants = ZoneMercConstants;
 using KeptConstants = ZoneMercKept;
 
-const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
+// Inlined: every point passes the check.
+[[gnu::always_inline]] inline const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
 {
     return kept.get({system, reference}, [&](Constants& c) {
         ParameterValues p;
@@ -64,7 +65,7 @@ double remainderOfMillion(double E)
     return r;
 }
 
-bool forward(const Constants& c, const Point& geo, Point& out, Side& side)
+[[gnu::always_inline]] inline bool forward(const Constants& c, const Point& geo, Point& out, Side& side)
 {
     const double lon = geo.x;
     // Natural zone; a position on a zone border belongs to the zone east of it. The
@@ -110,7 +111,7 @@ bool forward(const Constants& c, const Point& geo, Point& out, Side& side)
     return true;
 }
 
-bool inverse(const Constants& c, const Point& in, Point& geo, const Side& side)
+[[gnu::always_inline]] inline bool inverse(const Constants& c, const Point& in, Point& geo, const Side& side)
 {
     const double E = in.x;
     double zone = side.zone;

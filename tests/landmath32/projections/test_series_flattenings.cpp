@@ -2,13 +2,15 @@
 // from 1/150 to 1/400: the auxiliary latitudes against their exact relations (the conformal
 // and authalic latitudes in closed form, the rectifying latitude from the meridian arc
 // integrated numerically), and the transverse Mercator forward and inverse against PROJ's
-// +proj=tmerc out to 10 degrees from the central meridian.
+// +proj=tmerc out to 10 degrees from the central meridian, and the transverse Mercator's
+// polynomials in cos^2 phi against its sums in tan^2 phi and eta^2 that they stand for.
 #include "projections/projection_support.h"
 #include "projections/tm_series.h"
 #include "proj_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -141,6 +143,40 @@ TEST(TransverseMercatorSeries, AgreeWithProjOutToTenDegreesOnEveryFlattening)
         }
         std::printf("transverse Mercator on 1/%g out to 10 degrees: forward %.2g mm, inverse %.2g mm, round trip %.2g mm\n",
                     invf, forward * 1000, inverse * 1000, roundTrip * 1000);
+    }
+}
+
+// Near the central meridian the series run on polynomials in cos^2 phi expanded once per
+// ellipsoid; a series without them takes the sums in tan^2 phi and eta^2. Both must give
+// the same points to rounding, in every latitude up to the edge of the reach (about 2.6
+// degrees from the central meridian at 45 degrees), where a wrong coefficient would show
+// first.
+TEST(TransverseMercatorSeries, PolynomialsInTheCosineGiveTheSumsTheyStandFor)
+{
+    for (double invf : kInverseFlattenings) {
+        const lm::Ellipsoid ell = ellipsoid(invf);
+        const lm::TmSeries fast = lm::tmSeries(ell.a, ell.b, 0.9996);
+        ASSERT_NE(fast.powers, nullptr) << "1/" << invf;
+        lm::TmSeries sums = fast;
+        sums.powers = nullptr;
+        double forward = 0, inverse = 0;
+        for (double lat = -89.5; lat <= 89.5; lat += 0.5) {
+            const double c2 = std::cos(lat * kDeg) * std::cos(lat * kDeg);
+            const double edge = std::sqrt(fast.reach / std::max(c2, 1 - c2));   // dlambda at w = reach
+            for (double f : {-0.999, -0.6, -0.1, 0.0, 0.05, 0.3, 0.8, 0.999}) {
+                const double dl = f * edge;
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                lm::tmForward(fast, 0, lat * kDeg, dl, x1, y1);
+                lm::tmForward(sums, 0, lat * kDeg, dl, x2, y2);
+                forward = std::max(forward, std::hypot(x1 - x2, y1 - y2));
+                double dl1 = 0, phi1 = 0, dl2 = 0, phi2 = 0;
+                lm::tmInverse(fast, x2, y2, dl1, phi1);
+                lm::tmInverse(sums, x2, y2, dl2, phi2);
+                inverse = std::max(inverse, std::hypot((dl1 - dl2) * std::cos(lat * kDeg), phi1 - phi2) * ell.a);
+            }
+        }
+        EXPECT_LE(forward, 1e-8) << "forward on 1/" << invf;
+        EXPECT_LE(inverse, 1e-8) << "inverse on 1/" << invf;
     }
 }
 
