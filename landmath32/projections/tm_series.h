@@ -5,7 +5,10 @@
 // its inverse in powers of the reduced easting to the same orders. The coefficients are
 // polynomials in tan^2 phi and eta^2 = e'^2 cos^2 phi, exact (derived from the conformal
 // mapping y + ix = G(psi + i dlambda) of the isometric latitude psi), with the terms left
-// out that stay below 3e-7 m at 10 degrees from the central meridian.
+// out that stay below 3e-7 m at 10 degrees from the central meridian. Near the central
+// meridian, where the highest orders drop out, each order's coefficient is one polynomial
+// in cos^2 phi, expanded from those once per ellipsoid: the same series to rounding
+// (within 2e-9 m).
 //
 // Accuracy against PROJ's +proj=tmerc / +proj=utm (exact to the nanometre), flattenings
 // 1/150 to 1/400, every latitude: forward within 0.0004 mm and inverse within 0.001 mm up
