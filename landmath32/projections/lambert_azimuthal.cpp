@@ -17,31 +17,38 @@ struct Constants {
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
+    AuthalicPowers powers;   // q / qP and (qP - q) / qP
 };
 
 // The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
-// beta|. The cosine is taken from that rest, near the poles computed from qP - q(|phi|)
-// directly: near
-// a pole 1 - |sin beta| lives in the last digits of the sine, and a cosine taken from the
-// sine would put points a metre from the pole millimetres off (the pole itself, had the
-// quotient rounded below 1, 9 cm). False when the quotient lies beyond 1 by more than
-// rounding.
+// beta|. The cosine is taken from that rest, computed from qP - q(|phi|) without its
+// cancellation: near a pole 1 - |sin beta| lives in the last digits of the sine, and a
+// cosine taken from the sine would put points a metre from the pole millimetres off (the
+// pole itself, had the quotient rounded below 1, 9 cm). False when the quotient lies
+// beyond 1 by more than rounding.
 struct Authalic {
     double sin = 0, cos = 0, rest = 0;
 };
 
-bool authalic(const Ellipsoid& ell, double invQP, double phi, Authalic& b)
+bool authalic(const Constants& c, double phi, Authalic& b)
 {
-    // A product with the reciprocal keeps the division off the chain; the poles are +-1
-    // exactly, as the antipode's test needs.
-    const double sinPhi = std::sin(phi);
-    const double x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(ell, phi) * invQP;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double x = 0;
+    if (c.powers.valid) {
+        // Both from the power series, side by side and without a branch on the latitude.
+        x = std::fabs(sinPhi) == 1 ? sinPhi : scaledAuthalicQ(c.powers, sinPhi);
+        b.rest = scaledAuthalicRest(c.powers, sinPhi, cosPhi);
+    } else {
+        // A product with the reciprocal keeps the division off the chain; the poles are
+        // +-1 exactly, as the antipode's test needs. Up to |sin beta| = 0.9 (latitudes of
+        // about 64 degrees) 1 - |sin beta| keeps its digits; beyond, the rest comes from
+        // the pole.
+        x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(c.ell, phi) * c.invQP;
+        b.rest = std::fabs(x) <= 0.9 ? 1 - std::fabs(x) : authalicQFromPole(c.ell, phi) * c.invQP;
+    }
     if (!(std::fabs(x) <= 1 + 1e-15))
         return false;
     b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
-    // Up to |sin beta| = 0.9 (latitudes of about 64 degrees) 1 - |sin beta| keeps its
-    // digits and the cosine is good to an ulp; beyond, the rest comes from the pole.
-    b.rest = std::fabs(b.sin) <= 0.9 ? 1 - std::fabs(b.sin) : authalicQFromPole(ell, phi) * invQP;
     b.cos = std::sqrt(b.rest * (2 - b.rest));
     return true;
 }
@@ -55,6 +62,7 @@ bool compute(Code system, Code reference, Constants& c)
     const double qP = authalicQ(c.ell, kHalfPi);
     c.invQP = 1 / qP;
     c.Rq = c.ell.a * std::sqrt(qP / 2);
+    c.powers = authalicPowers(c.ell, c.invQP);
     if (std::fabs(std::fabs(p[1]) - 90) < 1e-9) {
         // Polar centre: D's quotient tends to 1, and cos(beta1) is 0.
         c.sinB1 = p[1] > 0 ? 1 : -1;
@@ -63,7 +71,7 @@ bool compute(Code system, Code reference, Constants& c)
         c.polar = true;
     } else {
         Authalic b1;
-        if (!authalic(c.ell, c.invQP, phi1, b1))
+        if (!authalic(c, phi1, b1))
             return refuseParameters(system);
         c.sinB1 = b1.sin;
         c.cosB1 = b1.cos;
@@ -93,7 +101,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     Authalic b;
-    if (!authalic(c->ell, c->invQP, geo.y * kRadPerDeg, b))
+    if (!authalic(*c, geo.y * kRadPerDeg, b))
         return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     const double cosDl = std::cos(dl);

@@ -42,6 +42,29 @@ bool refuseIteration(const char* routine)
 
 AuthalicSeries authalicSeries(const Ellipsoid& ell) { return latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n); }
 
+AuthalicPowers authalicPowers(const Ellipsoid& ell, double scale)
+{
+    AuthalicPowers p;
+    p.valid = ell.e2 <= 1.0 / 64;
+    if (!p.valid)
+        return p;
+    // a_k e^2k (1 - e^2) scale, and the tails of their sum from the highest term down.
+    double term[11];
+    double power = (1 - ell.e2) * scale;
+    for (int k = 0; k <= 10; ++k) {
+        term[k] = power * (2.0 * k + 2) / (2.0 * k + 1);
+        p.q[k] = term[k];
+        power *= ell.e2;
+    }
+    double tail = 0;
+    for (int j = 9; j >= 0; --j) {
+        tail += term[j + 1];
+        p.rest[j] = tail;
+    }
+    p.pole = tail + term[0];
+    return p;
+}
+
 ConformalSeries conformalSeries(const Ellipsoid& ell)
 {
     return latitudeSeries(LatitudeSeries::GeodeticOfConformal, ell.n);

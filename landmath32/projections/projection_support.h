@@ -173,6 +173,40 @@ inline double authalicQFromPole(const Ellipsoid& ell, double phi)
     return rest * (1 + ell.e2 * s) / (1 - ell.e2 * s * s) + (1 - ell.e2) * artanhOverE(ell.e, rest / (1 - ell.e2 * s));
 }
 
+// q and qP - q as power series in w = sin^2 phi, without a division on the chain of q. With
+// z = e^2 w, q / (1 - e^2) = s / (1 - z) + artanh(e s) / e = s sum_k a_k z^k, a_k = (2k + 2) /
+// (2k + 1), s = sin phi; and from 1 - s^(2k+1) = (1 - s) + s cos^2 phi (1 + w + ... + w^(k-1)),
+// qP - q(|phi|) = (1 - e^2) cos^2 phi (P(e^2) / (1 + |s|) + |s| sum_j w^j sum_{k>j} a_k e^2k)
+// with 1 - |s| = cos^2 phi / (1 + |s|): every term positive, so the difference keeps its digits
+// at the poles as well. Carried to z^10 for e^2 <= 1/64 (flattenings up to 1/130; the next
+// term lies below 2e-20 of q); `valid` is false beyond, where the closed forms above hold.
+// The coefficients carry a factor `scale` of the caller's (1 / qP, -n).
+struct AuthalicPowers {
+    bool valid = false;
+    double q[11] = {};      // coefficient of w^k in scale q / s
+    double rest[10] = {};   // coefficient of w^j in the rest's sum
+    double pole = 0;        // scale qP
+};
+AuthalicPowers authalicPowers(const Ellipsoid& ell, double scale);
+// scale q(phi) from s = sin phi.
+inline double scaledAuthalicQ(const AuthalicPowers& p, double s)
+{
+    const double w = s * s, w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
+    const double* c = p.q;
+    return s * (((c[0] + w * c[1]) + w2 * (c[2] + w * c[3])) + w4 * ((c[4] + w * c[5]) + w2 * (c[6] + w * c[7])) +
+                w8 * ((c[8] + w * c[9]) + w2 * c[10]));
+}
+// scale (qP - q(|phi|)) from s = sin phi and c = cos phi.
+inline double scaledAuthalicRest(const AuthalicPowers& p, double s, double c)
+{
+    const double a = std::fabs(s);
+    const double w = s * s, w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
+    const double* r = p.rest;
+    const double sum = ((r[0] + w * r[1]) + w2 * (r[2] + w * r[3])) + w4 * ((r[4] + w * r[5]) + w2 * (r[6] + w * r[7])) +
+                       w8 * (r[8] + w * r[9]);
+    return c * c * (p.pole / (1 + a) + a * sum);
+}
+
 // Geodetic latitude of an authalic latitude beta: beta + sum_k c_k sin(2k beta), the series
 // in the third flattening to n^6 (latitude_series.h).
 using AuthalicSeries = SineSeries;
