@@ -16,6 +16,7 @@ struct Constants {
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
+    AuthalicPowers powers;   // -n q
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -41,6 +42,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[4];
     c.FN = p[5];
     c.series = authalicSeries(c.ell);
+    c.powers = authalicPowers(c.ell, -c.n);
     return true;
 }
 
@@ -58,7 +60,10 @@ bool geo2Albers(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double theta = c->n * longitudeDifference(geo.x, c->lambda0);
-    const double rho = c->aOverN * std::sqrt(c->C - c->n * authalicQ(c->ell, geo.y * kRadPerDeg));
+    const double phi = geo.y * kRadPerDeg;
+    // -n q by its power series: no division on the chain to the root.
+    const double nq = c->powers.valid ? scaledAuthalicQ(c->powers, std::sin(phi)) : -c->n * authalicQ(c->ell, phi);
+    const double rho = c->aOverN * std::sqrt(c->C + nq);
     return deliver(out, c->FE + rho * std::sin(theta), c->FN + c->rho0 - rho * std::cos(theta), geo.h);
 }
 
