@@ -14,6 +14,8 @@ struct Constants {
     bool polar = false;   // the centre at a pole
     double Rq = 0, D = 0;
     double RqD = 0, RqPerD = 0;   // Rq D, Rq / D
+    double invD = 0, DPerRq = 0, invDRq = 0;   // 1 / D, D / Rq, 1 / (D Rq)
+    double invRim2 = 0;   // 1 / (2 Rq)^2
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
@@ -80,6 +82,10 @@ bool compute(Code system, Code reference, Constants& c)
     c.beta1 = std::atan2(c.sinB1, c.cosB1);
     c.RqD = c.Rq * c.D;
     c.RqPerD = c.Rq / c.D;
+    c.invD = 1 / c.D;
+    c.DPerRq = c.D / c.Rq;
+    c.invDRq = 1 / (c.D * c.Rq);
+    c.invRim2 = 1 / (4 * c.Rq * c.Rq);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -129,30 +135,31 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
     if (!c)
         return false;
     const double x = in.x - c->FE, y = in.y - c->FN;
-    const double xd = x / c->D, yd = c->D * y;
-    const double rho = std::sqrt(xd * xd + yd * yd);
+    const double xd = x * c->invD, yd = c->D * y;
+    const double rho2 = xd * xd + yd * yd;
     double beta = c->beta1, sinBeta = c->sinB1, cosBeta = c->cosB1, lambda = c->lambda0;
-    if (rho != 0) {
-        // The image of the whole ellipsoid is the disk of radius 2 Rq.
-        const double rim = rho / (2 * c->Rq);
-        if (!(rim <= 1 + 1e-15))
+    if (rho2 != 0) {
+        // The image of the whole ellipsoid is the disk of radius 2 Rq: rim = rho / (2 Rq),
+        // taken squared, so that rho itself needs no root.
+        const double rim2 = rho2 * c->invRim2;
+        if (!(rim2 <= 1 + 2e-15))
             return refusePoint();
-        // ce = 2 asin(rim): its sine and cosine from those of the half angle.
-        const double sinHalf = rim > 1 ? 1 : rim;
-        const double cosHalf = std::sqrt((1 - sinHalf) * (1 + sinHalf));
-        const double sinCe = 2 * sinHalf * cosHalf;
-        const double cosCe = (cosHalf - sinHalf) * (cosHalf + sinHalf);
-        const double across = x * sinCe;
-        const double denominator = c->D * rho * c->cosB1 * cosCe - c->D * c->D * y * c->sinB1 * sinCe;
-        // asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of that
-        // sine over its cosine |(across, denominator)| / (D rho): the asin would lose half
-        // the digits near the poles. The two are beta's sine and cosine but for rounding.
-        const double sine = cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho;
-        const double cosine = std::sqrt(across * across + denominator * denominator) / (c->D * rho);
-        beta = std::atan2(sine, cosine);
-        const double r = std::sqrt(sine * sine + cosine * cosine);
-        sinBeta = sine / r;
-        cosBeta = cosine / r;
+        // ce = 2 asin(rim) by the half angle: cos ce = 1 - 2 rim^2, and sin ce / rho = cos(ce /
+        // 2) / Rq, so that no quotient by rho is left.
+        const double sinHalf2 = rim2 > 1 ? 1 : rim2;
+        const double cosHalf = std::sqrt(1 - sinHalf2);
+        const double cosCe = 1 - 2 * sinHalf2;
+        const double yk = c->DPerRq * y * cosHalf;   // D y sin ce / rho
+        // beta = asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of
+        // that sine over its cosine, the length of the longitude's (across, denominator) /
+        // (D rho): the asin would lose half the digits near the poles. The two are beta's
+        // sine and cosine but for rounding, which the series' few millimetres of latitude
+        // do not see.
+        const double across = x * cosHalf * c->invDRq;   // x sin ce / (D rho)
+        const double denominator = c->cosB1 * cosCe - c->sinB1 * yk;
+        sinBeta = cosCe * c->sinB1 + yk * c->cosB1;
+        cosBeta = std::sqrt(across * across + denominator * denominator);
+        beta = std::atan2(sinBeta, cosBeta);
         if (across != 0 || denominator < 0)
             lambda = c->lambda0 + std::atan2(across, denominator);
     }
