@@ -64,7 +64,9 @@ bool geo2Albers(const Point& geo, Point& out, Side& side)
     // -n q by its power series: no division on the chain to the root.
     const double nq = c->powers.valid ? scaledAuthalicQ(c->powers, std::sin(phi)) : -c->n * authalicQ(c->ell, phi);
     const double rho = c->aOverN * std::sqrt(c->C + nq);
-    return deliver(out, c->FE + rho * std::sin(theta), c->FN + c->rho0 - rho * std::cos(theta), geo.h);
+    double sinTheta = 0, cosTheta = 0;
+    sinCos(theta, sinTheta, cosTheta);
+    return deliver(out, c->FE + rho * sinTheta, c->FN + c->rho0 - rho * cosTheta, geo.h);
 }
 
 bool albers2Geo(const Point& in, Point& geo, Side& side)

@@ -110,7 +110,8 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!authalic(*c, geo.y * kRadPerDeg, b))
         return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
-    const double cosDl = std::cos(dl);
+    double sinDl = 0, cosDl = 0;
+    sinCos(dl, sinDl, cosDl);
     // The antipode of the centre (for a polar centre the opposite pole, at any longitude)
     // maps onto the whole rim of the disk: no one point to answer.
     if (b.sin == -c->sinB1 && (c->polar || cosDl == -1))
@@ -124,7 +125,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     // B / Rq = sqrt(2 / denominator), as sqrt(2 denominator) times the reciprocal: the root
     // and the division run side by side instead of one after the other.
     const double root = std::sqrt(2 * denominator) * (1 / denominator);
-    return deliver(out, c->FE + root * c->RqD * b.cos * std::sin(dl),
+    return deliver(out, c->FE + root * c->RqD * b.cos * sinDl,
                    c->FN + root * c->RqPerD * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
 
