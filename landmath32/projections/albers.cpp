@@ -83,8 +83,14 @@ bool albers2Geo(const Point& in, Point& geo, Side& side)
     const double theta = std::atan2(sign * x, sign * y);
     const double rho2 = x * x + y * y;
     const double q = (c->C - rho2 * c->n * c->n / (c->ell.a * c->ell.a)) * c->invN;
-    const double beta = asinClamped(q * c->invQP);
-    return deliver(geo, (theta * c->invN + c->lambda0) * kRho, fromAuthalic(c->series, beta) * kRho, in.h);
+    // beta's sine is the quotient itself and its cosine sqrt((1 - s)(1 + s)), 1 - s exact
+    // where it matters: no sincos of beta for the series.
+    const double quotient = q * c->invQP;
+    const double sinBeta = quotient > 1 ? 1 : (quotient < -1 ? -1 : quotient);
+    const double cosBeta = std::sqrt((1 - sinBeta) * (1 + sinBeta));
+    const double beta = std::asin(sinBeta);
+    return deliver(geo, (theta * c->invN + c->lambda0) * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho,
+                   in.h);
 }
 
 }  // namespace lm
