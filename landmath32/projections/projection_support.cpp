@@ -40,7 +40,19 @@ bool refuseIteration(const char* routine)
     return false;
 }
 
-AuthalicSeries authalicSeries(const Ellipsoid& ell) { return latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n); }
+AuthalicSeries authalicSeries(const Ellipsoid& ell)
+{
+    const SineSeries series = latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n);
+    const double* c = series.c;   // of sin 2beta ... sin 12beta
+    AuthalicSeries s;
+    s.d[0] = c[0] - c[2] + c[4];
+    s.d[1] = 2 * c[1] - 4 * c[3] + 6 * c[5];
+    s.d[2] = 4 * c[2] - 12 * c[4];
+    s.d[3] = 8 * c[3] - 32 * c[5];
+    s.d[4] = 16 * c[4];
+    s.d[5] = 32 * c[5];
+    return s;
+}
 
 AuthalicPowers authalicPowers(const Ellipsoid& ell, double scale)
 {

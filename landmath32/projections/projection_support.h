@@ -230,12 +230,18 @@ inline double scaledAuthalicRest(const AuthalicPowers& p, double s, double c)
 }
 
 // Geodetic latitude of an authalic latitude beta: beta + sum_k c_k sin(2k beta), the series
-// in the third flattening to n^6 (latitude_series.h).
-using AuthalicSeries = SineSeries;
+// in the third flattening to n^6 (latitude_series.h), summed as sin 2beta times a polynomial
+// in cos 2beta (sin 2k beta = sin 2beta U_(k-1)(cos 2beta), U the Chebyshev polynomials of
+// the second kind): three levels of products instead of Clenshaw's six in a row.
+struct AuthalicSeries {
+    double d[6] = {};   // coefficient of cos^j 2beta
+};
 AuthalicSeries authalicSeries(const Ellipsoid& ell);
 inline double fromAuthalic(const AuthalicSeries& s, double beta, double sinBeta, double cosBeta)
 {
-    return beta + sineSum(s, 2 * sinBeta * cosBeta, (cosBeta - sinBeta) * (cosBeta + sinBeta));
+    const double X = (cosBeta - sinBeta) * (cosBeta + sinBeta), X2 = X * X;
+    const double* d = s.d;
+    return beta + (2 * sinBeta * cosBeta) * ((d[0] + X * d[1]) + X2 * ((d[2] + X * d[3]) + X2 * (d[4] + X * d[5])));
 }
 inline double fromAuthalic(const AuthalicSeries& s, double beta)
 {
