@@ -32,9 +32,10 @@ struct Authalic {
     double sin = 0, cos = 0, rest = 0;
 };
 
-bool authalic(const Constants& c, double phi, Authalic& b)
+bool authalic(const Constants& c, double latDeg, Authalic& b)
 {
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCosOfLatitude(latDeg, sinPhi, cosPhi);
     double x = 0;
     if (c.powers.valid) {
         // Both from the power series, side by side and without a branch on the latitude.
@@ -45,6 +46,7 @@ bool authalic(const Constants& c, double phi, Authalic& b)
         // +-1 exactly, as the antipode's test needs. Up to |sin beta| = 0.9 (latitudes of
         // about 64 degrees) 1 - |sin beta| keeps its digits; beyond, the rest comes from
         // the pole.
+        const double phi = latDeg * kRadPerDeg;
         x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(c.ell, phi) * c.invQP;
         b.rest = std::fabs(x) <= 0.9 ? 1 - std::fabs(x) : authalicQFromPole(c.ell, phi) * c.invQP;
     }
@@ -73,7 +75,7 @@ bool compute(Code system, Code reference, Constants& c)
         c.polar = true;
     } else {
         Authalic b1;
-        if (!authalic(c, phi1, b1))
+        if (!authalic(c, p[1], b1))
             return refuseParameters(system);
         c.sinB1 = b1.sin;
         c.cosB1 = b1.cos;
@@ -107,7 +109,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     Authalic b;
-    if (!authalic(*c, geo.y * kRadPerDeg, b))
+    if (!authalic(*c, geo.y, b))
         return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     double sinDl = 0, cosDl = 0;

@@ -195,6 +195,20 @@ inline void sinCos(double d, double& s, double& c)
     c = C;
 }
 
+// sin phi and cos phi of a latitude [deg] by that series: within 45 degrees of the equator
+// of phi itself, beyond of the colatitude 90 - |lat| (exact there), so that cos phi keeps its
+// digits up to the poles and is 0 at a pole itself. The two are chosen by products with 0
+// and 1, not by a branch that points on both sides of 45 degrees would miss.
+inline void sinCosOfLatitude(double latDeg, double& s, double& c)
+{
+    const double far = static_cast<double>(std::fabs(latDeg) > 45), near = 1 - far;
+    const double angle = near * latDeg + far * (90 - std::fabs(latDeg));
+    double sa = 0, ca = 0;
+    sinCos(angle * kRadPerDeg, sa, ca);
+    s = near * sa + far * std::copysign(ca, latDeg);
+    c = near * ca + far * sa;
+}
+
 // q and qP - q as power series in w = sin^2 phi, without a division on the chain of q. With
 // z = e^2 w, q / (1 - e^2) = s / (1 - z) + artanh(e s) / e = s sum_k a_k z^k, a_k = (2k + 2) /
 // (2k + 1), s = sin phi; and from 1 - s^(2k+1) = (1 - s) + s cos^2 phi (1 + w + ... + w^(k-1)),

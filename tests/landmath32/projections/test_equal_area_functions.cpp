@@ -84,4 +84,31 @@ TEST(SinCos, AgreesWithTheLibrary)
     EXPECT_LE(worst, 2.3e-16);   // two units in the last place of the largest values
 }
 
+TEST(SinCos, OfALatitudeKeepTheCosineAtThePoles)
+{
+    double worst = 0, worstPolar = 0;
+    for (double deg : latitudes()) {
+        double s = 0, c = 0;
+        lm::sinCosOfLatitude(deg, s, c);
+        worst = std::max({worst, std::fabs(s - std::sin(deg * kDeg)), std::fabs(c - std::cos(deg * kDeg))});
+        if (std::fabs(deg) > 45 && std::fabs(deg) < 90) {   // the cosine against the colatitude's sine
+            const double colatitude = (90 - std::fabs(deg)) * kDeg;
+            worstPolar = std::max(worstPolar, std::fabs(c / std::sin(colatitude) - 1));
+        }
+    }
+    std::printf("sin and cos of latitudes within %.2g of the library, cos near the poles within %.2g\n", worst,
+                worstPolar);
+    EXPECT_LE(worst, 2.3e-16);        // at the poles the library cosine is that of lat * pi / 180 rounded
+    EXPECT_LE(worstPolar, 3.4e-16);   // relative, 1e-9 degrees from the poles as well
+    for (double pole : {90.0, -90.0}) {
+        double s = 0, c = 0;
+        lm::sinCosOfLatitude(pole, s, c);
+        EXPECT_EQ(s, pole > 0 ? 1 : -1);
+        EXPECT_EQ(c, 0);
+    }
+    double s = 0, c = 0;
+    lm::sinCosOfLatitude(std::nan(""), s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
 }  // namespace
