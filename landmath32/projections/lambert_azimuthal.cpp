@@ -162,9 +162,17 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
         const double denominator = c->cosB1 * cosCe - c->sinB1 * yk;
         sinBeta = cosCe * c->sinB1 + yk * c->cosB1;
         cosBeta = std::sqrt(across * across + denominator * denominator);
-        beta = std::atan2(sinBeta, cosBeta);
-        if (across != 0 || denominator < 0)
-            lambda = c->lambda0 + std::atan2(across, denominator);
+        // Both angles by their half angle, tan(a / 2) = y / (r + x), where the sum does not
+        // cancel: an arc tangent of a quotient each instead of atan2. beta's cosine is not
+        // negative and its length 1 but for rounding; the longitude's (across, denominator)
+        // has the length cos beta and is mirrored east of the axis, lambda = +-pi - lambda'
+        // west of it (chosen by the sign's arithmetic; across = +-0 there gives +-pi).
+        beta = 2 * std::atan(sinBeta / (1 + cosBeta));
+        if (across != 0 || denominator < 0) {
+            const double east = std::copysign(1.0, denominator);
+            const double mirrored = 2 * std::atan(across / (cosBeta + std::fabs(denominator)));
+            lambda = c->lambda0 + ((1 - east) * 0.5 * std::copysign(kPi, across) + east * mirrored);
+        }
     }
     return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
 }
