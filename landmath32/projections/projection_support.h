@@ -205,7 +205,7 @@ inline void sinCosOfLatitude(double latDeg, double& s, double& c)
     const double angle = near * latDeg + far * (90 - std::fabs(latDeg));
     double sa = 0, ca = 0;
     sinCos(angle * kRadPerDeg, sa, ca);
-    s = near * sa + far * std::copysign(ca, latDeg);
+    s = near * sa + far * (std::copysign(1.0, latDeg) * ca);   // ca < 0 beyond the poles
     c = near * ca + far * sa;
 }
 

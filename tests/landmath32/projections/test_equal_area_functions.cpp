@@ -106,6 +106,16 @@ TEST(SinCos, OfALatitudeKeepTheCosineAtThePoles)
         EXPECT_EQ(s, pole > 0 ? 1 : -1);
         EXPECT_EQ(c, 0);
     }
+    // Beyond the poles (the library takes such latitudes without area checks) as the library.
+    for (double deg : {91.0, 135.0, 179.0, 200.0, 300.0, 1000.0}) {
+        for (double lat : {deg, -deg}) {
+            double s = 0, c = 0;
+            lm::sinCosOfLatitude(lat, s, c);
+            // to the rounding of the angle in radians (an ulp of 17 rad is 3.6e-15)
+            EXPECT_NEAR(s, std::sin(lat * kDeg), 1e-14) << lat;
+            EXPECT_NEAR(c, std::cos(lat * kDeg), 1e-14) << lat;
+        }
+    }
     double s = 0, c = 0;
     lm::sinCosOfLatitude(std::nan(""), s, c);
     EXPECT_TRUE(std::isnan(s) && std::isnan(c));
