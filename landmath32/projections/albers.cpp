@@ -16,6 +16,7 @@ struct Constants {
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
+    AuthalicPowers powers;   // -n q
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -41,6 +42,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[4];
     c.FN = p[5];
     c.series = authalicSeries(c.ell);
+    c.powers = authalicPowers(c.ell, -c.n);
     return true;
 }
 
@@ -58,8 +60,13 @@ bool geo2Albers(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double theta = c->n * longitudeDifference(geo.x, c->lambda0);
-    const double rho = c->aOverN * std::sqrt(c->C - c->n * authalicQ(c->ell, geo.y * kRadPerDeg));
-    return deliver(out, c->FE + rho * std::sin(theta), c->FN + c->rho0 - rho * std::cos(theta), geo.h);
+    const double phi = geo.y * kRadPerDeg;
+    // -n q by its power series: no division on the chain to the root.
+    const double nq = c->powers.valid ? scaledAuthalicQ(c->powers, std::sin(phi)) : -c->n * authalicQ(c->ell, phi);
+    const double rho = c->aOverN * std::sqrt(c->C + nq);
+    double sinTheta = 0, cosTheta = 0;
+    sinCos(theta, sinTheta, cosTheta);
+    return deliver(out, c->FE + rho * sinTheta, c->FN + c->rho0 - rho * cosTheta, geo.h);
 }
 
 bool albers2Geo(const Point& in, Point& geo, Side& side)
@@ -76,8 +83,14 @@ bool albers2Geo(const Point& in, Point& geo, Side& side)
     const double theta = std::atan2(sign * x, sign * y);
     const double rho2 = x * x + y * y;
     const double q = (c->C - rho2 * c->n * c->n / (c->ell.a * c->ell.a)) * c->invN;
-    const double beta = asinClamped(q * c->invQP);
-    return deliver(geo, (theta * c->invN + c->lambda0) * kRho, fromAuthalic(c->series, beta) * kRho, in.h);
+    // beta's sine is the quotient itself and its cosine sqrt((1 - s)(1 + s)), 1 - s exact
+    // where it matters: no sincos of beta for the series.
+    const double quotient = q * c->invQP;
+    const double sinBeta = quotient > 1 ? 1 : (quotient < -1 ? -1 : quotient);
+    const double cosBeta = std::sqrt((1 - sinBeta) * (1 + sinBeta));
+    const double beta = std::asin(sinBeta);
+    return deliver(geo, (theta * c->invN + c->lambda0) * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho,
+                   in.h);
 }
 
 }  // namespace lm

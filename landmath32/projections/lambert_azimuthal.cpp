@@ -14,34 +14,45 @@ struct Constants {
     bool polar = false;   // the centre at a pole
     double Rq = 0, D = 0;
     double RqD = 0, RqPerD = 0;   // Rq D, Rq / D
+    double invD = 0, DPerRq = 0, invDRq = 0;   // 1 / D, D / Rq, 1 / (D Rq)
+    double invRim2 = 0;   // 1 / (2 Rq)^2
     double lambda0 = 0;
     double FE = 0, FN = 0;
     AuthalicSeries series;
+    AuthalicPowers powers;   // q / qP and (qP - q) / qP
 };
 
 // The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
-// beta|. The cosine is taken from that rest, near the poles computed from qP - q(|phi|)
-// directly: near
-// a pole 1 - |sin beta| lives in the last digits of the sine, and a cosine taken from the
-// sine would put points a metre from the pole millimetres off (the pole itself, had the
-// quotient rounded below 1, 9 cm). False when the quotient lies beyond 1 by more than
-// rounding.
+// beta|. The cosine is taken from that rest, computed from qP - q(|phi|) without its
+// cancellation: near a pole 1 - |sin beta| lives in the last digits of the sine, and a
+// cosine taken from the sine would put points a metre from the pole millimetres off (the
+// pole itself, had the quotient rounded below 1, 9 cm). False when the quotient lies
+// beyond 1 by more than rounding.
 struct Authalic {
     double sin = 0, cos = 0, rest = 0;
 };
 
-bool authalic(const Ellipsoid& ell, double invQP, double phi, Authalic& b)
+bool authalic(const Constants& c, double latDeg, Authalic& b)
 {
-    // A product with the reciprocal keeps the division off the chain; the poles are +-1
-    // exactly, as the antipode's test needs.
-    const double sinPhi = std::sin(phi);
-    const double x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(ell, phi) * invQP;
+    double sinPhi = 0, cosPhi = 0;
+    sinCosOfLatitude(latDeg, sinPhi, cosPhi);
+    double x = 0;
+    if (c.powers.valid) {
+        // Both from the power series, side by side and without a branch on the latitude.
+        x = std::fabs(sinPhi) == 1 ? sinPhi : scaledAuthalicQ(c.powers, sinPhi);
+        b.rest = scaledAuthalicRest(c.powers, sinPhi, cosPhi);
+    } else {
+        // A product with the reciprocal keeps the division off the chain; the poles are
+        // +-1 exactly, as the antipode's test needs. Up to |sin beta| = 0.9 (latitudes of
+        // about 64 degrees) 1 - |sin beta| keeps its digits; beyond, the rest comes from
+        // the pole.
+        const double phi = latDeg * kRadPerDeg;
+        x = std::fabs(sinPhi) == 1 ? sinPhi : authalicQ(c.ell, phi) * c.invQP;
+        b.rest = std::fabs(x) <= 0.9 ? 1 - std::fabs(x) : authalicQFromPole(c.ell, phi) * c.invQP;
+    }
     if (!(std::fabs(x) <= 1 + 1e-15))
         return false;
     b.sin = x > 1 ? 1 : (x < -1 ? -1 : x);
-    // Up to |sin beta| = 0.9 (latitudes of about 64 degrees) 1 - |sin beta| keeps its
-    // digits and the cosine is good to an ulp; beyond, the rest comes from the pole.
-    b.rest = std::fabs(b.sin) <= 0.9 ? 1 - std::fabs(b.sin) : authalicQFromPole(ell, phi) * invQP;
     b.cos = std::sqrt(b.rest * (2 - b.rest));
     return true;
 }
@@ -55,6 +66,7 @@ bool compute(Code system, Code reference, Constants& c)
     const double qP = authalicQ(c.ell, kHalfPi);
     c.invQP = 1 / qP;
     c.Rq = c.ell.a * std::sqrt(qP / 2);
+    c.powers = authalicPowers(c.ell, c.invQP);
     if (std::fabs(std::fabs(p[1]) - 90) < 1e-9) {
         // Polar centre: D's quotient tends to 1, and cos(beta1) is 0.
         c.sinB1 = p[1] > 0 ? 1 : -1;
@@ -63,7 +75,7 @@ bool compute(Code system, Code reference, Constants& c)
         c.polar = true;
     } else {
         Authalic b1;
-        if (!authalic(c.ell, c.invQP, phi1, b1))
+        if (!authalic(c, p[1], b1))
             return refuseParameters(system);
         c.sinB1 = b1.sin;
         c.cosB1 = b1.cos;
@@ -72,6 +84,10 @@ bool compute(Code system, Code reference, Constants& c)
     c.beta1 = std::atan2(c.sinB1, c.cosB1);
     c.RqD = c.Rq * c.D;
     c.RqPerD = c.Rq / c.D;
+    c.invD = 1 / c.D;
+    c.DPerRq = c.D / c.Rq;
+    c.invDRq = 1 / (c.D * c.Rq);
+    c.invRim2 = 1 / (4 * c.Rq * c.Rq);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -93,10 +109,11 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     Authalic b;
-    if (!authalic(c->ell, c->invQP, geo.y * kRadPerDeg, b))
+    if (!authalic(*c, geo.y, b))
         return refusePoint();
     const double dl = geo.x * kRadPerDeg - c->lambda0;
-    const double cosDl = std::cos(dl);
+    double sinDl = 0, cosDl = 0;
+    sinCos(dl, sinDl, cosDl);
     // The antipode of the centre (for a polar centre the opposite pole, at any longitude)
     // maps onto the whole rim of the disk: no one point to answer.
     if (b.sin == -c->sinB1 && (c->polar || cosDl == -1))
@@ -110,7 +127,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     // B / Rq = sqrt(2 / denominator), as sqrt(2 denominator) times the reciprocal: the root
     // and the division run side by side instead of one after the other.
     const double root = std::sqrt(2 * denominator) * (1 / denominator);
-    return deliver(out, c->FE + root * c->RqD * b.cos * std::sin(dl),
+    return deliver(out, c->FE + root * c->RqD * b.cos * sinDl,
                    c->FN + root * c->RqPerD * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
 
@@ -121,32 +138,41 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
     if (!c)
         return false;
     const double x = in.x - c->FE, y = in.y - c->FN;
-    const double xd = x / c->D, yd = c->D * y;
-    const double rho = std::sqrt(xd * xd + yd * yd);
+    const double xd = x * c->invD, yd = c->D * y;
+    const double rho2 = xd * xd + yd * yd;
     double beta = c->beta1, sinBeta = c->sinB1, cosBeta = c->cosB1, lambda = c->lambda0;
-    if (rho != 0) {
-        // The image of the whole ellipsoid is the disk of radius 2 Rq.
-        const double rim = rho / (2 * c->Rq);
-        if (!(rim <= 1 + 1e-15))
+    if (rho2 != 0) {
+        // The image of the whole ellipsoid is the disk of radius 2 Rq: rim = rho / (2 Rq),
+        // taken squared, so that rho itself needs no root.
+        const double rim2 = rho2 * c->invRim2;
+        if (!(rim2 <= 1 + 2e-15))
             return refusePoint();
-        // ce = 2 asin(rim): its sine and cosine from those of the half angle.
-        const double sinHalf = rim > 1 ? 1 : rim;
-        const double cosHalf = std::sqrt((1 - sinHalf) * (1 + sinHalf));
-        const double sinCe = 2 * sinHalf * cosHalf;
-        const double cosCe = (cosHalf - sinHalf) * (cosHalf + sinHalf);
-        const double across = x * sinCe;
-        const double denominator = c->D * rho * c->cosB1 * cosCe - c->D * c->D * y * c->sinB1 * sinCe;
-        // asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of that
-        // sine over its cosine |(across, denominator)| / (D rho): the asin would lose half
-        // the digits near the poles. The two are beta's sine and cosine but for rounding.
-        const double sine = cosCe * c->sinB1 + c->D * y * sinCe * c->cosB1 / rho;
-        const double cosine = std::sqrt(across * across + denominator * denominator) / (c->D * rho);
-        beta = std::atan2(sine, cosine);
-        const double r = std::sqrt(sine * sine + cosine * cosine);
-        sinBeta = sine / r;
-        cosBeta = cosine / r;
-        if (across != 0 || denominator < 0)
-            lambda = c->lambda0 + std::atan2(across, denominator);
+        // ce = 2 asin(rim) by the half angle: cos ce = 1 - 2 rim^2, and sin ce / rho = cos(ce /
+        // 2) / Rq, so that no quotient by rho is left.
+        const double sinHalf2 = rim2 > 1 ? 1 : rim2;
+        const double cosHalf = std::sqrt(1 - sinHalf2);
+        const double cosCe = 1 - 2 * sinHalf2;
+        const double yk = c->DPerRq * y * cosHalf;   // D y sin ce / rho
+        // beta = asin(cos ce sin beta1 + D y sin ce cos beta1 / rho), as the arc tangent of
+        // that sine over its cosine, the length of the longitude's (across, denominator) /
+        // (D rho): the asin would lose half the digits near the poles. The two are beta's
+        // sine and cosine but for rounding, which the series' few millimetres of latitude
+        // do not see.
+        const double across = x * cosHalf * c->invDRq;   // x sin ce / (D rho)
+        const double denominator = c->cosB1 * cosCe - c->sinB1 * yk;
+        sinBeta = cosCe * c->sinB1 + yk * c->cosB1;
+        cosBeta = std::sqrt(across * across + denominator * denominator);
+        // Both angles by their half angle, tan(a / 2) = y / (r + x), where the sum does not
+        // cancel: an arc tangent of a quotient each instead of atan2. beta's cosine is not
+        // negative and its length 1 but for rounding; the longitude's (across, denominator)
+        // has the length cos beta and is mirrored east of the axis, lambda = +-pi - lambda'
+        // west of it (chosen by the sign's arithmetic; across = +-0 there gives +-pi).
+        beta = 2 * std::atan(sinBeta / (1 + cosBeta));
+        if (across != 0 || denominator < 0) {
+            const double east = std::copysign(1.0, denominator);
+            const double mirrored = 2 * std::atan(across / (cosBeta + std::fabs(denominator)));
+            lambda = c->lambda0 + ((1 - east) * 0.5 * std::copysign(kPi, across) + east * mirrored);
+        }
     }
     return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
 }

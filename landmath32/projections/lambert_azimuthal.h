@@ -14,10 +14,10 @@
 // within 0.03 um up to 3000 km from the centre and within 40 degrees of a polar centre
 // (the authalic series in the third flattening to n^6), 0.01 um on a sphere. At
 // the poles and 0.01 to 1 degree from them, centres at 90, -90, 45 and 0 degrees on
-// GRS 80: forward within 0.016 mm (PROJ's own rounding there), inverse and round trip
-// within 0.02 mm, which 0.01 degrees from the opposite pole of a polar centre is one unit
-// in the last place of the coordinates (the rim of the disk, where 1 nm of easting is 0.01
-// mm of the ground); a pole is the centre's image exactly. Closer than about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,
+// GRS 80: forward within 0.016 mm (PROJ's own rounding there), inverse within 0.02 mm and
+// round trip within 0.03 mm, which 0.01 degrees from the opposite pole of a polar centre is
+// one to two units in the last place of the coordinates (the rim of the disk, where 1 nm of
+// easting is 0.01 mm of the ground); a pole is the centre's image exactly. Closer than about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,
 // from the pole out to 0.001 degrees, both ways stay within 0.1 um of the pole's radius
 // of curvature times the distance.
 #pragma once

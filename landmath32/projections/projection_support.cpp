@@ -40,7 +40,42 @@ bool refuseIteration(const char* routine)
     return false;
 }
 
-AuthalicSeries authalicSeries(const Ellipsoid& ell) { return latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n); }
+AuthalicSeries authalicSeries(const Ellipsoid& ell)
+{
+    const SineSeries series = latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n);
+    const double* c = series.c;   // of sin 2beta ... sin 12beta
+    AuthalicSeries s;
+    s.d[0] = c[0] - c[2] + c[4];
+    s.d[1] = 2 * c[1] - 4 * c[3] + 6 * c[5];
+    s.d[2] = 4 * c[2] - 12 * c[4];
+    s.d[3] = 8 * c[3] - 32 * c[5];
+    s.d[4] = 16 * c[4];
+    s.d[5] = 32 * c[5];
+    return s;
+}
+
+AuthalicPowers authalicPowers(const Ellipsoid& ell, double scale)
+{
+    AuthalicPowers p;
+    p.valid = ell.e2 <= 1.0 / 64;
+    if (!p.valid)
+        return p;
+    // a_k e^2k (1 - e^2) scale, and the tails of their sum from the highest term down.
+    double term[11];
+    double power = (1 - ell.e2) * scale;
+    for (int k = 0; k <= 10; ++k) {
+        term[k] = power * (2.0 * k + 2) / (2.0 * k + 1);
+        p.q[k] = term[k];
+        power *= ell.e2;
+    }
+    double tail = 0;
+    for (int j = 9; j >= 0; --j) {
+        tail += term[j + 1];
+        p.rest[j] = tail;
+    }
+    p.pole = tail + term[0];
+    return p;
+}
 
 ConformalSeries conformalSeries(const Ellipsoid& ell)
 {

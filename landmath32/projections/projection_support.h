@@ -173,13 +173,89 @@ inline double authalicQFromPole(const Ellipsoid& ell, double phi)
     return rest * (1 + ell.e2 * s) / (1 - ell.e2 * s * s) + (1 - ell.e2) * artanhOverE(ell.e, rest / (1 - ell.e2 * s));
 }
 
+// sin d and cos d of the equal-area projections' angles: up to |d| = 1 by their series through
+// d^21 and d^22 in pairwise sums (the left-out terms lie below 4e-23), a third of the library
+// sincos's instructions and shorter in latency; beyond, the library.
+inline void sinCos(double d, double& s, double& c)
+{
+    if (!(std::fabs(d) <= 1)) {
+        s = std::sin(d);
+        c = std::cos(d);
+        return;
+    }
+    const double z = d * d, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double S = ((1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040))) +
+                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800 - z * (1.0 / 1307674368000))) +
+                     z8 * ((1.0 / 355687428096000 - z * (1.0 / 121645100408832000)) + z2 * (1.0 / 51090942171709440000.0));
+    const double C = ((1 - z * 0.5) + z2 * (1.0 / 24 - z * (1.0 / 720))) +
+                     z4 * ((1.0 / 40320 - z * (1.0 / 3628800)) + z2 * (1.0 / 479001600 - z * (1.0 / 87178291200))) +
+                     z8 * ((1.0 / 20922789888000 - z * (1.0 / 6402373705728000)) +
+                           z2 * (1.0 / 2432902008176640000.0 - z * (1.0 / 1124000727777607680000.0)));
+    s = d * S;
+    c = C;
+}
+
+// sin phi and cos phi of a latitude [deg] by that series: within 45 degrees of the equator
+// of phi itself, beyond of the colatitude 90 - |lat| (exact there), so that cos phi keeps its
+// digits up to the poles and is 0 at a pole itself. The two are chosen by products with 0
+// and 1, not by a branch that points on both sides of 45 degrees would miss.
+inline void sinCosOfLatitude(double latDeg, double& s, double& c)
+{
+    const double far = static_cast<double>(std::fabs(latDeg) > 45), near = 1 - far;
+    const double angle = near * latDeg + far * (90 - std::fabs(latDeg));
+    double sa = 0, ca = 0;
+    sinCos(angle * kRadPerDeg, sa, ca);
+    s = near * sa + far * (std::copysign(1.0, latDeg) * ca);   // ca < 0 beyond the poles
+    c = near * ca + far * sa;
+}
+
+// q and qP - q as power series in w = sin^2 phi, without a division on the chain of q. With
+// z = e^2 w, q / (1 - e^2) = s / (1 - z) + artanh(e s) / e = s sum_k a_k z^k, a_k = (2k + 2) /
+// (2k + 1), s = sin phi; and from 1 - s^(2k+1) = (1 - s) + s cos^2 phi (1 + w + ... + w^(k-1)),
+// qP - q(|phi|) = (1 - e^2) cos^2 phi (P(e^2) / (1 + |s|) + |s| sum_j w^j sum_{k>j} a_k e^2k)
+// with 1 - |s| = cos^2 phi / (1 + |s|): every term positive, so the difference keeps its digits
+// at the poles as well. Carried to z^10 for e^2 <= 1/64 (flattenings up to 1/130; the next
+// term lies below 2e-20 of q); `valid` is false beyond, where the closed forms above hold.
+// The coefficients carry a factor `scale` of the caller's (1 / qP, -n).
+struct AuthalicPowers {
+    bool valid = false;
+    double q[11] = {};      // coefficient of w^k in scale q / s
+    double rest[10] = {};   // coefficient of w^j in the rest's sum
+    double pole = 0;        // scale qP
+};
+AuthalicPowers authalicPowers(const Ellipsoid& ell, double scale);
+// scale q(phi) from s = sin phi.
+inline double scaledAuthalicQ(const AuthalicPowers& p, double s)
+{
+    const double w = s * s, w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
+    const double* c = p.q;
+    return s * (((c[0] + w * c[1]) + w2 * (c[2] + w * c[3])) + w4 * ((c[4] + w * c[5]) + w2 * (c[6] + w * c[7])) +
+                w8 * ((c[8] + w * c[9]) + w2 * c[10]));
+}
+// scale (qP - q(|phi|)) from s = sin phi and c = cos phi.
+inline double scaledAuthalicRest(const AuthalicPowers& p, double s, double c)
+{
+    const double a = std::fabs(s);
+    const double w = s * s, w2 = w * w, w4 = w2 * w2, w8 = w4 * w4;
+    const double* r = p.rest;
+    const double sum = ((r[0] + w * r[1]) + w2 * (r[2] + w * r[3])) + w4 * ((r[4] + w * r[5]) + w2 * (r[6] + w * r[7])) +
+                       w8 * (r[8] + w * r[9]);
+    return c * c * (p.pole / (1 + a) + a * sum);
+}
+
 // Geodetic latitude of an authalic latitude beta: beta + sum_k c_k sin(2k beta), the series
-// in the third flattening to n^6 (latitude_series.h).
-using AuthalicSeries = SineSeries;
+// in the third flattening to n^6 (latitude_series.h), summed as sin 2beta times a polynomial
+// in cos 2beta (sin 2k beta = sin 2beta U_(k-1)(cos 2beta), U the Chebyshev polynomials of
+// the second kind): three levels of products instead of Clenshaw's six in a row.
+struct AuthalicSeries {
+    double d[6] = {};   // coefficient of cos^j 2beta
+};
 AuthalicSeries authalicSeries(const Ellipsoid& ell);
 inline double fromAuthalic(const AuthalicSeries& s, double beta, double sinBeta, double cosBeta)
 {
-    return beta + sineSum(s, 2 * sinBeta * cosBeta, (cosBeta - sinBeta) * (cosBeta + sinBeta));
+    const double X = (cosBeta - sinBeta) * (cosBeta + sinBeta), X2 = X * X;
+    const double* d = s.d;
+    return beta + (2 * sinBeta * cosBeta) * ((d[0] + X * d[1]) + X2 * ((d[2] + X * d[3]) + X2 * (d[4] + X * d[5])));
 }
 inline double fromAuthalic(const AuthalicSeries& s, double beta)
 {

@@ -209,6 +209,22 @@ TEST_F(ProjectionsAgainstProj, LambertAzimuthalAtThePoles)
     }
 }
 
+TEST_F(ProjectionsAgainstProj, LambertAzimuthalOnAStronglyFlattenedUserEllipsoid)
+{
+    // A user ellipsoid of flattening 1/43.3, beyond the reach of the authalic power series
+    // (flattenings up to 1/130): the closed forms of q answer there. The inverse's series
+    // in the third flattening to n^6 leaves 0.9 um at this flattening.
+    ASSERT_EQ(setuserellsource(1000, 6500000, 6350000), 1);
+    ASSERT_EQ(setuserelltarget(1000, 6500000, 6350000), 1);
+    ASSERT_EQ(setuserrefsys(1, 0, 0, 0, 0, 0, 0, 0), 1);   // reference 1000 on that ellipsoid
+    ASSERT_EQ(setusercoordsys1(10, 10, 52, 1000, 2000, 0, 0, 0, 0), 1);
+    const Agreement a = checkAgainstProj("LAEA, flattening 1/43", {1000, 1000},
+                                         "+proj=laea +lat_0=52 +lon_0=10 +x_0=1000 +y_0=2000 +a=6500000 +b=6350000",
+                                         lonLatGrid(-20, 40, -80, 80, 12), exact, 2e-6, 2e-6);
+    std::printf("  LAEA, flattening 1/43: forward %.3g mm, inverse %.3g mm, round trip %.3g mm\n", a.forward.metres * 1000,
+                a.inverse.metres * 1000, a.roundTrip.metres * 1000);
+}
+
 TEST_F(ProjectionsAgainstProj, HotineOverTheAzimuths)
 {
     // User system 1 as Hotine with the centre origin, the initial line at azimuths all
