@@ -59,11 +59,15 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, boo
     const double zp = Z * perP;
     const double c1 = e.e2a * perP;
     const double q = 1 - e.e2;
-    const double tanU = zp * e.aPerB;
-    const double cosU = 1 / std::sqrt(1 + tanU * tanU);
-    const double sinU = tanU * cosU;
+    // Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with
+    // numerator and denominator times (p / cos u)^3 = R^3, R^2 = p^2 + T^2: one root and one
+    // division, neither waiting on the quotient by p.
+    const double T = Z * e.aPerB;
+    const double p2 = p * p;
+    const double R = std::sqrt(p2 + T * T);
+    const double R3 = R * R * R;
     auto converged = [](double t1, double t0) { return std::fabs(t1 - t0) <= 1e-12 * (1 + t0 * t1); };
-    double t = (Z + e.ep2 * e.b * sinU * sinU * sinU) / (p - e.e2 * e.a * cosU * cosU * cosU);
+    double t = (Z * R3 + e.ep2 * e.b * T * T * T) / (p * (R3 - e.e2 * e.a * p2));
     int passes = 0;
     double previous = 0;
     if (threeD) {
@@ -73,7 +77,7 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, boo
                 return false;
             previous = t;
             w = std::sqrt(1 + q * t * t);
-            t = zp / (1 - c1 / w);
+            t = zp * w / (w - c1);   // zp / (1 - c1 / w), one division
         } while (!converged(t, previous));
         // The height of the last pass: p / cos(phi) - N at the latitude that pass began with.
         h = std::sqrt(1 + previous * previous) * (p - e.a / w);
