@@ -103,13 +103,15 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     double phi = 0;
     bool settled = false;
     if (std::fabs(sinB) < 1) {
-        const double C = (std::atanh(sinB) - c->K) * c->invAlpha;
-        // e^|C| = e^(-+K / alpha) ((1 +- sin b) / (1 -+ sin b))^(1 / 2 alpha): one pow beside
-        // the artanh instead of an exponential after it.
+        // e^|C| = e^(-+K / alpha) ((1 +- sin b) / (1 -+ sin b))^(1 / 2 alpha): one pow instead
+        // of an artanh and an exponential after it. C itself only where the first pass does
+        // not settle at once.
         const bool positive = sinB > c->tanhK;   // C > 0
         const double E = positive ? c->expMinusKa * std::pow((1 + sinB) / (1 - sinB), c->halfInvAlpha)
                                   : c->expKa * std::pow((1 - sinB) / (1 + sinB), c->halfInvAlpha);
-        settled = latitudeOfIsometric(c->series, c->e, C, hyperbolicOfExpm1(E - 1, positive ? 1 : -1), phi);
+        const Hyperbolic chi = hyperbolicOfExpm1(E - 1, positive ? 1 : -1);
+        settled = latitudeOfIsometricAtOnce(c->series, c->e, chi, phi) ||
+                  latitudeOfIsometric(c->series, c->e, (std::atanh(sinB) - c->K) * c->invAlpha, chi, phi);
     } else {
         const double C = (std::log(std::tan(kQuarterPi + std::asin(sinB) / 2)) - c->K) * c->invAlpha;
         settled = latitudeOfIsometric(c->series, c->e, C, phi);

@@ -198,6 +198,33 @@ inline double fromConformal(const ConformalSeries& s, double chi)
     return fromConformal(s, chi, std::sin(chi), std::cos(chi));
 }
 
+// The latitude of the isometric latitude psi when the first pass from the conformal
+// latitude's series settles at once away from the poles (the case below), with chi =
+// hyperbolic(psi): that pass by the addition theorem, tanh(psi + d) = (tanh psi + tanh d) /
+// (1 + tanh psi tanh d) and cosh(psi + d) = cosh psi cosh d (1 + tanh psi tanh d), for the
+// small d = e artanh(e sin phi) by its series (through d^7, |d| <= 0.01: the next term lies
+// below 3e-18 d): no exponential. False leaves phi to the passes below.
+inline bool latitudeOfIsometricAtOnce(const ConformalSeries& series, double e, const Hyperbolic& chi, double& phi)
+{
+    const double sinChi = chi.tanh, cosChi = chi.sech;
+    const double delta = sineSum(series, 2 * sinChi * cosChi, (cosChi - sinChi) * (cosChi + sinChi));
+    if (!(std::fabs(delta) < 0.02))
+        return false;
+    double sinPhi = 0, cosPhi = 0;
+    addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
+    const double d = e * artanh(e * sinPhi);
+    if (!(std::fabs(sinPhi) < 0.9 && std::fabs(d) <= 0.01))
+        return false;
+    const double z = d * d;
+    const double tanhD = d * ((1 - z * (1.0 / 3)) + z * z * (2.0 / 15 - z * (17.0 / 315)));
+    const double den = 1 + sinChi * tanhD;
+    const double step = ((sinChi + tanhD) / den - sinPhi) * (chi.cosh * (1 + z * 0.5) * den);
+    if (!(std::fabs(step) <= 1e-13))
+        return false;
+    phi = std::atan(chi.sinh) + delta + step;
+    return true;
+}
+
 // The geodetic latitude [rad] of the isometric latitude psi: the passes phi = gd(psi + e
 // artanh(e sin phi)), gd(w) = 2 atan(exp w) - pi/2 = atan(sinh w), from the conformal
 // latitude's series (within 2e-15 rad of the root: one pass), until a pass moves phi by
@@ -212,6 +239,8 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     }
     if (!(psi == psi))
         return false;
+    if (latitudeOfIsometricAtOnce(series, e, chi, phi))
+        return true;
     const double sinChi = chi.tanh, cosChi = chi.sech;
     // phi - chi is the series' sum itself: the arc tangent of chi stays off the passes' chain.
     const double chiAngle = std::atan(chi.sinh);
