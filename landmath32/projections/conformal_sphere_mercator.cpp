@@ -79,7 +79,8 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
     sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
     const double lP = std::atan(std::sin(l) / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
-    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * std::atanh(sinBP), geo.h);
+    // artanh by its series within 800 km of the turned equator, the library's beyond.
+    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * artanh(sinBP), geo.h);
 }
 
 bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
