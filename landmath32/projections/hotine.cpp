@@ -77,15 +77,21 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
         return false;
     const double phi = geo.y * kRadPerDeg;
     const double Q = c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));   // H / t^B
-    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    // S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q: U = (S sin gamma0 - V cos gamma0) / T
+    // and the arc tangent's quotient each by one division, none in a row.
+    const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
-    const double V = std::sin(Bdl);
-    const double U = (S * c->sinG0 - V * c->cosG0) / T;
+    double V = 0, versine = 0;
+    sinVersine(Bdl, V, versine);
+    const double cosBdl = 1 - versine;
+    const double U = (twoQS * c->sinG0 - twoQ * V * c->cosG0) / twoQT;
     const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
     // cos(B (lambda - lambda0)) changes its sign, and a plain arc tangent of the quotient
-    // would jump by pi there.
-    double u = c->AoverB * std::atan2(S * c->cosG0 + V * c->sinG0, std::cos(Bdl));
+    // would jump by pi there. On the near side the arc tangent of the quotient is that
+    // angle, and shorter than atan2.
+    const double ahead = twoQS * c->cosG0 + twoQ * V * c->sinG0, across = twoQ * cosBdl;
+    double u = c->AoverB * (cosBdl > 0 ? std::atan(ahead / across) : std::atan2(ahead, across));
     if (side.mode != 2)
         u -= c->uc;
     return deliver(out, v * c->cosGc + u * c->sinGc + c->FE, u * c->cosGc - v * c->sinGc + c->FN, geo.h);
