@@ -71,7 +71,7 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     // e^|w| and sigma its sign sigma (E^2 - 1) / D and 2E / D, D = E^2 + 1. D cancels
     // against B's: one division after the exponential instead of two in a row.
     const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
-    const double m = std::expm1(std::fabs(w)), twoE = 2 * (m + 1);
+    const double m = expm1OfAbs(w), twoE = 2 * (m + 1);
     const double sinChiD = std::copysign(m * (m + 2), w), D = m * (m + 2) + 2;   // tanh w, times D
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
     const double cosL = std::cos(L);

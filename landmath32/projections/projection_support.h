@@ -75,7 +75,14 @@ inline Hyperbolic hyperbolicOfExpm1(double m, double sign)
     const double sinhAbs = mm2 / (2 * E);
     return {std::copysign(sinhAbs, sign), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), sign), 2 * E / (mm2 + 2)};
 }
-inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(std::expm1(std::fabs(u)), u); }
+// e^|u| - 1: from expm1 near 0, where the difference would lose u's digits; from exp (of a
+// shorter latency) from |u| = 0.5 on, where e^|u| - 1 loses at most one bit.
+inline double expm1OfAbs(double u)
+{
+    const double a = std::fabs(u);
+    return a < 0.5 ? std::expm1(a) : std::exp(a) - 1;
+}
+inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(expm1OfAbs(u), u); }
 
 // sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
 // 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
