@@ -75,10 +75,12 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     const Hyperbolic hb = hyperbolic(S);
     const double sinB = hb.tanh, cosB = hb.sech;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
-    const double cosL = std::cos(l);
+    double sinL = 0, versineL = 0;
+    sinVersine(l, sinL, versineL);   // by their series within 0.25 rad of the central meridian
+    const double cosL = 1 - versineL;
     double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
     sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
-    const double lP = std::atan(std::sin(l) / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
+    const double lP = std::atan(sinL / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
     // artanh by its series within 800 km of the turned equator, the library's beyond.
     return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * artanh(sinBP), geo.h);
 }

@@ -74,10 +74,12 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     const double m = expm1OfAbs(w), twoE = 2 * (m + 1);
     const double sinChiD = std::copysign(m * (m + 2), w), D = m * (m + 2) + 2;   // tanh w, times D
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
-    const double cosL = std::cos(L);
+    double sinL = 0, versineL = 0;
+    sinVersine(L, sinL, versineL);   // by their series within 0.25 rad of the central meridian
+    const double cosL = 1 - versineL;
     const double BD = D + sinChiD * c->sinChi0 + twoE * c->cosChi0 * cosL;   // B times D
     const double scale = c->twoRk0 / BD;
-    return deliver(out, c->FE + scale * twoE * std::sin(L),
+    return deliver(out, c->FE + scale * twoE * sinL,
                    c->FN + scale * (sinChiD * c->cosChi0 - twoE * c->sinChi0 * cosL), geo.h);
 }
 
