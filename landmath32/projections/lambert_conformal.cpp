@@ -69,7 +69,11 @@ bool forward(const Constants& c, const Point& geo, Point& out)
     const double phi = geo.y * kRadPerDeg;
     const double r = c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));   // aF t^n
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
-    return deliver(out, c.FE + r * std::sin(theta), c.FN + c.r0 - r * std::cos(theta), geo.h);
+    // sin theta and the versine 1 - cos theta by their series within 0.25 rad of the central
+    // meridian: r0 - r cos theta = (r0 - r) + r (1 - cos theta).
+    double sinTheta = 0, versine = 0;
+    sinVersine(theta, sinTheta, versine);
+    return deliver(out, c.FE + r * sinTheta, c.FN + ((c.r0 - r) + r * versine), geo.h);
 }
 
 bool inverse(const Constants& c, const Point& in, Point& geo, const char* routine)
