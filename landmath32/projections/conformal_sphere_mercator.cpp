@@ -11,9 +11,7 @@ struct Constants {
     double alpha = 0, invAlpha = 0;
     double sinB0 = 0, cosB0 = 0;
     double K = 0;
-    double tanhK = 0;                         // sin b where the isometric latitude C is 0
-    double expKa = 0, expMinusKa = 0;         // e^(K / alpha), e^(-K / alpha)
-    double halfInvAlpha = 0;
+    double artanhB0 = 0;                      // artanh(sin b0) - K
     double Rk0 = 0, invRk0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -38,10 +36,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.cosB0 = std::cos(b0);
     c.K = std::log(std::tan(kQuarterPi + b0 / 2)) - c.alpha * std::log(std::tan(kQuarterPi + phi0 / 2)) +
           c.alpha * e / 2 * std::log((1 + e * s) / (1 - e * s));
-    c.tanhK = std::tanh(c.K);
-    c.expKa = std::exp(c.K * c.invAlpha);
-    c.expMinusKa = std::exp(-c.K * c.invAlpha);
-    c.halfInvAlpha = c.invAlpha / 2;
+    c.artanhB0 = std::atanh(c.sinB0) - c.K;
     c.Rk0 = R * p[6];
     c.invRk0 = 1 / c.Rk0;
     c.lambda0 = p[0] * kRadPerDeg;
@@ -106,15 +101,11 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     double phi = 0;
     bool settled = false;
     if (std::fabs(sinB) < 1) {
-        // e^|C| = e^(-+K / alpha) ((1 +- sin b) / (1 -+ sin b))^(1 / 2 alpha): one pow instead
-        // of an artanh and an exponential after it. C itself only where the first pass does
-        // not settle at once.
-        const bool positive = sinB > c->tanhK;   // C > 0
-        const double E = positive ? c->expMinusKa * std::pow((1 + sinB) / (1 - sinB), c->halfInvAlpha)
-                                  : c->expKa * std::pow((1 - sinB) / (1 + sinB), c->halfInvAlpha);
-        const Hyperbolic chi = hyperbolicOfExpm1(E - 1, positive ? 1 : -1);
-        settled = latitudeOfIsometricAtOnce(c->series, c->e, chi, phi) ||
-                  latitudeOfIsometric(c->series, c->e, (std::atanh(sinB) - c->K) * c->invAlpha, chi, phi);
+        // artanh(sin b) = artanh(sin b0) + artanh((sin b - sin b0) / (1 - sin b sin b0)), the
+        // second by its series within some 800 km of the origin: one division instead of
+        // the library's artanh.
+        const double C = (c->artanhB0 + artanh((sinB - c->sinB0) / (1 - sinB * c->sinB0))) * c->invAlpha;
+        settled = latitudeOfIsometric(c->series, c->e, C, phi);
     } else {
         const double C = (std::log(std::tan(kQuarterPi + std::asin(sinB) / 2)) - c->K) * c->invAlpha;
         settled = latitudeOfIsometric(c->series, c->e, C, phi);
