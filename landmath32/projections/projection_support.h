@@ -75,11 +75,21 @@ inline Hyperbolic hyperbolicOfExpm1(double m, double sign)
     const double sinhAbs = mm2 / (2 * E);
     return {std::copysign(sinhAbs, sign), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), sign), 2 * E / (mm2 + 2)};
 }
-// e^|u| - 1: from expm1 near 0, where the difference would lose u's digits; from exp (of a
-// shorter latency) from |u| = 0.5 on, where e^|u| - 1 loses at most one bit.
+// e^|u| - 1 without the difference's loss of u's digits near 0: up to |u| = 0.25 by its
+// series through u^13 (the left-out terms lie below 2e-19 of the value), |u| + u^2 (...) with
+// the parenthesis in pairwise sums: within 0.75 ulp, and shorter than the library's expm1,
+// which takes over up to 0.5; from there on from exp (of a shorter latency), where e^|u| - 1
+// loses at most one bit.
 inline double expm1OfAbs(double u)
 {
     const double a = std::fabs(u);
+    if (a <= 0.25) {
+        const double a2 = a * a, a4 = a2 * a2, a8 = a4 * a4;
+        const double q0 = (1.0 / 2 + a * (1.0 / 6)) + a2 * (1.0 / 24 + a * (1.0 / 120));
+        const double q4 = (1.0 / 720 + a * (1.0 / 5040)) + a2 * (1.0 / 40320 + a * (1.0 / 362880));
+        const double q8 = (1.0 / 3628800 + a * (1.0 / 39916800)) + a2 * (1.0 / 479001600 + a * (1.0 / 6227020800));
+        return a + a2 * ((q0 + a4 * q4) + a8 * q8);
+    }
     return a < 0.5 ? std::expm1(a) : std::exp(a) - 1;
 }
 inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(expm1OfAbs(u), u); }
