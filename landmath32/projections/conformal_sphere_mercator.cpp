@@ -91,10 +91,12 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double lP = (in.x - c->FE) * c->invRk0;
     const Hyperbolic u = hyperbolic((in.y - c->FN) * c->invRk0);
     const double sinBP = u.tanh, cosBP = u.sech;
-    const double cosLP = std::cos(lP);
+    double sinLP = 0, versineLP = 0;
+    sinVersine(lP, sinLP, versineLP);   // by their series within 1600 km of the origin's meridian
+    const double cosLP = 1 - versineLP;
     double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
     sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);
-    const double l = std::atan(std::sin(lP) / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
+    const double l = std::atan(sinLP / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     // From the conformal latitude's series rather than from b: two passes instead of six.
