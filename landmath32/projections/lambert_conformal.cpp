@@ -15,10 +15,12 @@ struct Constants {
     double lambda0 = 0;   // [rad]
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;   // at the origin's latitude
+    double aFNear = 0;    // aF t(phi1)^n there
 };
 
-bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigin, double k0, double lambda0,
-            double FE, double FN, Constants& c)
+bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOrigin, double tOrigin, double k0,
+            double lambda0, double FE, double FN, Constants& c)
 {
     if (!(std::fabs(n) > 1e-12) || !std::isfinite(F))
         return refuseParameters(system);
@@ -32,6 +34,8 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigi
     c.FE = FE;
     c.FN = FN;
     c.series = conformalSeries(ell);
+    c.near = conformalNear(ell.e, phiOrigin);
+    c.aFNear = c.aF * std::exp(n * c.near.logT);
     return true;
 }
 
@@ -45,7 +49,7 @@ bool computeOne(Code system, Code reference, Constants& c)
     const double n = std::sin(phi0);
     const double t0 = conformalT(ell.e, phi0);
     const double F = parallelRadiusFactor(ell.e2, phi0) / (n * std::pow(t0, n));
-    return finish(system, ell, n, F, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
+    return finish(system, ell, n, F, phi0, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
 }
 
 bool computeTwo(Code system, Code reference, Constants& c)
@@ -61,13 +65,17 @@ bool computeTwo(Code system, Code reference, Constants& c)
                                   : (std::log(m1) - std::log(parallelRadiusFactor(ell.e2, phi2))) /
                                         (std::log(t1) - std::log(conformalT(ell.e, phi2)));
     const double F = m1 / (n * std::pow(t1, n));
-    return finish(system, ell, n, F, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
+    return finish(system, ell, n, F, phiF, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
 }
 
 bool forward(const Constants& c, const Point& geo, Point& out)
 {
     const double phi = geo.y * kRadPerDeg;
-    const double r = c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));   // aF t^n
+    // aF t^n; near the origin's latitude by the series, without sincos, log and exp.
+    double d = 0;
+    const double r = logConformalTNear(c.near, c.e, phi, d) && std::fabs(c.n * d) <= 0.25
+                         ? c.aFNear * expNearZero(c.n * d)
+                         : c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
     // sin theta and the versine 1 - cos theta by their series within 0.25 rad of the central
     // meridian: r0 - r cos theta = (r0 - r) + r (1 - cos theta).
