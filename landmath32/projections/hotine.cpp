@@ -17,6 +17,8 @@ struct Constants {
     double uc = 0;                      // type 6: u of the projection centre
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;                 // at the centre's latitude
+    double HNear = 0;                   // H / t(phic)^B
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -57,6 +59,8 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[4];
     c.FN = p[5];
     c.series = conformalSeries(ell);
+    c.near = conformalNear(ell.e, phiC);
+    c.HNear = c.H * std::exp(-c.B * c.near.logT);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
     return true;
@@ -76,7 +80,11 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    const double Q = c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));   // H / t^B
+    // H / t^B; near the centre's latitude by the series, without sincos, log and exp.
+    double d = 0;
+    const double Q = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->B * d) <= 0.25
+                         ? c->HNear * expNearZero(-c->B * d)
+                         : c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
     // S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q: U = (S sin gamma0 - V cos gamma0) / T
     // and the arc tangent's quotient each by one division, none in a row.
     const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
