@@ -19,6 +19,7 @@ struct Constants {
     ConformalSeries series;
     ConformalNear near;                 // at the centre's latitude
     double HNear = 0;                   // H / t(phic)^B
+    double Bc = 0, sinBc = 0, cosBc = 0;   // B (lambdac - lambda0)
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -61,6 +62,9 @@ bool compute(Code system, Code reference, Constants& c)
     c.series = conformalSeries(ell);
     c.near = conformalNear(ell.e, phiC);
     c.HNear = c.H * std::exp(-c.B * c.near.logT);
+    c.Bc = c.B * (lambdaC - c.lambda0);
+    c.sinBc = std::sin(c.Bc);
+    c.cosBc = std::cos(c.Bc);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
     return true;
@@ -88,10 +92,25 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     // S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q: U = (S sin gamma0 - V cos gamma0) / T
     // and the arc tangent's quotient each by one division, none in a row.
     const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
+    // sin and cos of B (lambda - lambda0) by the series of sin and the versine near the
+    // natural origin's meridian; beyond, of Bc + dBc, Bc at the centre's meridian, by the
+    // addition theorem with those series of dBc where they hold.
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
-    double V = 0, versine = 0;
-    sinVersine(Bdl, V, versine);
-    const double cosBdl = 1 - versine;
+    const double dBc = Bdl - c->Bc;
+    double V = 0, cosBdl = 0;
+    if (std::fabs(Bdl) <= 0.25) {
+        double versine = 0;
+        sinVersine(Bdl, V, versine);
+        cosBdl = 1 - versine;
+    } else if (std::fabs(dBc) <= 0.25) {
+        double sinD = 0, versineD = 0;
+        sinVersine(dBc, sinD, versineD);
+        V = c->sinBc + (c->cosBc * sinD - c->sinBc * versineD);
+        cosBdl = c->cosBc - (c->sinBc * sinD + c->cosBc * versineD);
+    } else {
+        V = std::sin(Bdl);
+        cosBdl = std::cos(Bdl);
+    }
     const double U = (twoQS * c->sinG0 - twoQ * V * c->cosG0) / twoQT;
     const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
