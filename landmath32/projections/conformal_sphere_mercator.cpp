@@ -16,6 +16,8 @@ struct Constants {
     double lambda0 = 0;
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;   // at the origin's latitude
+    double expS0 = 0;     // e^S there
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -43,6 +45,8 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[4];
     c.FN = p[5];
     c.series = conformalSeries(ell);
+    c.near = conformalNear(e, phi0);
+    c.expS0 = std::exp(-c.alpha * c.near.logT + c.K);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
     return true;
@@ -63,11 +67,15 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
         return false;
     // S = alpha psi + K with psi = -ln t(phi) the isometric latitude; b = gd(S), whose sine,
     // cosine and tangent are tanh, 1 / cosh and sinh of S; ln((1 + sin b') / (1 - sin b')) / 2
-    // = artanh(sin b'). One log, two artanh, one expm1 and two sincos instead of fourteen
+    // = artanh(sin b'). Near the origin one arc tangent and series instead of fourteen
     // library calls.
+    // Near the origin's latitude e^S = e^S0 e^(-alpha (ln t - ln t0)) by the series, without
+    // sincos, log and the exponential.
     const double phi = geo.y * kRadPerDeg;
-    const double S = -c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K;
-    const Hyperbolic hb = hyperbolic(S);
+    double d = 0;
+    const Hyperbolic hb = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->alpha * d) <= 0.25
+                              ? hyperbolicOfExp(c->expS0 * expNearZero(-c->alpha * d))
+                              : hyperbolic(-c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K);
     const double sinB = hb.tanh, cosB = hb.sech;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
     double sinL = 0, versineL = 0;
