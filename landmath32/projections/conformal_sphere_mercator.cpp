@@ -12,6 +12,7 @@ struct Constants {
     double sinB0 = 0, cosB0 = 0;
     double K = 0;
     double artanhB0 = 0;                      // artanh(sin b0) - K
+    double expC0 = 0;                         // e^C at b0
     double Rk0 = 0, invRk0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -39,6 +40,7 @@ bool compute(Code system, Code reference, Constants& c)
     c.K = std::log(std::tan(kQuarterPi + b0 / 2)) - c.alpha * std::log(std::tan(kQuarterPi + phi0 / 2)) +
           c.alpha * e / 2 * std::log((1 + e * s) / (1 - e * s));
     c.artanhB0 = std::atanh(c.sinB0) - c.K;
+    c.expC0 = std::exp(c.artanhB0 * c.invAlpha);
     c.Rk0 = R * p[6];
     c.invRk0 = 1 / c.Rk0;
     c.lambda0 = p[0] * kRadPerDeg;
@@ -114,8 +116,13 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
         // artanh(sin b) = artanh(sin b0) + artanh((sin b - sin b0) / (1 - sin b sin b0)), the
         // second by its series within some 800 km of the origin: one division instead of
         // the library's artanh.
-        const double C = (c->artanhB0 + artanh((sinB - c->sinB0) / (1 - sinB * c->sinB0))) * c->invAlpha;
-        settled = latitudeOfIsometric(c->series, c->e, C, phi);
+        // e^C = e^C0 e^(C - C0) with the second by its series where it holds (C - C0 is that
+        // artanh over alpha): no exponential.
+        const double dC = artanh((sinB - c->sinB0) / (1 - sinB * c->sinB0)) * c->invAlpha;
+        const double C = c->artanhB0 * c->invAlpha + dC;
+        settled = latitudeOfIsometric(c->series, c->e, C,
+                                      std::fabs(dC) <= 0.25 ? hyperbolicOfExp(c->expC0 * expNearZero(dC)) : hyperbolic(C),
+                                      phi);
     } else {
         const double C = (std::log(std::tan(kQuarterPi + std::asin(sinB) / 2)) - c->K) * c->invAlpha;
         settled = latitudeOfIsometric(c->series, c->e, C, phi);
