@@ -17,6 +17,7 @@ struct Constants {
     ConformalSeries series;
     ConformalNear near;   // at the origin's latitude
     double aFNear = 0;    // aF t(phi1)^n there
+    double psi0 = 0, expPsi0 = 0;   // the isometric latitude -ln(r0 / aF) / n of the radius r0
 };
 
 bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOrigin, double tOrigin, double k0,
@@ -36,6 +37,8 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOri
     c.series = conformalSeries(ell);
     c.near = conformalNear(ell.e, phiOrigin);
     c.aFNear = c.aF * std::exp(n * c.near.logT);
+    c.psi0 = -std::log(c.r0 * c.invAF) * c.invN;
+    c.expPsi0 = std::exp(c.psi0);
     return true;
 }
 
@@ -97,9 +100,15 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     // aF)^(1/n), are phi' = gd(psi + e artanh(e sin phi)) of the isometric latitude psi = -ln
     // t: one log instead of the pow, and from the conformal latitude's series one pass of an
     // artanh and an expm1 instead of sin, pow and atan.
-    const double psi = -std::log(r * c.invAF) * c.invN;
+    // Near the radius r0, ln(r / r0) = 2 artanh((r - r0) / (r + r0)) by its series and e^psi
+    // from e^psi0 by the exponential's series: no log and no exponential.
     double phi = 0;
-    if (!latitudeOfIsometric(c.series, c.e, psi, phi))
+    const double q = (r - c.r0) / (r + c.r0);
+    const double dPsi = std::fabs(q) <= 0.125 ? -2 * artanh(q) * c.invN : 0;
+    const bool settled = std::fabs(q) <= 0.125 && std::fabs(dPsi) <= 0.25
+                             ? latitudeOfIsometric(c.series, c.e, c.psi0 + dPsi, hyperbolicOfExp(c.expPsi0 * expNearZero(dPsi)), phi)
+                             : latitudeOfIsometric(c.series, c.e, -std::log(r * c.invAF) * c.invN, phi);
+    if (!settled)
         return refuseIteration(routine);
     return deliver(geo, (theta * c.invN + c.lambda0) * kRho, phi * kRho, in.h);
 }
