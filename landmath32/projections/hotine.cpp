@@ -20,6 +20,8 @@ struct Constants {
     ConformalNear near;                 // at the centre's latitude
     double HNear = 0;                   // H / t(phic)^B
     double Bc = 0, sinBc = 0, cosBc = 0;   // B (lambdac - lambda0)
+    double Buc = 0, sinBuc = 0, cosBuc = 0;   // B uc / A
+    double HPow = 0;                    // H^(-1/B)
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -65,6 +67,10 @@ bool compute(Code system, Code reference, Constants& c)
     c.Bc = c.B * (lambdaC - c.lambda0);
     c.sinBc = std::sin(c.Bc);
     c.cosBc = std::cos(c.Bc);
+    c.Buc = c.BoverA * c.uc;
+    c.sinBuc = std::sin(c.Buc);
+    c.cosBuc = std::cos(c.Buc);
+    c.HPow = std::pow(c.H, -c.invB);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
     return true;
@@ -135,15 +141,44 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
     double u = dE * c->sinGc + dN * c->cosGc;
     if (side.mode != 2)
         u += c->uc;
-    const double Q = std::exp(-c->BoverA * v);
-    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    // Q by the exponential's series within 1600 km of the initial line; S and T times 2Q.
+    const double Q = expNearZero(-c->BoverA * v);
+    const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
+    // sin and cos of B u / A as in the forward: by the series near the natural origin, by the
+    // addition theorem from the centre's beyond.
     const double Bu = c->BoverA * u;
-    const double V = std::sin(Bu);
-    const double U = (V * c->cosG0 + S * c->sinG0) / T;
-    const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
-    const double chi = kHalfPi - 2 * std::atan(t);
-    const double phi = fromConformal(c->series, chi);
-    const double lambda = c->lambda0 - std::atan2(S * c->cosG0 - V * c->sinG0, std::cos(Bu)) * c->invB;
+    const double dBuc = Bu - c->Buc;
+    double V = 0, cosBu = 0;
+    if (std::fabs(Bu) <= 0.25) {
+        double versine = 0;
+        sinVersine(Bu, V, versine);
+        cosBu = 1 - versine;
+    } else if (std::fabs(dBuc) <= 0.25) {
+        double sinD = 0, versineD = 0;
+        sinVersine(dBuc, sinD, versineD);
+        V = c->sinBuc + (c->cosBuc * sinD - c->sinBuc * versineD);
+        cosBu = c->cosBuc - (c->sinBuc * sinD + c->cosBuc * versineD);
+    } else {
+        V = std::sin(Bu);
+        cosBu = std::cos(Bu);
+    }
+    const double U = (twoQ * V * c->cosG0 + twoQS * c->sinG0) / twoQT;
+    // t = (H sqrt((1 - U) / (1 + U)))^(1/B), so the isometric latitude -ln t is (artanh U -
+    // ln H) / B and e^-ln t = H^(-1/B) e^(artanh(U) / B): the conformal latitude's sine and
+    // cosine from it, without sqrt, pow, the arc tangent's double angle and sincos. At the
+    // poles (U = +-1, e^-ln t beyond squaring) the arc tangent of t.
+    const double P = c->HPow * expNearZero(artanh(U) * c->invB);
+    double phi = 0;
+    if (P > 1e-150 && P < 1e150) {
+        const Hyperbolic chi = hyperbolicOfExp(P);
+        phi = fromConformal(c->series, std::atan(chi.sinh), chi.tanh, chi.sech);
+    } else {
+        const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
+        phi = fromConformal(c->series, kHalfPi - 2 * std::atan(t));
+    }
+    const double ahead = twoQS * c->cosG0 - twoQ * V * c->sinG0, across = twoQ * cosBu;
+    const double lambda =
+        c->lambda0 - (cosBu > 0 ? std::atan(ahead / across) : std::atan2(ahead, across)) * c->invB;
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 
