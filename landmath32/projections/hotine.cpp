@@ -76,6 +76,40 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
+// S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q, and 2Q itself: U and the arc tangent's
+// quotient each take one division, none in a row. Where Q^2 would leave the range, S, T and
+// 1 themselves (the quotients are the same).
+struct ScaledST {
+    double q = 1, s = 0, t = 1;
+};
+ScaledST scaledST(double Q)
+{
+    if (!(Q > 1e-150 && Q < 1e150))
+        return {1, (Q - 1 / Q) / 2, (Q + 1 / Q) / 2};
+    return {2 * Q, Q * Q - 1, Q * Q + 1};
+}
+
+// sin x and cos x by the series of sin and the versine near 0; beyond, of x0 + (x - x0), x0
+// a reference angle with its sine and cosine, by the addition theorem with those series of
+// x - x0 where they hold; the library's beyond both.
+void sinCosNear(double x, double x0, double sin0, double cos0, double& s, double& c)
+{
+    const double d = x - x0;
+    if (std::fabs(x) <= 0.25) {
+        double versine = 0;
+        sinVersine(x, s, versine);
+        c = 1 - versine;
+    } else if (std::fabs(d) <= 0.25) {
+        double sinD = 0, versineD = 0;
+        sinVersine(d, sinD, versineD);
+        s = sin0 + (cos0 * sinD - sin0 * versineD);
+        c = cos0 - (sin0 * sinD + cos0 * versineD);
+    } else {
+        s = std::sin(x);
+        c = std::cos(x);
+    }
+}
+
 const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
 {
     return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
@@ -95,35 +129,19 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     const double Q = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->B * d) <= 0.25
                          ? c->HNear * expNearZero(-c->B * d)
                          : c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
-    // S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q: U = (S sin gamma0 - V cos gamma0) / T
-    // and the arc tangent's quotient each by one division, none in a row.
-    const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
-    // sin and cos of B (lambda - lambda0) by the series of sin and the versine near the
-    // natural origin's meridian; beyond, of Bc + dBc, Bc at the centre's meridian, by the
-    // addition theorem with those series of dBc where they hold.
+    const ScaledST st = scaledST(Q);
+    // sin and cos of B (lambda - lambda0), near the natural origin's or the centre's meridian
+    // by series.
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
-    const double dBc = Bdl - c->Bc;
     double V = 0, cosBdl = 0;
-    if (std::fabs(Bdl) <= 0.25) {
-        double versine = 0;
-        sinVersine(Bdl, V, versine);
-        cosBdl = 1 - versine;
-    } else if (std::fabs(dBc) <= 0.25) {
-        double sinD = 0, versineD = 0;
-        sinVersine(dBc, sinD, versineD);
-        V = c->sinBc + (c->cosBc * sinD - c->sinBc * versineD);
-        cosBdl = c->cosBc - (c->sinBc * sinD + c->cosBc * versineD);
-    } else {
-        V = std::sin(Bdl);
-        cosBdl = std::cos(Bdl);
-    }
-    const double U = (twoQS * c->sinG0 - twoQ * V * c->cosG0) / twoQT;
+    sinCosNear(Bdl, c->Bc, c->sinBc, c->cosBc, V, cosBdl);
+    const double U = (st.s * c->sinG0 - st.q * V * c->cosG0) / st.t;   // (S sin gamma0 - V cos gamma0) / T
     const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
     // cos(B (lambda - lambda0)) changes its sign, and a plain arc tangent of the quotient
     // would jump by pi there. On the near side the arc tangent of the quotient is that
     // angle, and shorter than atan2.
-    const double ahead = twoQS * c->cosG0 + twoQ * V * c->sinG0, across = twoQ * cosBdl;
+    const double ahead = st.s * c->cosG0 + st.q * V * c->sinG0, across = st.q * cosBdl;
     double u = c->AoverB * (cosBdl > 0 ? std::atan(ahead / across) : std::atan2(ahead, across));
     if (side.mode != 2)
         u -= c->uc;
@@ -141,28 +159,13 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
     double u = dE * c->sinGc + dN * c->cosGc;
     if (side.mode != 2)
         u += c->uc;
-    // Q by the exponential's series within 1600 km of the initial line; S and T times 2Q.
-    const double Q = expNearZero(-c->BoverA * v);
-    const double twoQ = 2 * Q, twoQS = Q * Q - 1, twoQT = Q * Q + 1;
-    // sin and cos of B u / A as in the forward: by the series near the natural origin, by the
-    // addition theorem from the centre's beyond.
+    // Q by the exponential's series within 1600 km of the initial line.
+    const ScaledST st = scaledST(expNearZero(-c->BoverA * v));
+    // sin and cos of B u / A, near the natural origin or the centre by series.
     const double Bu = c->BoverA * u;
-    const double dBuc = Bu - c->Buc;
     double V = 0, cosBu = 0;
-    if (std::fabs(Bu) <= 0.25) {
-        double versine = 0;
-        sinVersine(Bu, V, versine);
-        cosBu = 1 - versine;
-    } else if (std::fabs(dBuc) <= 0.25) {
-        double sinD = 0, versineD = 0;
-        sinVersine(dBuc, sinD, versineD);
-        V = c->sinBuc + (c->cosBuc * sinD - c->sinBuc * versineD);
-        cosBu = c->cosBuc - (c->sinBuc * sinD + c->cosBuc * versineD);
-    } else {
-        V = std::sin(Bu);
-        cosBu = std::cos(Bu);
-    }
-    const double U = (twoQ * V * c->cosG0 + twoQS * c->sinG0) / twoQT;
+    sinCosNear(Bu, c->Buc, c->sinBuc, c->cosBuc, V, cosBu);
+    const double U = (st.q * V * c->cosG0 + st.s * c->sinG0) / st.t;   // (V cos gamma0 + S sin gamma0) / T
     // t = (H sqrt((1 - U) / (1 + U)))^(1/B), so the isometric latitude -ln t is (artanh U -
     // ln H) / B and e^-ln t = H^(-1/B) e^(artanh(U) / B): the conformal latitude's sine and
     // cosine from it, without sqrt, pow, the arc tangent's double angle and sincos. At the
@@ -176,7 +179,7 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
         const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
         phi = fromConformal(c->series, kHalfPi - 2 * std::atan(t));
     }
-    const double ahead = twoQS * c->cosG0 - twoQ * V * c->sinG0, across = twoQ * cosBu;
+    const double ahead = st.s * c->cosG0 - st.q * V * c->sinG0, across = st.q * cosBu;
     const double lambda =
         c->lambda0 - (cosBu > 0 ? std::atan(ahead / across) : std::atan2(ahead, across)) * c->invB;
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
