@@ -11,13 +11,14 @@ struct Constants {
     double alpha = 0, invAlpha = 0;
     double sinB0 = 0, cosB0 = 0;
     double K = 0;
-    double tanhK = 0;                         // sin b where the isometric latitude C is 0
-    double expKa = 0, expMinusKa = 0;         // e^(K / alpha), e^(-K / alpha)
-    double halfInvAlpha = 0;
+    double artanhB0 = 0;                      // artanh(sin b0) - K
+    double expC0 = 0;                         // e^C at b0
     double Rk0 = 0, invRk0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;   // at the origin's latitude
+    double expS0 = 0;     // e^S there
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -38,16 +39,16 @@ bool compute(Code system, Code reference, Constants& c)
     c.cosB0 = std::cos(b0);
     c.K = std::log(std::tan(kQuarterPi + b0 / 2)) - c.alpha * std::log(std::tan(kQuarterPi + phi0 / 2)) +
           c.alpha * e / 2 * std::log((1 + e * s) / (1 - e * s));
-    c.tanhK = std::tanh(c.K);
-    c.expKa = std::exp(c.K * c.invAlpha);
-    c.expMinusKa = std::exp(-c.K * c.invAlpha);
-    c.halfInvAlpha = c.invAlpha / 2;
+    c.artanhB0 = std::atanh(c.sinB0) - c.K;
+    c.expC0 = std::exp(c.artanhB0 * c.invAlpha);
     c.Rk0 = R * p[6];
     c.invRk0 = 1 / c.Rk0;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[4];
     c.FN = p[5];
     c.series = conformalSeries(ell);
+    c.near = conformalNear(e, phi0);
+    c.expS0 = std::exp(-c.alpha * c.near.logT + c.K);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
     return true;
@@ -68,18 +69,25 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
         return false;
     // S = alpha psi + K with psi = -ln t(phi) the isometric latitude; b = gd(S), whose sine,
     // cosine and tangent are tanh, 1 / cosh and sinh of S; ln((1 + sin b') / (1 - sin b')) / 2
-    // = artanh(sin b'). One log, two artanh, one expm1 and two sincos instead of fourteen
+    // = artanh(sin b'). Near the origin one arc tangent and series instead of fourteen
     // library calls.
+    // Near the origin's latitude e^S = e^S0 e^(-alpha (ln t - ln t0)) by the series, without
+    // sincos, log and the exponential.
     const double phi = geo.y * kRadPerDeg;
-    const double S = -c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K;
-    const Hyperbolic hb = hyperbolic(S);
+    double d = 0;
+    const Hyperbolic hb = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->alpha * d) <= 0.25
+                              ? hyperbolicOfExp(c->expS0 * expNearZero(-c->alpha * d))
+                              : hyperbolic(-c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K);
     const double sinB = hb.tanh, cosB = hb.sech;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
-    const double cosL = std::cos(l);
+    double sinL = 0, versineL = 0;
+    sinVersine(l, sinL, versineL);   // by their series within 0.25 rad of the central meridian
+    const double cosL = 1 - versineL;
     double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
     sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
-    const double lP = std::atan(std::sin(l) / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
-    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * std::atanh(sinBP), geo.h);
+    const double lP = std::atan(sinL / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
+    // artanh by its series within 800 km of the turned equator, the library's beyond.
+    return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * artanh(sinBP), geo.h);
 }
 
 bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
@@ -93,23 +101,28 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double lP = (in.x - c->FE) * c->invRk0;
     const Hyperbolic u = hyperbolic((in.y - c->FN) * c->invRk0);
     const double sinBP = u.tanh, cosBP = u.sech;
-    const double cosLP = std::cos(lP);
+    double sinLP = 0, versineLP = 0;
+    sinVersine(lP, sinLP, versineLP);   // by their series within 1600 km of the origin's meridian
+    const double cosLP = 1 - versineLP;
     double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
     sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);
-    const double l = std::atan(std::sin(lP) / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
+    const double l = std::atan(sinLP / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     // From the conformal latitude's series rather than from b: two passes instead of six.
     double phi = 0;
     bool settled = false;
     if (std::fabs(sinB) < 1) {
-        const double C = (std::atanh(sinB) - c->K) * c->invAlpha;
-        // e^|C| = e^(-+K / alpha) ((1 +- sin b) / (1 -+ sin b))^(1 / 2 alpha): one pow beside
-        // the artanh instead of an exponential after it.
-        const bool positive = sinB > c->tanhK;   // C > 0
-        const double E = positive ? c->expMinusKa * std::pow((1 + sinB) / (1 - sinB), c->halfInvAlpha)
-                                  : c->expKa * std::pow((1 - sinB) / (1 + sinB), c->halfInvAlpha);
-        settled = latitudeOfIsometric(c->series, c->e, C, hyperbolicOfExpm1(E - 1, positive ? 1 : -1), phi);
+        // artanh(sin b) = artanh(sin b0) + artanh((sin b - sin b0) / (1 - sin b sin b0)), the
+        // second by its series within some 800 km of the origin: one division instead of
+        // the library's artanh.
+        // e^C = e^C0 e^(C - C0) with the second by its series where it holds (C - C0 is that
+        // artanh over alpha): no exponential.
+        const double dC = artanh((sinB - c->sinB0) / (1 - sinB * c->sinB0)) * c->invAlpha;
+        const double C = c->artanhB0 * c->invAlpha + dC;
+        settled = latitudeOfIsometric(c->series, c->e, C,
+                                      std::fabs(dC) <= 0.25 ? hyperbolicOfExp(c->expC0 * expNearZero(dC)) : hyperbolic(C),
+                                      phi);
     } else {
         const double C = (std::log(std::tan(kQuarterPi + std::asin(sinB) / 2)) - c->K) * c->invAlpha;
         settled = latitudeOfIsometric(c->series, c->e, C, phi);

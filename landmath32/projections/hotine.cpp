@@ -17,6 +17,11 @@ struct Constants {
     double uc = 0;                      // type 6: u of the projection centre
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;                 // at the centre's latitude
+    double HNear = 0;                   // H / t(phic)^B
+    double Bc = 0, sinBc = 0, cosBc = 0;   // B (lambdac - lambda0)
+    double Buc = 0, sinBuc = 0, cosBuc = 0;   // B uc / A
+    double HPow = 0;                    // H^(-1/B)
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -57,9 +62,52 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[4];
     c.FN = p[5];
     c.series = conformalSeries(ell);
+    c.near = conformalNear(ell.e, phiC);
+    c.HNear = c.H * std::exp(-c.B * c.near.logT);
+    c.Bc = c.B * (lambdaC - c.lambda0);
+    c.sinBc = std::sin(c.Bc);
+    c.cosBc = std::cos(c.Bc);
+    c.Buc = c.BoverA * c.uc;
+    c.sinBuc = std::sin(c.Buc);
+    c.cosBuc = std::cos(c.Buc);
+    c.HPow = std::pow(c.H, -c.invB);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
     return true;
+}
+
+// S = (Q - 1/Q) / 2 and T = (Q + 1/Q) / 2 times 2Q, and 2Q itself: U and the arc tangent's
+// quotient each take one division, none in a row. Where Q^2 would leave the range, S, T and
+// 1 themselves (the quotients are the same).
+struct ScaledST {
+    double q = 1, s = 0, t = 1;
+};
+ScaledST scaledST(double Q)
+{
+    if (!(Q > 1e-150 && Q < 1e150))
+        return {1, (Q - 1 / Q) / 2, (Q + 1 / Q) / 2};
+    return {2 * Q, Q * Q - 1, Q * Q + 1};
+}
+
+// sin x and cos x by the series of sin and the versine near 0; beyond, of x0 + (x - x0), x0
+// a reference angle with its sine and cosine, by the addition theorem with those series of
+// x - x0 where they hold; the library's beyond both.
+void sinCosNear(double x, double x0, double sin0, double cos0, double& s, double& c)
+{
+    const double d = x - x0;
+    if (std::fabs(x) <= 0.25) {
+        double versine = 0;
+        sinVersine(x, s, versine);
+        c = 1 - versine;
+    } else if (std::fabs(d) <= 0.25) {
+        double sinD = 0, versineD = 0;
+        sinVersine(d, sinD, versineD);
+        s = sin0 + (cos0 * sinD - sin0 * versineD);
+        c = cos0 - (sin0 * sinD + cos0 * versineD);
+    } else {
+        s = std::sin(x);
+        c = std::cos(x);
+    }
 }
 
 inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
@@ -76,16 +124,25 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    const double Q = c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));   // H / t^B
-    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    // H / t^B; near the centre's latitude by the series, without sincos, log and exp.
+    double d = 0;
+    const double Q = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->B * d) <= 0.25
+                         ? c->HNear * expNearZero(-c->B * d)
+                         : c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
+    const ScaledST st = scaledST(Q);
+    // sin and cos of B (lambda - lambda0), near the natural origin's or the centre's meridian
+    // by series.
     const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
-    const double V = std::sin(Bdl);
-    const double U = (S * c->sinG0 - V * c->cosG0) / T;
+    double V = 0, cosBdl = 0;
+    sinCosNear(Bdl, c->Bc, c->sinBc, c->cosBc, V, cosBdl);
+    const double U = (st.s * c->sinG0 - st.q * V * c->cosG0) / st.t;   // (S sin gamma0 - V cos gamma0) / T
     const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
     // cos(B (lambda - lambda0)) changes its sign, and a plain arc tangent of the quotient
-    // would jump by pi there.
-    double u = c->AoverB * std::atan2(S * c->cosG0 + V * c->sinG0, std::cos(Bdl));
+    // would jump by pi there. On the near side the arc tangent of the quotient is that
+    // angle, and shorter than atan2.
+    const double ahead = st.s * c->cosG0 + st.q * V * c->sinG0, across = st.q * cosBdl;
+    double u = c->AoverB * (cosBdl > 0 ? std::atan(ahead / across) : std::atan2(ahead, across));
     if (side.mode != 2)
         u -= c->uc;
     return deliver(out, v * c->cosGc + u * c->sinGc + c->FE, u * c->cosGc - v * c->sinGc + c->FN, geo.h);
@@ -102,15 +159,29 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
     double u = dE * c->sinGc + dN * c->cosGc;
     if (side.mode != 2)
         u += c->uc;
-    const double Q = std::exp(-c->BoverA * v);
-    const double S = (Q - 1 / Q) / 2, T = (Q + 1 / Q) / 2;
+    // Q by the exponential's series within 1600 km of the initial line.
+    const ScaledST st = scaledST(expNearZero(-c->BoverA * v));
+    // sin and cos of B u / A, near the natural origin or the centre by series.
     const double Bu = c->BoverA * u;
-    const double V = std::sin(Bu);
-    const double U = (V * c->cosG0 + S * c->sinG0) / T;
-    const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
-    const double chi = kHalfPi - 2 * std::atan(t);
-    const double phi = fromConformal(c->series, chi);
-    const double lambda = c->lambda0 - std::atan2(S * c->cosG0 - V * c->sinG0, std::cos(Bu)) * c->invB;
+    double V = 0, cosBu = 0;
+    sinCosNear(Bu, c->Buc, c->sinBuc, c->cosBuc, V, cosBu);
+    const double U = (st.q * V * c->cosG0 + st.s * c->sinG0) / st.t;   // (V cos gamma0 + S sin gamma0) / T
+    // t = (H sqrt((1 - U) / (1 + U)))^(1/B), so the isometric latitude -ln t is (artanh U -
+    // ln H) / B and e^-ln t = H^(-1/B) e^(artanh(U) / B): the conformal latitude's sine and
+    // cosine from it, without sqrt, pow, the arc tangent's double angle and sincos. At the
+    // poles (U = +-1, e^-ln t beyond squaring) the arc tangent of t.
+    const double P = c->HPow * expNearZero(artanh(U) * c->invB);
+    double phi = 0;
+    if (P > 1e-150 && P < 1e150) {
+        const Hyperbolic chi = hyperbolicOfExp(P);
+        phi = fromConformal(c->series, std::atan(chi.sinh), chi.tanh, chi.sech);
+    } else {
+        const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
+        phi = fromConformal(c->series, kHalfPi - 2 * std::atan(t));
+    }
+    const double ahead = st.s * c->cosG0 - st.q * V * c->sinG0, across = st.q * cosBu;
+    const double lambda =
+        c->lambda0 - (cosBu > 0 ? std::atan(ahead / across) : std::atan2(ahead, across)) * c->invB;
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 

@@ -15,10 +15,13 @@ struct Constants {
     double lambda0 = 0;   // [rad]
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;   // at the origin's latitude
+    double aFNear = 0;    // aF t(phi1)^n there
+    double psi0 = 0, expPsi0 = 0;   // the isometric latitude -ln(r0 / aF) / n of the radius r0
 };
 
-bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigin, double k0, double lambda0,
-            double FE, double FN, Constants& c)
+bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOrigin, double tOrigin, double k0,
+            double lambda0, double FE, double FN, Constants& c)
 {
     if (!(std::fabs(n) > 1e-12) || !std::isfinite(F))
         return refuseParameters(system);
@@ -32,6 +35,10 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double tOrigi
     c.FE = FE;
     c.FN = FN;
     c.series = conformalSeries(ell);
+    c.near = conformalNear(ell.e, phiOrigin);
+    c.aFNear = c.aF * std::exp(n * c.near.logT);
+    c.psi0 = -std::log(c.r0 * c.invAF) * c.invN;
+    c.expPsi0 = std::exp(c.psi0);
     return true;
 }
 
@@ -45,7 +52,7 @@ bool computeOne(Code system, Code reference, Constants& c)
     const double n = std::sin(phi0);
     const double t0 = conformalT(ell.e, phi0);
     const double F = parallelRadiusFactor(ell.e2, phi0) / (n * std::pow(t0, n));
-    return finish(system, ell, n, F, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
+    return finish(system, ell, n, F, phi0, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
 }
 
 bool computeTwo(Code system, Code reference, Constants& c)
@@ -61,15 +68,23 @@ bool computeTwo(Code system, Code reference, Constants& c)
                                   : (std::log(m1) - std::log(parallelRadiusFactor(ell.e2, phi2))) /
                                         (std::log(t1) - std::log(conformalT(ell.e, phi2)));
     const double F = m1 / (n * std::pow(t1, n));
-    return finish(system, ell, n, F, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
+    return finish(system, ell, n, F, phiF, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
 }
 
 bool forward(const Constants& c, const Point& geo, Point& out)
 {
     const double phi = geo.y * kRadPerDeg;
-    const double r = c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));   // aF t^n
+    // aF t^n; near the origin's latitude by the series, without sincos, log and exp.
+    double d = 0;
+    const double r = logConformalTNear(c.near, c.e, phi, d) && std::fabs(c.n * d) <= 0.25
+                         ? c.aFNear * expNearZero(c.n * d)
+                         : c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
-    return deliver(out, c.FE + r * std::sin(theta), c.FN + c.r0 - r * std::cos(theta), geo.h);
+    // sin theta and the versine 1 - cos theta by their series within 0.25 rad of the central
+    // meridian: r0 - r cos theta = (r0 - r) + r (1 - cos theta).
+    double sinTheta = 0, versine = 0;
+    sinVersine(theta, sinTheta, versine);
+    return deliver(out, c.FE + r * sinTheta, c.FN + ((c.r0 - r) + r * versine), geo.h);
 }
 
 bool inverse(const Constants& c, const Point& in, Point& geo, const char* routine)
@@ -85,9 +100,15 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     // aF)^(1/n), are phi' = gd(psi + e artanh(e sin phi)) of the isometric latitude psi = -ln
     // t: one log instead of the pow, and from the conformal latitude's series one pass of an
     // artanh and an expm1 instead of sin, pow and atan.
-    const double psi = -std::log(r * c.invAF) * c.invN;
+    // Near the radius r0, ln(r / r0) = 2 artanh((r - r0) / (r + r0)) by its series and e^psi
+    // from e^psi0 by the exponential's series: no log and no exponential.
     double phi = 0;
-    if (!latitudeOfIsometric(c.series, c.e, psi, phi))
+    const double q = (r - c.r0) / (r + c.r0);
+    const double dPsi = std::fabs(q) <= 0.125 ? -2 * artanh(q) * c.invN : 0;
+    const bool settled = std::fabs(q) <= 0.125 && std::fabs(dPsi) <= 0.25
+                             ? latitudeOfIsometric(c.series, c.e, c.psi0 + dPsi, hyperbolicOfExp(c.expPsi0 * expNearZero(dPsi)), phi)
+                             : latitudeOfIsometric(c.series, c.e, -std::log(r * c.invAF) * c.invN, phi);
+    if (!settled)
         return refuseIteration(routine);
     return deliver(geo, (theta * c.invN + c.lambda0) * kRho, phi * kRho, in.h);
 }

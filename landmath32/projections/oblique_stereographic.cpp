@@ -16,6 +16,8 @@ struct Constants {
     double lambda0 = 0, lambda0Deg = 0, phi0Deg = 0;
     double FE = 0, FN = 0;
     ConformalSeries series;
+    ConformalNear near;   // at the origin's latitude
+    double expW0 = 0;     // e^w there
 };
 
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
@@ -49,6 +51,8 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[2];
     c.FN = p[3];
     c.series = conformalSeries(ell);
+    c.near = conformalNear(e, phi0);
+    c.expW0 = std::exp(-c.nc * c.near.logT + c.lnK);
     return true;
 }
 
@@ -70,14 +74,28 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     // artanh); the conformal latitude's sine and cosine are tanh w and 1 / cosh w, with E =
     // e^|w| and sigma its sign sigma (E^2 - 1) / D and 2E / D, D = E^2 + 1. D cancels
     // against B's: one division after the exponential instead of two in a row.
-    const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
-    const double m = std::expm1(std::fabs(w)), twoE = 2 * (m + 1);
-    const double sinChiD = std::copysign(m * (m + 2), w), D = m * (m + 2) + 2;   // tanh w, times D
+    // Near the origin's latitude e^w = e^w0 e^(-nc (ln t - ln t0)) by the series, without
+    // sincos, log and exp; with P = e^w, sigma (E^2 - 1) = P^2 - 1 and 2E = 2P for either sign.
+    double d = 0, sinChiD = 0, D = 0, twoE = 0;
+    if (logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->nc * d) <= 0.25) {
+        const double P = c->expW0 * expNearZero(-c->nc * d), P2 = P * P;
+        sinChiD = P2 - 1;
+        D = P2 + 1;
+        twoE = 2 * P;
+    } else {
+        const double w = -c->nc * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->lnK;
+        const double m = expm1OfAbs(w);
+        twoE = 2 * (m + 1);
+        sinChiD = std::copysign(m * (m + 2), w);   // tanh w, times D
+        D = m * (m + 2) + 2;
+    }
     const double L = c->nc * longitudeDifference(geo.x, c->lambda0);
-    const double cosL = std::cos(L);
+    double sinL = 0, versineL = 0;
+    sinVersine(L, sinL, versineL);   // by their series within 0.25 rad of the central meridian
+    const double cosL = 1 - versineL;
     const double BD = D + sinChiD * c->sinChi0 + twoE * c->cosChi0 * cosL;   // B times D
     const double scale = c->twoRk0 / BD;
-    return deliver(out, c->FE + scale * twoE * std::sin(L),
+    return deliver(out, c->FE + scale * twoE * sinL,
                    c->FN + scale * (sinChiD * c->cosChi0 - twoE * c->sinChi0 * cosL), geo.h);
 }
 

@@ -75,7 +75,40 @@ inline Hyperbolic hyperbolicOfExpm1(double m, double sign)
     const double sinhAbs = mm2 / (2 * E);
     return {std::copysign(sinhAbs, sign), 1 + m * m / (2 * E), std::copysign(mm2 / (mm2 + 2), sign), 2 * E / (mm2 + 2)};
 }
-inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(std::expm1(std::fabs(u)), u); }
+// e^x - 1 for |x| <= 0.25 by its series through x^13 (the left-out terms lie below 2e-19 of
+// the value), x + x^2 (...) with the parenthesis in pairwise sums: within 0.75 ulp, and
+// shorter than the library's expm1.
+inline double expm1Series(double x)
+{
+    const double x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+    const double q0 = (1.0 / 2 + x * (1.0 / 6)) + x2 * (1.0 / 24 + x * (1.0 / 120));
+    const double q4 = (1.0 / 720 + x * (1.0 / 5040)) + x2 * (1.0 / 40320 + x * (1.0 / 362880));
+    const double q8 = (1.0 / 3628800 + x * (1.0 / 39916800)) + x2 * (1.0 / 479001600 + x * (1.0 / 6227020800));
+    return x + x2 * ((q0 + x4 * q4) + x8 * q8);
+}
+// e^x, by that series up to |x| = 0.25.
+inline double expNearZero(double x) { return std::fabs(x) <= 0.25 ? 1 + expm1Series(x) : std::exp(x); }
+
+// e^|u| - 1 without the difference's loss of u's digits near 0: by the series up to |u| =
+// 0.25, the library's expm1 up to 0.5; from there on from exp (of a shorter latency), where
+// e^|u| - 1 loses at most one bit.
+inline double expm1OfAbs(double u)
+{
+    const double a = std::fabs(u);
+    if (a <= 0.25)
+        return expm1Series(a);
+    return a < 0.5 ? std::expm1(a) : std::exp(a) - 1;
+}
+
+// sinh, cosh, tanh and 1 / cosh of u from P = e^u, good to a few units of 1e-16 absolute
+// (not relative near u = 0): (P^2 - 1) / 2P, (P^2 + 1) / 2P, (P^2 - 1) / (P^2 + 1), 2P /
+// (P^2 + 1).
+inline Hyperbolic hyperbolicOfExp(double P)
+{
+    const double P2 = P * P, minus = P2 - 1, plus = P2 + 1, twoP = 2 * P;
+    return {minus / twoP, plus / twoP, minus / plus, twoP / plus};
+}
+inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(expm1OfAbs(u), u); }
 
 // sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
 // 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
@@ -144,6 +177,41 @@ inline double logConformalT(double e, double sinPhi, double cosPhi)
 {
     const double half = sinPhi > -0.5 ? cosPhi / (1 + sinPhi) : (1 - sinPhi) / cosPhi;
     return std::log(half) + e * artanh(e * sinPhi);
+}
+
+// ln t(phi) - ln t(phi1) near a reference latitude phi1 of a system, without a logarithm:
+// ln t = e artanh(e sin phi) - artanh(sin phi), and artanh(sin phi) - artanh(sin phi1) =
+// artanh(x), x = (sin phi - sin phi1) / (1 - sin phi sin phi1), by its series while |x| <=
+// 0.2 (the next term lies below 2e-17 x; 0.2 of the sphere's isometric latitude, about 11
+// cos phi degrees); sin phi = sin phi1 + (cos phi1 sin d - sin phi1 (1 - cos d)), d = phi -
+// phi1, by the series of sinVersine, the difference without cancellation. Then t^k =
+// t(phi1)^k e^(k ...) by the exponential's series. False beyond that reach (the caller takes
+// logConformalT).
+struct ConformalNear {
+    double phi = 0, sinPhi = 0, cosPhi = 0;   // the reference latitude
+    double eArtanh = 0;                       // e artanh(e sin phi1)
+    double logT = 0;                          // ln t(phi1)
+};
+inline ConformalNear conformalNear(double e, double phi1)
+{
+    const double s = std::sin(phi1), c = std::cos(phi1);
+    return {phi1, s, c, e * artanh(e * s), logConformalT(e, s, c)};
+}
+inline bool logConformalTNear(const ConformalNear& r, double e, double phi, double& d)
+{
+    const double delta = phi - r.phi;
+    if (!(std::fabs(delta) <= 0.25))
+        return false;
+    double sinD = 0, versineD = 0;
+    sinVersine(delta, sinD, versineD);
+    const double ds = r.cosPhi * sinD - r.sinPhi * versineD;   // sin phi - sin phi1
+    const double s = r.sinPhi + ds;
+    const double x = ds / (1 - s * r.sinPhi);
+    if (!(std::fabs(x) <= 0.2))
+        return false;
+    const double z = x * x;
+    d = (e * artanh(e * s) - r.eArtanh) - (x + x * z * artanhTail(z));
+    return true;
 }
 
 // m(phi) = cos phi / sqrt(1 - e^2 sin^2 phi).
@@ -274,6 +342,33 @@ inline double fromConformal(const ConformalSeries& s, double chi)
     return fromConformal(s, chi, std::sin(chi), std::cos(chi));
 }
 
+// The latitude of the isometric latitude psi when the first pass from the conformal
+// latitude's series settles at once away from the poles (the case below), with chi =
+// hyperbolic(psi): that pass by the addition theorem, tanh(psi + d) = (tanh psi + tanh d) /
+// (1 + tanh psi tanh d) and cosh(psi + d) = cosh psi cosh d (1 + tanh psi tanh d), for the
+// small d = e artanh(e sin phi) by its series (through d^7, |d| <= 0.01: the next term lies
+// below 3e-18 d): no exponential. False leaves phi to the passes below.
+inline bool latitudeOfIsometricAtOnce(const ConformalSeries& series, double e, const Hyperbolic& chi, double& phi)
+{
+    const double sinChi = chi.tanh, cosChi = chi.sech;
+    const double delta = sineSum(series, 2 * sinChi * cosChi, (cosChi - sinChi) * (cosChi + sinChi));
+    if (!(std::fabs(delta) < 0.02))
+        return false;
+    double sinPhi = 0, cosPhi = 0;
+    addSmallAngle(sinChi, cosChi, delta, sinPhi, cosPhi);
+    const double d = e * artanh(e * sinPhi);
+    if (!(std::fabs(sinPhi) < 0.9 && std::fabs(d) <= 0.01))
+        return false;
+    const double z = d * d;
+    const double tanhD = d * ((1 - z * (1.0 / 3)) + z * z * (2.0 / 15 - z * (17.0 / 315)));
+    const double den = 1 + sinChi * tanhD;
+    const double step = ((sinChi + tanhD) / den - sinPhi) * (chi.cosh * (1 + z * 0.5) * den);
+    if (!(std::fabs(step) <= 1e-13))
+        return false;
+    phi = std::atan(chi.sinh) + delta + step;
+    return true;
+}
+
 // The geodetic latitude [rad] of the isometric latitude psi: the passes phi = gd(psi + e
 // artanh(e sin phi)), gd(w) = 2 atan(exp w) - pi/2 = atan(sinh w), from the conformal
 // latitude's series (within 2e-15 rad of the root: one pass), until a pass moves phi by
@@ -288,6 +383,8 @@ inline bool latitudeOfIsometric(const ConformalSeries& series, double e, double 
     }
     if (!(psi == psi))
         return false;
+    if (latitudeOfIsometricAtOnce(series, e, chi, phi))
+        return true;
     const double sinChi = chi.tanh, cosChi = chi.sech;
     // phi - chi is the series' sum itself: the arc tangent of chi stays off the passes' chain.
     const double chiAngle = std::atan(chi.sinh);
