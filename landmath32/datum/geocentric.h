@@ -2,6 +2,8 @@
 // shift uses them.
 #pragma once
 
+#include "core/trig_series.h"
+
 #include <cmath>
 
 namespace lm {
@@ -13,10 +15,11 @@ struct Cartesian {
 // lambda, phi [rad], h [m] on the ellipsoid with semi-major axis a and eccentricity e2.
 inline Cartesian toCartesian(double a, double e2, double lambda, double phi, double h)
 {
-    const double sinPhi = std::sin(phi);
-    const double cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
+    sinCos(phi, sinPhi, cosPhi);
+    sinCos(lambda, sinLambda, cosLambda);
     const double N = a / std::sqrt(1 - e2 * sinPhi * sinPhi);
-    return {(N + h) * cosPhi * std::cos(lambda), (N + h) * cosPhi * std::sin(lambda), ((1 - e2) * N + h) * sinPhi};
+    return {(N + h) * cosPhi * cosLambda, (N + h) * cosPhi * sinLambda, ((1 - e2) * N + h) * sinPhi};
 }
 
 // The target side of a conversion back from geocentric coordinates: the ellipsoid's

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "core/trig_series.h"
 #include "frame/kept.h"
 #include "projections/latitude_series.h"
 #include "projections/routine.h"
@@ -239,28 +240,6 @@ inline double authalicQFromPole(const Ellipsoid& ell, double phi)
     const double s = std::fabs(std::sin(phi)), c = std::cos(phi);
     const double rest = c * c / (1 + s);
     return rest * (1 + ell.e2 * s) / (1 - ell.e2 * s * s) + (1 - ell.e2) * artanhOverE(ell.e, rest / (1 - ell.e2 * s));
-}
-
-// sin d and cos d of the equal-area projections' angles: up to |d| = 1 by their series through
-// d^21 and d^22 in pairwise sums (the left-out terms lie below 4e-23), a third of the library
-// sincos's instructions and shorter in latency; beyond, the library.
-inline void sinCos(double d, double& s, double& c)
-{
-    if (!(std::fabs(d) <= 1)) {
-        s = std::sin(d);
-        c = std::cos(d);
-        return;
-    }
-    const double z = d * d, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const double S = ((1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040))) +
-                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800 - z * (1.0 / 1307674368000))) +
-                     z8 * ((1.0 / 355687428096000 - z * (1.0 / 121645100408832000)) + z2 * (1.0 / 51090942171709440000.0));
-    const double C = ((1 - z * 0.5) + z2 * (1.0 / 24 - z * (1.0 / 720))) +
-                     z4 * ((1.0 / 40320 - z * (1.0 / 3628800)) + z2 * (1.0 / 479001600 - z * (1.0 / 87178291200))) +
-                     z8 * ((1.0 / 20922789888000 - z * (1.0 / 6402373705728000)) +
-                           z2 * (1.0 / 2432902008176640000.0 - z * (1.0 / 1124000727777607680000.0)));
-    s = d * S;
-    c = C;
 }
 
 // sin phi and cos phi of a latitude [deg] by that series: within 45 degrees of the equator

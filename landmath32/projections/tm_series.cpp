@@ -1,5 +1,7 @@
 #include "projections/tm_series.h"
 
+#include "core/trig_series.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -328,8 +330,8 @@ double meridianArc(const TmSeries& s, double phi)
 
 void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double& x, double& y)
 {
-    const double sinPhi = std::sin(phi);
-    const double cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
     const double k0N = s.k0a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);   // k0 * N
     const TmPowers* p = s.powers;
     const double u = cosPhi * cosPhi, d2 = dlambda * dlambda;
@@ -352,8 +354,8 @@ void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double&
 void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double& phi)
 {
     const double mu = arc * s.invK0A;
-    const double sinMu = std::sin(mu);
-    const double cosMu = std::cos(mu);
+    double sinMu = 0, cosMu = 0;
+    sinCos(mu, sinMu, cosMu);
     const double delta = sinMu * cosMu * powerSum(s.D, cosMu * cosMu);
     const double phiF = mu + delta;
     // sin and cos of the footpoint latitude from those of mu: the correction delta stays

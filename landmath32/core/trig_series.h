@@ -1,0 +1,31 @@
+// The sine and cosine of the angles the projections and the datum step take for every point,
+// by their series where that is cheaper than the library's sincos.
+#pragma once
+
+#include <cmath>
+
+namespace lm {
+
+// sin d and cos d: up to |d| = 1 by their series through d^21 and d^22 in pairwise sums (the
+// left-out terms lie below 4e-23), a third of the library sincos's instructions and shorter
+// in latency; beyond, the library.
+inline void sinCos(double d, double& s, double& c)
+{
+    if (!(std::fabs(d) <= 1)) {
+        s = std::sin(d);
+        c = std::cos(d);
+        return;
+    }
+    const double z = d * d, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double S = ((1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040))) +
+                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800 - z * (1.0 / 1307674368000))) +
+                     z8 * ((1.0 / 355687428096000 - z * (1.0 / 121645100408832000)) + z2 * (1.0 / 51090942171709440000.0));
+    const double C = ((1 - z * 0.5) + z2 * (1.0 / 24 - z * (1.0 / 720))) +
+                     z4 * ((1.0 / 40320 - z * (1.0 / 3628800)) + z2 * (1.0 / 479001600 - z * (1.0 / 87178291200))) +
+                     z8 * ((1.0 / 20922789888000 - z * (1.0 / 6402373705728000)) +
+                           z2 * (1.0 / 2432902008176640000.0 - z * (1.0 / 1124000727777607680000.0)));
+    s = d * S;
+    c = C;
+}
+
+}  // namespace lm
