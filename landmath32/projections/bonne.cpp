@@ -49,7 +49,8 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
     const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
     // E = a m dl / rho with m = cos phi / sqrt(1 - e^2 sin^2 phi): one quotient.
     const double Eb = c->arc.a * cosPhi * longitudeDifference(geo.x, c->lambda0) /

@@ -26,7 +26,8 @@ bool geo2Cartesian(const Point& geo, Point& out, Side& side)
         return false;
     }
     const double phi = geo.y * kRadPerDeg, lambda = geo.x * kRadPerDeg;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
     const double Nv = ell->a / std::sqrt(1 - ell->e2 * sinPhi * sinPhi);
     const double X = (Nv + geo.h) * cosPhi * std::cos(lambda);
     const double Y = (Nv + geo.h) * cosPhi * std::sin(lambda);

@@ -44,7 +44,8 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
         return false;
     const MeridianSeries& s = c->arc;
     const double phi = geo.y * kRadPerDeg;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
     const double N = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);
     const double C = c->ep2 * cosPhi * cosPhi;
     const double dl = longitudeDifference(geo.x, c->lambda0);

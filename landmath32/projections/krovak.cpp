@@ -74,7 +74,9 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
     // Logarithms, artanh and one expm1 instead of two tan, three pow, atan, asin and two
     // trigonometric calls.
     const double phi = geo.y * kRadPerDeg;
-    const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
+    const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, sinPhi, cosPhi));
     const double sinU = w.tanh, cosU = w.sech;
     const double V = -c->B * longitudeDifference(geo.x, c->lambdaO);
     double sinT = c->cosAlpha * sinU + c->sinAlpha * cosU * std::cos(V);

@@ -50,7 +50,9 @@ bool geo2Mercator(const Point& geo, Point& out, Side& side)
     const double phi = geo.y * kRadPerDeg;
     // psi = ln tan(pi/4 + phi/2) + e/2 ln((1 - e sin phi) / (1 + e sin phi)) = -ln t(phi):
     // one sincos, log and artanh instead of tan, sin and two log.
-    const double psi = -logConformalT(c->sphere ? 0 : c->e, std::sin(phi), std::cos(phi));
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
+    const double psi = -logConformalT(c->sphere ? 0 : c->e, sinPhi, cosPhi);
     return deliver(out, c->FE + c->ak0 * longitudeDifference(geo.x, c->lambda0), c->FN + c->ak0 * psi, geo.h);
 }
 

@@ -53,7 +53,8 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     if (phi == 0)
         return deliver(out, c->FE + s.a * dl, c->FN - c->M0, geo.h);
     // One sincos of phi for N, the cotangent and the meridian arc.
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
     const double Ep = dl * sinPhi;
     const double N1cot = s.a * cosPhi / (std::sqrt(1 - s.e2 * sinPhi * sinPhi) * sinPhi);
     double sinEp = 0, versEp = 0;   // sin Ep, 1 - cos Ep
