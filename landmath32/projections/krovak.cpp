@@ -101,7 +101,8 @@ bool krovak2Geo(const Point& in, Point& geo, Side& side)
     const double D = std::atan(Y / X) * c->invN;
     const double r = std::sqrt(X * X + Y * Y);
     const double T = 2 * (std::atan(std::pow(c->r0 / r, c->invN) * c->tanP) - kQuarterPi);
-    const double sinT = std::sin(T), cosT = std::cos(T);
+    double sinT = 0, cosT = 0;
+    sinCos(T, sinT, cosT);
     const double U = asinClamped(c->cosAlpha * sinT - c->sinAlpha * cosT * std::cos(D));
     const double V = asinClamped(cosT * std::sin(D) / std::cos(U));
     const double lambda = c->lambdaO - V * c->invB;

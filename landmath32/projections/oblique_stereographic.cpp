@@ -112,7 +112,8 @@ bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
     }
     const double r = std::hypot(dE, dN);
     const double gamma = 2 * std::atan(r / c->twoRk0);
-    const double sinG = std::sin(gamma), cosG = std::cos(gamma);
+    double sinG = 0, cosG = 0;
+    sinCos(gamma, sinG, cosG);
     const double sinChi = cosG * c->sinChi0 + c->cosChi0 * sinG * dN / r;
     // The spherical longitude in its quadrant: asin(sin g dE / r / cos chi) within
     // 90 degrees, and defined at the poles of the sphere too.

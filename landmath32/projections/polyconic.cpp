@@ -83,7 +83,8 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
         const bool polar = std::fabs(A) > 1.3;
         // The pass's angles come from sin 2phi and cos 2phi, which follow phi's steps by
         // the addition theorem (small steps) instead of a sincos per pass.
-        double sin2 = std::sin(2 * phi), cos2 = std::cos(2 * phi);
+        double sin2 = 0, cos2 = 0;
+        sinCos(2 * phi, sin2, cos2);
         if (!polar) {
             // A start near the root: the parallel's circle through the point meets the central
             // meridian at the arc A - d, d = C x^2 / (1 + sqrt(1 - C^2 x^2)) ~ C x^2 / 2 (1 + C^2

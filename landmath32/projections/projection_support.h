@@ -306,7 +306,9 @@ inline double fromAuthalic(const AuthalicSeries& s, double beta, double sinBeta,
 }
 inline double fromAuthalic(const AuthalicSeries& s, double beta)
 {
-    return fromAuthalic(s, beta, std::sin(beta), std::cos(beta));
+    double sinBeta = 0, cosBeta = 0;
+    sinCos(beta, sinBeta, cosBeta);
+    return fromAuthalic(s, beta, sinBeta, cosBeta);
 }
 
 // Geodetic latitude of a conformal latitude chi: chi + sum_k c_k sin(2k chi), to n^6.
@@ -318,7 +320,9 @@ inline double fromConformal(const ConformalSeries& s, double chi, double sinChi,
 }
 inline double fromConformal(const ConformalSeries& s, double chi)
 {
-    return fromConformal(s, chi, std::sin(chi), std::cos(chi));
+    double sinChi = 0, cosChi = 0;
+    sinCos(chi, sinChi, cosChi);
+    return fromConformal(s, chi, sinChi, cosChi);
 }
 
 // The latitude of the isometric latitude psi when the first pass from the conformal
@@ -431,12 +435,18 @@ inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double co
 {
     return s.a * (s.A0 * phi + arcSineSum(s, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
 }
-inline double arcM(const MeridianSeries& s, double phi) { return arcM(s, phi, std::sin(phi), std::cos(phi)); }
+inline double arcM(const MeridianSeries& s, double phi)
+{
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
+    return arcM(s, phi, sinPhi, cosPhi);
+}
 // Latitude whose meridian arc is M, with its sine and cosine.
 inline double footpoint(const MeridianSeries& s, double M, double& sinPhi, double& cosPhi)
 {
     const double mu = M * s.invAA0;
-    const double sinMu = std::sin(mu), cosMu = std::cos(mu);
+    double sinMu = 0, cosMu = 0;
+    sinCos(mu, sinMu, cosMu);
     const double d = powerSineSum(s.footPower, 2 * sinMu * cosMu, (cosMu - sinMu) * (cosMu + sinMu));
     addSmallAngle(sinMu, cosMu, d, sinPhi, cosPhi);   // |d| < 0.01 rad for flattenings up to 1/150
     return mu + d;
