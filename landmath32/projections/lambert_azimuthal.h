@@ -17,7 +17,8 @@
 // GRS 80: forward within 0.016 mm (PROJ's own rounding there), inverse within 0.02 mm and
 // round trip within 0.03 mm, which 0.01 degrees from the opposite pole of a polar centre is
 // one to two units in the last place of the coordinates (the rim of the disk, where 1 nm of
-// easting is 0.01 mm of the ground); a pole is the centre's image exactly. Closer than about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,
+// easting is 0.01 mm of the ground); a pole is the centre's image exactly. Closer than
+// about 100 m to a pole PROJ's rounding exceeds 0.1 mm; there,
 // from the pole out to 0.001 degrees, both ways stay within 0.1 um of the pole's radius
 // of curvature times the distance.
 #pragma once
