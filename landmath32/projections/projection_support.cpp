@@ -40,17 +40,40 @@ bool refuseIteration(const char* routine)
     return false;
 }
 
+namespace {
+
+// U_-1 ... U_6 in powers of y, whole coefficients: U_(k+1) = 2y U_k - U_(k-1).
+struct SecondKind {
+    double u[8][7];   // u[k + 1][j]: coefficient of y^j in U_k
+};
+
+constexpr SecondKind secondKind()
+{
+    SecondKind t{};
+    t.u[1][0] = 1;   // U_0
+    for (int k = 1; k < 7; ++k)
+        for (int j = 0; j < 7; ++j)
+            t.u[k + 1][j] = (j > 0 ? 2 * t.u[k][j - 1] : 0) - t.u[k - 1][j];
+    return t;
+}
+
+constexpr SecondKind kSecondKind = secondKind();
+
+}  // namespace
+
+void sinePowers(const SineSeries& series, SinePowers& out)
+{
+    for (int j = 0; j < 6; ++j) {
+        out[j] = 0;
+        for (int k = 1; k <= 6; ++k)
+            out[j] += series.c[k - 1] * kSecondKind.u[k][j];   // c_k U_(k-1)
+    }
+}
+
 AuthalicSeries authalicSeries(const Ellipsoid& ell)
 {
-    const SineSeries series = latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n);
-    const double* c = series.c;   // of sin 2beta ... sin 12beta
     AuthalicSeries s;
-    s.d[0] = c[0] - c[2] + c[4];
-    s.d[1] = 2 * c[1] - 4 * c[3] + 6 * c[5];
-    s.d[2] = 4 * c[2] - 12 * c[4];
-    s.d[3] = 8 * c[3] - 32 * c[5];
-    s.d[4] = 16 * c[4];
-    s.d[5] = 32 * c[5];
+    sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n), s.d);
     return s;
 }
 
@@ -93,30 +116,12 @@ MeridianSeries meridianSeries(const Ellipsoid& ell)
         c *= s.A0;
     s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
     s.invAA0 = 1 / (ell.a * s.A0);
-    // U_0 ... U_5 and T_1 ... T_6 in powers of y (whole coefficients), both by the
-    // recurrence P_{k+1} = 2y P_k - P_{k-1}; the footpoint's sum takes the U like the arc's.
-    double uPrevious[7] = {}, u[7] = {1};         // U_{-1}, U_0
-    double tPrevious[7] = {1}, t[7] = {0, 1};     // T_0, T_1
-    for (int k = 1; k <= 6; ++k) {
-        const double c = s.arc.c[k - 1];
-        for (int j = 0; j < 6; ++j) {
-            s.arcPower[j] += c * u[j];             // c_k U_{k-1}
-            s.footPower[j] += s.foot.c[k - 1] * u[j];
-        }
-        for (int j = 0; j < 7; ++j)
-            s.slopePower[j] += 2 * k * c * t[j];   // 2k c_k T_k
-        double uNext[7] = {}, tNext[7] = {};
-        for (int j = 0; j < 7; ++j) {
-            uNext[j] = (j > 0 ? 2 * u[j - 1] : 0) - uPrevious[j];
-            tNext[j] = (j > 0 ? 2 * t[j - 1] : 0) - tPrevious[j];
-        }
-        for (int j = 0; j < 7; ++j) {
-            uPrevious[j] = u[j];
-            u[j] = uNext[j];
-            tPrevious[j] = t[j];
-            t[j] = tNext[j];
-        }
-    }
+    sinePowers(s.arc, s.arcPower);
+    sinePowers(s.foot, s.footPower);
+    // 2k c_k T_k = k c_k (U_k - U_(k-2)).
+    for (int j = 0; j < 7; ++j)
+        for (int k = 1; k <= 6; ++k)
+            s.slopePower[j] += k * s.arc.c[k - 1] * (kSecondKind.u[k + 1][j] - kSecondKind.u[k - 1][j]);
     return s;
 }
 

@@ -290,19 +290,27 @@ inline double scaledAuthalicRest(const AuthalicPowers& p, double s, double c)
     return c * c * (p.pole / (1 + a) + a * sum);
 }
 
+// A sine series sum_k c_k sin 2kx (k = 1 ... 6) as sin 2x times a polynomial in y = cos 2x
+// (sin 2kx = sin 2x U_(k-1)(y), U the Chebyshev polynomials of the second kind): its
+// coefficients, found once, and the sum from sin 2x and cos 2x in pairs, three levels of
+// products instead of Clenshaw's six in a row.
+using SinePowers = double[6];   // coefficient of y^j
+void sinePowers(const SineSeries& series, SinePowers& out);
+inline double powerSineSum(const SinePowers& P, double sin2, double cos2)
+{
+    const double y2 = cos2 * cos2, y4 = y2 * y2;
+    return sin2 * ((P[0] + P[1] * cos2) + y2 * (P[2] + P[3] * cos2) + y4 * (P[4] + P[5] * cos2));
+}
+
 // Geodetic latitude of an authalic latitude beta: beta + sum_k c_k sin(2k beta), the series
-// in the third flattening to n^6 (latitude_series.h), summed as sin 2beta times a polynomial
-// in cos 2beta (sin 2k beta = sin 2beta U_(k-1)(cos 2beta), U the Chebyshev polynomials of
-// the second kind): three levels of products instead of Clenshaw's six in a row.
+// in the third flattening to n^6 (latitude_series.h), in the power form above.
 struct AuthalicSeries {
-    double d[6] = {};   // coefficient of cos^j 2beta
+    SinePowers d = {};
 };
 AuthalicSeries authalicSeries(const Ellipsoid& ell);
 inline double fromAuthalic(const AuthalicSeries& s, double beta, double sinBeta, double cosBeta)
 {
-    const double X = (cosBeta - sinBeta) * (cosBeta + sinBeta), X2 = X * X;
-    const double* d = s.d;
-    return beta + (2 * sinBeta * cosBeta) * ((d[0] + X * d[1]) + X2 * ((d[2] + X * d[3]) + X2 * (d[4] + X * d[5])));
+    return beta + powerSineSum(s.d, 2 * sinBeta * cosBeta, (cosBeta - sinBeta) * (cosBeta + sinBeta));
 }
 inline double fromAuthalic(const AuthalicSeries& s, double beta)
 {
@@ -414,21 +422,13 @@ struct MeridianSeries {
     SineSeries arc;    // -A2, A4, -A6, A8, -A10, A12
     SineSeries foot;   // F2 ... F12
     double invAA0 = 0;   // 1 / (a A0)
-    // The arc's sine sum as sin 2phi times a polynomial in y = cos 2phi: sum c_k sin 2k phi =
-    // sin 2phi sum arcPower_j y^j (sin 2k phi = sin 2phi U_{k-1}(y)), summed pairwise
-    // instead of along Clenshaw's chain; and its derivative, sum 2k c_k cos 2k phi = sum
-    // slopePower_j y^j (cos 2k phi = T_k(y)).
-    double arcPower[6] = {};
+    // The arc's and the footpoint's sine sums in the power form (SinePowers), and the arc's
+    // derivative, sum 2k c_k cos 2k phi = sum slopePower_j y^j (cos 2k phi = T_k(y)).
+    SinePowers arcPower = {};
+    SinePowers footPower = {};
     double slopePower[7] = {};
-    double footPower[6] = {};   // the footpoint's sine sum in the same form
 };
 MeridianSeries meridianSeries(const Ellipsoid& ell);
-// sin 2x sum P_j y^j from sin 2x and y = cos 2x, pairwise.
-inline double powerSineSum(const double (&P)[6], double sin2, double cos2)
-{
-    const double y2 = cos2 * cos2, y4 = y2 * y2;
-    return sin2 * ((P[0] + P[1] * cos2) + y2 * (P[2] + P[3] * cos2) + y4 * (P[4] + P[5] * cos2));
-}
 // The arc's sine sum from sin 2phi and cos 2phi.
 inline double arcSineSum(const MeridianSeries& s, double sin2, double cos2) { return powerSineSum(s.arcPower, sin2, cos2); }
 inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double cosPhi)
