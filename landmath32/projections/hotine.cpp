@@ -89,24 +89,19 @@ ScaledST scaledST(double Q)
     return {2 * Q, Q * Q - 1, Q * Q + 1};
 }
 
-// sin x and cos x by the series of sin and the versine near 0; beyond, of x0 + (x - x0), x0
-// a reference angle with its sine and cosine, by the addition theorem with those series of
-// x - x0 where they hold; the library's beyond both.
+// sin x and cos x by their series up to 1 rad; beyond, of x0 + (x - x0), x0 a reference
+// angle with its sine and cosine, by the addition theorem with the series of sin and the
+// versine of x - x0 where they hold; the library's beyond both.
 void sinCosNear(double x, double x0, double sin0, double cos0, double& s, double& c)
 {
     const double d = x - x0;
-    if (std::fabs(x) <= 0.25) {
-        double versine = 0;
-        sinVersine(x, s, versine);
-        c = 1 - versine;
-    } else if (std::fabs(d) <= 0.25) {
+    if (std::fabs(x) > 1 && std::fabs(d) <= 0.25) {
         double sinD = 0, versineD = 0;
         sinVersine(d, sinD, versineD);
         s = sin0 + (cos0 * sinD - sin0 * versineD);
         c = cos0 - (sin0 * sinD + cos0 * versineD);
     } else {
-        s = std::sin(x);
-        c = std::cos(x);
+        sinCos(x, s, c);
     }
 }
 

@@ -166,7 +166,7 @@ void expand(const Order& o, int shift, double ep2, Polynomial& out)
 
 // p_0 + p_1 u + ... + p_D u^D in pairs (Estrin), from u, u^2, u^4.
 template <int D>
-double polynomial(const Polynomial& p, int from, double u, double u2, double u4)
+double polynomial(const double* p, int from, double u, double u2, double u4)
 {
     if constexpr (D == 0)
         return p[from];
@@ -270,7 +270,7 @@ void powerForm(const SineSeries& s, double scale, double (&out)[6])
 double powerSum(const double (&p)[6], double u)
 {
     const double u2 = u * u;
-    return (p[0] + u * p[1]) + u2 * ((p[2] + u * p[3]) + u2 * (p[4] + u * p[5]));
+    return polynomial<5>(p, 0, u, u2, u2 * u2);
 }
 
 double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
