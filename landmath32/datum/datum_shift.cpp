@@ -48,23 +48,43 @@ bool compute(Code from, Code to, Constants& c)
 constexpr int kPassLimit = 100;
 
 
-// The longitude after the shift, atan2(Y', X') of the moved point. A shift turns the
-// longitude by a small angle: its tangent is the cross product of (X, Y) and (X', Y')
-// over their dot product, with the change (dX, dY) computed apart so that nothing
-// cancels. For tangents up to 2^-7 the arc tangent's series to u^7 is exact to rounding
-// (the next term stays below 1.2e-20 rad), which spares the library's atan2; longitudes
-// near the antimeridian, shifts that turn by more and points near the axis take atan2.
+// A shift turns a position by a small angle: tan of the turn = cross / dot of the old and
+// the new direction. For tangents up to 2^-7 the arc tangent's series to u^7 is exact to
+// rounding (the next term stays below 1.2e-20 rad), which spares the library's atan2.
+constexpr double kSmallTangent = 0.0078125;   // 2^-7
+
+bool smallTurn(double cross, double dot) { return dot > 0 && std::fabs(cross) <= kSmallTangent * dot; }
+
+double plusTurn(double angle, double cross, double dot)
+{
+    const double u = cross / dot;
+    const double u2 = u * u;
+    return angle + u * (1 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7))));
+}
+
+// The longitude after the shift, atan2(Y', X') of the moved point, from the old one: the
+// cross product of (X, Y) and (X', Y') takes the change (dX, dY) computed apart, so that
+// nothing cancels. Longitudes near the antimeridian, larger turns and points near the
+// axis take atan2.
 double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, double X, double Y)
 {
     const double dot = X0 * X + Y0 * Y;
     const double cross = X0 * dY - Y0 * dX;
-    constexpr double kSmallTangent = 0.0078125;   // 2^-7
-    if (std::fabs(lambda0) <= 3 && dot > 0 && std::fabs(cross) <= kSmallTangent * dot) {
-        const double u = cross / dot;
-        const double u2 = u * u;
-        return lambda0 + u * (1 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7))));
-    }
+    if (std::fabs(lambda0) <= 3 && smallTurn(cross, dot))
+        return plusTurn(lambda0, cross, dot);
     return std::atan2(Y, X);
+}
+
+// The latitude atan(num / den) after the shift, from the old one phi0: the turn between
+// (cos phi0, sin phi0) and (den, num) with its one division instead of the quotient's and
+// the arc tangent.
+double newLatitude(double phi0, double sinPhi0, double cosPhi0, double num, double den)
+{
+    const double dot = den * cosPhi0 + num * sinPhi0;
+    const double cross = num * cosPhi0 - den * sinPhi0;
+    if (den > 0 && smallTurn(cross, dot))
+        return plusTurn(phi0, cross, dot);
+    return std::atan(num / den);
 }
 
 }  // namespace
@@ -84,8 +104,10 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
         setLibError(6);
         return false;
     }
-    const double lambda0 = lon * kRadPerDeg;
-    const Cartesian g = toCartesian(c->a1, c->e1, lambda0, lat * kRadPerDeg, threeD ? geo.h : 0);
+    const double lambda0 = lon * kRadPerDeg, phi0 = lat * kRadPerDeg;
+    double sinPhi0 = 0, cosPhi0 = 0;
+    sinCos(phi0, sinPhi0, cosPhi0);
+    const Cartesian g = toCartesian(c->a1, c->e1, lambda0, sinPhi0, cosPhi0, threeD ? geo.h : 0);
     // The transformation's change of X and Y, apart from the coordinates themselves.
     double dX = c->dX, dY = c->dY;
     if (c->full) {
@@ -101,13 +123,14 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
     const double lambda = newLongitude(lambda0, g.X, g.Y, dX, dY, X, Y);
 
     const double p = std::sqrt(X * X + Y * Y);
-    double t = 0, h = geo.h;
-    if (!geodeticLatitude(c->target, p, Z, threeD, kPassLimit, t, h)) {
+    double num = 0, den = 1, h = geo.h;
+    if (!(threeD ? geodeticLatitudeAndHeight(c->target, p, Z, kPassLimit, num, h)
+                 : geodeticLatitude(c->target, p, Z, kPassLimit, num, den))) {
         setErrorDetail(kPassLimit);
         setLibError(105);
         return false;
     }
-    const double phi = std::atan(t);
+    const double phi = newLatitude(phi0, sinPhi0, cosPhi0, num, den);
     out = {lambda * kRho, phi * kRho, h};
     return true;
 }

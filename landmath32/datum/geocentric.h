@@ -13,13 +13,20 @@ struct Cartesian {
 };
 
 // lambda, phi [rad], h [m] on the ellipsoid with semi-major axis a and eccentricity e2.
-inline Cartesian toCartesian(double a, double e2, double lambda, double phi, double h)
+// The latitude given by its sine and cosine.
+inline Cartesian toCartesian(double a, double e2, double lambda, double sinPhi, double cosPhi, double h)
 {
-    double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
-    sinCos(phi, sinPhi, cosPhi);
+    double sinLambda = 0, cosLambda = 0;
     sinCos(lambda, sinLambda, cosLambda);
     const double N = a / std::sqrt(1 - e2 * sinPhi * sinPhi);
     return {(N + h) * cosPhi * cosLambda, (N + h) * cosPhi * sinLambda, ((1 - e2) * N + h) * sinPhi};
+}
+
+inline Cartesian toCartesian(double a, double e2, double lambda, double phi, double h)
+{
+    double sinPhi = 0, cosPhi = 0;
+    sinCos(phi, sinPhi, cosPhi);
+    return toCartesian(a, e2, lambda, sinPhi, cosPhi, h);
 }
 
 // The target side of a conversion back from geocentric coordinates: the ellipsoid's
@@ -30,6 +37,7 @@ struct LatitudeEllipsoid {
     double ep2 = 0;       // second eccentricity squared
     double e2a = 0;       // e2 * a
     double aPerB = 0;     // a / b
+    double perQ = 0;      // 1 / (1 - e2) = a^2 / b^2
 };
 
 inline LatitudeEllipsoid latitudeEllipsoid(double a, double b)
@@ -41,22 +49,60 @@ inline LatitudeEllipsoid latitudeEllipsoid(double a, double b)
     e.ep2 = (a * a - b * b) / (b * b);
     e.e2a = e.e2 * a;
     e.aPerB = a / b;
+    e.perQ = (a * a) / (b * b);
     return e;
 }
 
-// tan(phi) of the geodetic latitude of a point at distance p > 0 from the axis and Z
-// along it and, in 3D, its height h above the ellipsoid. The latitude iterations, carried
-// on t = tan(phi). With N = a / sqrt(1 - e2 sin^2 phi) and N + h = p / cos phi:
-//   2D: phi = atan2(Z + e2 N sin phi, p)      <=>  t' = Z/p + (e2 a / p) t / w
-//   3D: phi = atan2(Z/p, 1 - e2 N / (N + h))  <=>  t' = (Z/p) / (1 - (e2 a / p) / w)
-// with w = sqrt(1 + (1 - e2) t^2): one root and no arc tangent per pass. Both converge
-// to the one geodetic latitude, by a factor of about e2 per pass. They start from
-// Bowring's estimate (within 1e-10 rad for heights of the earth's surface) instead of
-// atan2(Z, p), so that two passes reach the 1e-12 rad of the stop test that six passes
-// need from atan2(Z, p); the latitude is the same to 1e-14 rad. False when `passLimit`
-// passes do not settle (t and h are then unwritten).
-inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, bool threeD, int passLimit, double& tanPhi,
-                             double& h)
+// The geodetic latitude of a point at distance p > 0 from the axis and Z along it. With
+// N = a / sqrt(1 - e2 sin^2 phi), N + h = p / cos phi and t = tan(phi), it solves
+//   f(t) = t - Z/p - (e2 a / p) t / w = 0,   w = sqrt(1 + (1 - e2) t^2),
+// that is phi = atan2(Z + e2 N sin phi, p), for both functions below. Each is false when
+// `passLimit` passes do not settle (the outputs are then unwritten).
+
+// tan(phi) = num / den, by Newton's method on f: f'(t) = 1 - k, k = (e2 a / p) / w^3. It
+// starts where the point would lie on the surface, tan phi = Z / ((1 - e2) p), whose error
+// grows with the height (1e-6 at 1 km); one step is then within 2e-15 rad up to 1 km of
+// height and two are exact to rounding up to 20,000 km. Carried on u = p t, a step is
+//   t' = (Z W^3 + e2 a (1 - e2) u^3) / (p (W^3 - e2 a p^2)),   W = sqrt(p^2 + (1 - e2) u^2) = p w:
+// one root and one division, the quotient by p not ahead of them. What a step leaves is
+// at most |f''| / (2 |f'|) <= 0.75 sqrt(1 - e2) k / (1 - k) <= 1.5 k (for k <= 1/2) times
+// the square of the error it began with, so a step that moved t by d ends the iteration
+// when 2 k d^2 (the factor 2 also covers d against that error) stays below 1e-14 rad;
+// deep inside the ellipsoid, where k is large, a step of at most 1e-12 rad ends it.
+inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, int passLimit, double& num, double& den)
+{
+    const double q = 1 - e.e2;
+    const double p2 = p * p;
+    const double e2aq = e.e2a * q;
+    const double e2ap2 = e.e2a * p2;
+    double u = Z * e.perQ;
+    for (int passes = 0; passes < passLimit; ++passes) {
+        const double W2 = p2 + q * u * u;
+        const double W = std::sqrt(W2);
+        const double W3 = W * W2;
+        const double n = Z * W3 + e2aq * u * u * u;
+        const double d = p * (W3 - e2ap2);
+        const double k = e2ap2 / W3;
+        const double next = n / d * p;
+        const double step = next - u;
+        // Both tests in u: (1 + t^2) p^2 = p^2 + u^2 and (1 + t0 t) p^2 = p^2 + u next.
+        if ((k <= 0.5 && 2 * k * step * step <= 1e-14 * (p2 + next * next)) ||
+            std::fabs(step) * p <= 1e-12 * (p2 + u * next)) {
+            num = n;
+            den = d;
+            return true;
+        }
+        u = next;
+    }
+    return false;
+}
+
+// tan(phi) and the height h, by the fixed-point iteration phi = atan2(Z/p, 1 - e2 N / (N + h))
+// carried on t, t' = (Z/p) / (1 - (e2 a / p) / w), with the height of the pass before the
+// last latitude step. It starts from Bowring's estimate (within 1e-10 rad for heights of
+// the earth's surface), so that two passes reach the 1e-12 rad of the stop test.
+inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p, double Z, int passLimit, double& tanPhi,
+                                      double& h)
 {
     const double perP = 1 / p;
     const double zp = Z * perP;
@@ -73,25 +119,16 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, boo
     double t = (Z * R3 + e.ep2 * e.b * T * T * T) / (p * (R3 - e.e2 * e.a * p2));
     int passes = 0;
     double previous = 0;
-    if (threeD) {
-        double w = 1;
-        do {
-            if (passes++ == passLimit)
-                return false;
-            previous = t;
-            w = std::sqrt(1 + q * t * t);
-            t = zp * w / (w - c1);   // zp / (1 - c1 / w), one division
-        } while (!converged(t, previous));
-        // The height of the last pass: p / cos(phi) - N at the latitude that pass began with.
-        h = std::sqrt(1 + previous * previous) * (p - e.a / w);
-    } else {
-        do {
-            if (passes++ == passLimit)
-                return false;
-            previous = t;
-            t = zp + c1 * t / std::sqrt(1 + q * t * t);   // (Z + e2 N sin phi) / p
-        } while (!converged(t, previous));
-    }
+    double w = 1;
+    do {
+        if (passes++ == passLimit)
+            return false;
+        previous = t;
+        w = std::sqrt(1 + q * t * t);
+        t = zp * w / (w - c1);   // zp / (1 - c1 / w), one division
+    } while (!converged(t, previous));
+    // The height of the last pass: p / cos(phi) - N at the latitude that pass began with.
+    h = std::sqrt(1 + previous * previous) * (p - e.a / w);
     tanPhi = t;
     return true;
 }

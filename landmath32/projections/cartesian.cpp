@@ -59,7 +59,7 @@ bool cartesian2Geo(const Point& in, Point& geo, Side& side)
     }
     // The datum step's latitude iteration (datum/geocentric.h), 30 passes at most.
     double t = 0, h = 0;
-    if (!geodeticLatitude(*ell, p, Z, true, 30, t, h) || !std::isfinite(h))
+    if (!geodeticLatitudeAndHeight(*ell, p, Z, 30, t, h) || !std::isfinite(h))
         return refusePoint();
     geo = {std::atan2(Y, X) * kRho, std::atan(t) * kRho, h};
     return true;

@@ -206,6 +206,55 @@ TEST_F(DatumShift, TranslationOnlyAndTheFullFormula)
     EXPECT_NEAR(r2 - r, r * 1e-7, 1e-6);
 }
 
+// The 2D latitude (Newton's method from the surface) recovers the latitude of geocentric
+// points from deep inside the earth to beyond the satellites' orbits, on the flattest and
+// the roundest ellipsoids the library meets.
+TEST_F(DatumShift, LatitudeFromGeocentricAtEveryHeight)
+{
+    for (const double f : {1 / 150.0, 1 / 298.257223563, 1 / 400.0}) {
+        const double a = 6378137, b = a * (1 - f);
+        const lm::LatitudeEllipsoid ell = lm::latitudeEllipsoid(a, b);
+        for (double lat : {-89.0, -60.0, -0.5, 0.0, 1e-9, 33.3, 52.5, 75.0, 88.99})
+            for (double h : {-3.0e6, -1.0e5, -400.0, 0.0, 1234.5, 9000.0, 45000.0, 1.0e6, 2.0e7}) {
+                const lm::Cartesian g = lm::toCartesian(a, ell.e2, 0.4, lat / lm::kRho, h);
+                const double p = std::hypot(g.X, g.Y);
+                double num = 0, den = 0;
+                ASSERT_TRUE(lm::geodeticLatitude(ell, p, g.Z, 100, num, den)) << f << " " << lat << " " << h;
+                // Within the 1e-14 rad the iteration stops at.
+                EXPECT_NEAR(std::atan2(num, den), lat / lm::kRho, 1.1e-14)
+                    << "1/f " << 1 / f << " lat " << lat << " h " << h;
+            }
+    }
+}
+
+// The largest shifts a user transition may hold turn the position by up to 3e-3 rad; the
+// latitude and longitude taken as small turns land on the shifted point in 2D and 3D.
+TEST_F(DatumShift, LargestUserShiftsLandOnTheShiftedPoint)
+{
+    ASSERT_EQ(setuserellsource(1000, 6378137, 6356752.314140356), 1);
+    ASSERT_EQ(setuserelltarget(1000, 6378137, 6356752.314140356), 1);
+    const double a = 6378137, e2 = (a * a - 6356752.314140356 * 6356752.314140356) / (a * a);
+    const struct {
+        double dx, dy, dz;
+    } sets[] = {{0, 0, 10000}, {0, 0, -20}, {-10000, 10000, -10000}};
+    for (const auto& t : sets) {
+        ASSERT_EQ(setuserrefsys(1, t.dx, t.dy, t.dz, 0, 0, 0, 0), 1);
+        for (double lat : {-70.0, -1.0, 0.3, 52.5, 88.0}) {
+            lm::Point two, three;
+            ASSERT_TRUE(lm::datumShift({13.4, lat, 0}, two, 1001, 1002, false));
+            ASSERT_TRUE(lm::datumShift({13.4, lat, 0}, three, 1001, 1002, true));
+            const lm::Cartesian before = lm::toCartesian(a, e2, 13.4 / lm::kRho, lat / lm::kRho, 0);
+            const lm::Cartesian after = lm::toCartesian(a, e2, three.x / lm::kRho, three.y / lm::kRho, three.h);
+            // The 3D height is that of the pass before the last latitude step: a few um here.
+            EXPECT_NEAR(after.X - before.X, t.dx, 1e-5) << t.dz << " " << lat;
+            EXPECT_NEAR(after.Y - before.Y, t.dy, 1e-5) << t.dz << " " << lat;
+            EXPECT_NEAR(after.Z - before.Z, t.dz, 1e-5) << t.dz << " " << lat;
+            EXPECT_NEAR(two.x, three.x, 1e-11) << t.dz << " " << lat;
+            EXPECT_NEAR(two.y, three.y, 1e-11) << t.dz << " " << lat;
+        }
+    }
+}
+
 TEST_F(DatumShift, TwoAndThreeDimensionsGiveOnePosition)
 {
     lm::Point two, three;
