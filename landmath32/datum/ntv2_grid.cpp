@@ -113,6 +113,8 @@ bool NtvGrid::load(std::uint64_t fileSize)
             const std::uint64_t end = g.dataOffset + static_cast<std::uint64_t>(g.count) * ntv2::kRecord;
             if (g.columns == 0 || g.rows == 0 || g.columns * g.rows > g.count || end > fileSize)
                 return fail(20);
+            g.perLatInc = 1 / g.latInc;
+            g.perLongInc = 1 / g.longInc;
             total += g.count;
             if (!fileMode_ && total > kMemoryNodes) {
                 fileMode_ = true;
@@ -170,13 +172,21 @@ bool NtvGrid::checkEllipsoids(double a1, double b1, double a2, double b2, Code s
 
 bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
 {
-    const double u = (lambda - g.eLong) / g.longInc;
-    const double v = (phi - g.sLat) / g.latInc;
     // The cell must lie inside the sub-grid: beyond its last column an estimate of the
     // inverse would take nodes of the neighbouring row.
     const auto lastColumn = static_cast<double>(g.columns - 1), lastRow = static_cast<double>(g.rows - 1);
-    if (!(u >= 0 && v >= 0 && u <= lastColumn && v <= lastRow))
-        return fail(24);
+    const auto inside = [&](double u, double v) { return u >= 0 && v >= 0 && u <= lastColumn && v <= lastRow; };
+    // By the reciprocals, as a division would lie on every point's chain. A position the
+    // products put outside is measured again by the quotients, which place the last row
+    // and column exactly.
+    double u = (lambda - g.eLong) * g.perLongInc;
+    double v = (phi - g.sLat) * g.perLatInc;
+    if (!inside(u, v)) [[unlikely]] {
+        u = (lambda - g.eLong) / g.longInc;
+        v = (phi - g.sLat) / g.latInc;
+        if (!inside(u, v))
+            return fail(24);
+    }
     // A position on the last column or row lies in the cell before it.
     // u, v >= 0 here: the conversion truncates like floor, without the call.
     const auto c = static_cast<std::int64_t>(std::min(static_cast<double>(static_cast<std::int64_t>(u)), lastColumn - 1));

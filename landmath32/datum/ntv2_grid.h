@@ -57,6 +57,7 @@ private:
         std::int64_t count = 0;        // nodes
         std::uint64_t dataOffset = 0;  // file position of the first node record
         double sLat = 0, nLat = 0, eLong = 0, wLong = 0, latInc = 0, longInc = 0;   // arc seconds
+        double perLatInc = 0, perLongInc = 0;                                        // 1 / latInc, 1 / longInc
         std::int64_t columns = 0, rows = 0;
         std::vector<float> latShift, lonShift;   // memory mode
     };

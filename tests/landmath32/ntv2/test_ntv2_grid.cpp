@@ -76,6 +76,20 @@ TEST_F(NtvGridShift, TheLastSubGridHoldingThePointIsUsed)
     }
 }
 
+// The inverse's estimate may land exactly on a sub-grid's last row: it stays inside, in
+// the cell before. With 300" steps the row's position by the step's reciprocal comes out
+// a hair beyond the row (2100 * (1 / 300) = 7 + 2^-50).
+TEST_F(NtvGridShift, AnInverseEstimateOnTheLastRowStaysInside)
+{
+    GridFile f;
+    f.grids = {constantGrid("ROWS", 1, 1 + 7.0 / 12, 0, 7.0 / 12, -300, 0, 1.0 / 12)};
+    ASSERT_EQ(setntvbinaryfile(write("rows.gsb", gsbBytes(f)).c_str()), 1);
+    const Outcome back = shift(0.25, 1.5, ref::fileTarget, ref::fileSource);
+    ASSERT_EQ(back.rc, 1) << back;
+    EXPECT_EQ(back.y * 3600, 5700);
+    EXPECT_EQ(back.x, 0.25);
+}
+
 TEST_F(NtvGridShift, BilinearInterpolationIsExactForLinearShifts)
 {
     GridFile f;
