@@ -12,6 +12,11 @@
 #include "frame/libtext.h"
 #include "frame/state.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 namespace lm {
 
 // The part of a request that decides the driver's road. Its bytes are its value (no
@@ -24,6 +29,27 @@ struct RoadRequest {
     bool threeD = false;
     bool filler = false;           // always false: fills what would be padding
 };
+
+// A request's key built in registers and stored as two whole words. The driver compares
+// it as words straight after the export has stored it; a load that spans several narrower
+// stores cannot take its value from them and waits until they have left the store queue.
+inline RoadRequest roadRequest(Code sourceSystem, Code sourceReference, Code sourceZone, bool sourceWithoutZone,
+                               Code targetSystem, Code targetReference, Code targetZone, bool targetWithoutZone,
+                               bool threeD)
+{
+    static_assert(std::endian::native == std::endian::little && sizeof(RoadRequest) == 16 &&
+                  offsetof(RoadRequest, sourceReference) == 2 && offsetof(RoadRequest, sourceZone) == 4 &&
+                  offsetof(RoadRequest, targetSystem) == 6 && offsetof(RoadRequest, targetReference) == 8 &&
+                  offsetof(RoadRequest, targetZone) == 10 && offsetof(RoadRequest, sourceWithoutZone) == 12 &&
+                  offsetof(RoadRequest, targetWithoutZone) == 13 && offsetof(RoadRequest, threeD) == 14);
+    using W = std::uint64_t;
+    const W words[2] = {W{sourceSystem} | W{sourceReference} << 16 | W{sourceZone} << 32 | W{targetSystem} << 48,
+                        W{targetReference} | W{targetZone} << 16 | W{sourceWithoutZone} << 32 |
+                            W{targetWithoutZone} << 40 | W{threeD} << 48};
+    RoadRequest key;
+    std::memcpy(&key, words, sizeof key);
+    return key;
+}
 
 struct TransformRequest {
     double x = 0;                  // easting, longitude or X

@@ -67,15 +67,8 @@ bool missing(const void* p)
     r.y = y;
     r.h = h;
     r.text = text;
-    r.key.sourceSystem = code(srcSys);
-    r.key.sourceReference = code(srcRef);
-    r.key.sourceZone = code(srcZone);
-    r.key.sourceWithoutZone = flag(srcNoZone);
-    r.key.targetSystem = code(tgtSys);
-    r.key.targetReference = code(tgtRef);
-    r.key.targetZone = code(tgtZone);
-    r.key.targetWithoutZone = flag(tgtNoZone);
-    r.key.threeD = threeD;
+    r.key = lm::roadRequest(code(srcSys), code(srcRef), code(srcZone), flag(srcNoZone), code(tgtSys), code(tgtRef),
+                            code(tgtZone), flag(tgtNoZone), threeD);
     return r;
 }
 
@@ -113,56 +106,62 @@ bool numeric(int srcSys, int tgtSys)
 
 extern "C" {
 
+// Each export builds its request before it takes the guard: the request touches nothing
+// shared, and built first its key leaves the registers as the two words the driver reads.
 int coordtransex(double x, double y, const char* alnum_in, int src_sys, int src_ref, int src_zone, int src_nozone,
                  double* x_out, double* y_out, char** alnum_out, int tgt_sys, int tgt_ref, int tgt_zone,
                  int tgt_nozone)
 {
+    const lm::TransformRequest rq = request(x, y, 0, alnum_in, src_sys, src_ref, src_zone, src_nozone, tgt_sys,
+                                            tgt_ref, tgt_zone, tgt_nozone, false);
     lm::ExportGuard guard;
-    return transform(request(x, y, 0, alnum_in, src_sys, src_ref, src_zone, src_nozone, tgt_sys, tgt_ref, tgt_zone,
-                             tgt_nozone, false),
-                     {x_out, y_out, nullptr, alnum_out});
+    return transform(rq, {x_out, y_out, nullptr, alnum_out});
 }
 
 int coordtrans3dex(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref, int src_zone,
                    int src_nozone, double* x_out, double* y_out, char** alnum_out, double* h_out, int tgt_sys,
                    int tgt_ref, int tgt_zone, int tgt_nozone)
 {
+    const lm::TransformRequest rq = request(x, y, h, alnum_in, src_sys, src_ref, src_zone, src_nozone, tgt_sys,
+                                            tgt_ref, tgt_zone, tgt_nozone, true);
     lm::ExportGuard guard;
-    return transform(request(x, y, h, alnum_in, src_sys, src_ref, src_zone, src_nozone, tgt_sys, tgt_ref, tgt_zone,
-                             tgt_nozone, true),
-                     {x_out, y_out, h_out, alnum_out});
+    return transform(rq, {x_out, y_out, h_out, alnum_out});
 }
 
 int coordtrans(double x, double y, const char* alnum_in, int src_sys, int src_ref, double* x_out, double* y_out,
                char** alnum_out, int tgt_sys, int tgt_ref, int tgt_zone)
 {
+    const lm::TransformRequest rq =
+        request(x, y, 0, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, false);
     lm::ExportGuard guard;
-    return transform(request(x, y, 0, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, false),
-                     {x_out, y_out, nullptr, alnum_out});
+    return transform(rq, {x_out, y_out, nullptr, alnum_out});
 }
 
 int coordtrans3d(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref, double* x_out,
                  double* y_out, char** alnum_out, double* h_out, int tgt_sys, int tgt_ref, int tgt_zone)
 {
+    const lm::TransformRequest rq =
+        request(x, y, h, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, true);
     lm::ExportGuard guard;
-    return transform(request(x, y, h, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, true),
-                     {x_out, y_out, h_out, alnum_out});
+    return transform(rq, {x_out, y_out, h_out, alnum_out});
 }
 
 int coordtrans2(double x, double y, const char* alnum_in, int src_sys, int src_ref, double* x_out, double* y_out,
                 char* alnum_buf, int tgt_sys, int tgt_ref, int tgt_zone)
 {
+    const lm::TransformRequest rq =
+        request(x, y, 0, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, false);
     lm::ExportGuard guard;
-    return transform(request(x, y, 0, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, false),
-                     {x_out, y_out, nullptr, nullptr, alnum_buf, TextOut::CallerBuffer});
+    return transform(rq, {x_out, y_out, nullptr, nullptr, alnum_buf, TextOut::CallerBuffer});
 }
 
 int coordtrans3d2(double x, double y, const char* alnum_in, double h, int src_sys, int src_ref, double* x_out,
                   double* y_out, char* alnum_buf, double* h_out, int tgt_sys, int tgt_ref, int tgt_zone)
 {
+    const lm::TransformRequest rq =
+        request(x, y, h, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, true);
     lm::ExportGuard guard;
-    return transform(request(x, y, h, alnum_in, src_sys, src_ref, 0, 0, tgt_sys, tgt_ref, tgt_zone, 0, true),
-                     {x_out, y_out, h_out, nullptr, alnum_buf, TextOut::CallerBuffer});
+    return transform(rq, {x_out, y_out, h_out, nullptr, alnum_buf, TextOut::CallerBuffer});
 }
 
 int coordtrans3(double x, double y, int src_sys, int src_ref, int src_form, double* x_out, double* y_out,

@@ -2,6 +2,7 @@
 // without prefix, the 3-zone rule, the zone change, sister systems, the identity snap,
 // routines that are not built yet, and outputs left alone on every failure.
 #include "frame/state.h"
+#include "transform/driver.h"
 #include "lm_transform.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,33 @@ using namespace lmtest;
 namespace {
 
 class Driver : public TransformTest {};
+
+// The key the exports build in two words holds each field where the struct has it.
+TEST(RoadRequestWords, EveryFieldLandsInItsPlace)
+{
+    const struct {
+        lm::Code ss, sr, sz, ts, tr, tz;
+        bool sw, tw, threeD;
+    } rows[] = {{0, 0, 0, 0, 0, 0, false, false, false},
+                {2, 1, 3, 3, 4, 32, true, false, true},
+                {65535, 1, 65535, 2, 65535, 3, false, true, false},
+                {1101, 1000, 60, 65535, 65535, 65535, true, true, true}};
+    for (const auto& r : rows) {
+        const lm::RoadRequest k = lm::roadRequest(r.ss, r.sr, r.sz, r.sw, r.ts, r.tr, r.tz, r.tw, r.threeD);
+        lm::RoadRequest e;
+        e.sourceSystem = r.ss;
+        e.sourceReference = r.sr;
+        e.sourceZone = r.sz;
+        e.sourceWithoutZone = r.sw;
+        e.targetSystem = r.ts;
+        e.targetReference = r.tr;
+        e.targetZone = r.tz;
+        e.targetWithoutZone = r.tw;
+        e.threeD = r.threeD;
+        EXPECT_TRUE(lm::sameBytes(k, e)) << r.ss << " " << r.ts << " " << r.tz;
+        EXPECT_FALSE(k.filler);
+    }
+}
 
 TEST_F(Driver, InputRanges)
 {
