@@ -170,9 +170,7 @@ bool NtvGrid::checkEllipsoids(double a1, double b1, double a2, double b2, Code s
     return ok || fail(25);
 }
 
-// Inlined into the shift: every grid-shifted point passes it.
-[[gnu::always_inline]] inline bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat,
-                                                       double& dLon) const
+bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
 {
     // The cell must lie inside the sub-grid: beyond its last column an estimate of the
     // inverse would take nodes of the neighbouring row.
