@@ -2,7 +2,9 @@
 // coordinates on the source ellipsoid -> seven-parameter similarity transformation in
 // the coordinate-frame convention, linearised in the rotations (or its translation
 // alone when all rotations are 0 and the scale is exactly 1) -> geographic position on
-// the target ellipsoid, iterated to 1e-12 rad (from Bowring's estimate, see the .cpp).
+// the target ellipsoid: in 2D by Newton's method from the surface start, to 1e-14 rad; in
+// 3D with the height by the fixed-point iteration from Bowring's estimate, to 1e-12 rad
+// (datum/geocentric.h).
 //
 // Accuracy against PROJ's cart / helmert +convention=coordinate_frame / inverse cart
 // pipeline (tests/landmath32/datum): position within 0.3 micrometre; height within

@@ -57,7 +57,7 @@ bool cartesian2Geo(const Point& in, Point& geo, Side& side)
         geo = {0, mathSign(Z) * 90, std::fabs(Z) - ell->b};
         return true;
     }
-    // The datum step's latitude iteration (datum/geocentric.h), 30 passes at most.
+    // The datum step's latitude iteration with the height (datum/geocentric.h), 30 passes at most.
     double t = 0, h = 0;
     if (!geodeticLatitudeAndHeight(*ell, p, Z, 30, t, h) || !std::isfinite(h))
         return refusePoint();
