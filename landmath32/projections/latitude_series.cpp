@@ -133,4 +133,13 @@ double rectifyingRadius(double a, double n)
     return a / (1 + n) * (1 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
 }
 
+void sinePowers(const SineSeries& series, const SecondKind& table, double scale, SinePowers& out)
+{
+    for (int j = 0; j < 6; ++j) {
+        out[j] = 0;
+        for (int k = 1; k <= 6; ++k)
+            out[j] += scale * series.c[k - 1] * table.u[k][j];
+    }
+}
+
 }  // namespace lm

@@ -32,6 +32,30 @@ SineSeries latitudeSeries(LatitudeSeries which, double n);
 // radian of rectifying latitude (the n^8 term is below 1e-20 a).
 double rectifyingRadius(double a, double n);
 
+// The Chebyshev polynomials of the second kind U_-1 ... U_6 of x = offset + factor v in
+// powers of v, by U_(k+1) = 2x U_k - U_(k-1): whole numbers for whole offsets and factors.
+// sin 2kx = sin 2x U_(k-1)(cos 2x) turns a sine series into sin 2x times a polynomial in
+// v = cos 2x (offset 0, factor 1) or, with cos 2x = 2 cos^2 x - 1, into 2 sin x cos x times
+// one in v = cos^2 x (offset -1, factor 2).
+struct SecondKind {
+    double u[8][7] = {};   // u[k + 1][j]: coefficient of v^j in U_k
+};
+constexpr SecondKind secondKind(double offset, double factor)
+{
+    SecondKind t;
+    t.u[1][0] = 1;   // U_0
+    for (int k = 1; k < 7; ++k)
+        for (int j = 0; j < 7; ++j)
+            t.u[k + 1][j] = 2 * offset * t.u[k][j] + (j > 0 ? 2 * factor * t.u[k][j - 1] : 0) - t.u[k - 1][j];
+    return t;
+}
+inline constexpr SecondKind kSecondKindOfCos2x = secondKind(0, 1);
+
+// The coefficients of v^j in scale sum_k c_k U_(k-1)(x(v)) (k = 1 ... 6), the polynomial a
+// sine series becomes with the table of its variable.
+using SinePowers = double[6];
+void sinePowers(const SineSeries& series, const SecondKind& table, double scale, SinePowers& out);
+
 // sum_k c_k sin(2k x) from s2 = sin 2x, c2 = cos 2x.
 inline double sineSum(const SineSeries& s, double s2, double c2)
 {

@@ -40,40 +40,10 @@ bool refuseIteration(const char* routine)
     return false;
 }
 
-namespace {
-
-// U_-1 ... U_6 in powers of y, whole coefficients: U_(k+1) = 2y U_k - U_(k-1).
-struct SecondKind {
-    double u[8][7];   // u[k + 1][j]: coefficient of y^j in U_k
-};
-
-constexpr SecondKind secondKind()
-{
-    SecondKind t{};
-    t.u[1][0] = 1;   // U_0
-    for (int k = 1; k < 7; ++k)
-        for (int j = 0; j < 7; ++j)
-            t.u[k + 1][j] = (j > 0 ? 2 * t.u[k][j - 1] : 0) - t.u[k - 1][j];
-    return t;
-}
-
-constexpr SecondKind kSecondKind = secondKind();
-
-}  // namespace
-
-void sinePowers(const SineSeries& series, SinePowers& out)
-{
-    for (int j = 0; j < 6; ++j) {
-        out[j] = 0;
-        for (int k = 1; k <= 6; ++k)
-            out[j] += series.c[k - 1] * kSecondKind.u[k][j];   // c_k U_(k-1)
-    }
-}
-
 AuthalicSeries authalicSeries(const Ellipsoid& ell)
 {
     AuthalicSeries s;
-    sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n), s.d);
+    sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, ell.n), kSecondKindOfCos2x, 1, s.d);
     return s;
 }
 
@@ -116,12 +86,12 @@ MeridianSeries meridianSeries(const Ellipsoid& ell)
         c *= s.A0;
     s.foot = latitudeSeries(LatitudeSeries::GeodeticOfRectifying, ell.n);
     s.invAA0 = 1 / (ell.a * s.A0);
-    sinePowers(s.arc, s.arcPower);
-    sinePowers(s.foot, s.footPower);
+    sinePowers(s.arc, kSecondKindOfCos2x, 1, s.arcPower);
+    sinePowers(s.foot, kSecondKindOfCos2x, 1, s.footPower);
     // 2k c_k T_k = k c_k (U_k - U_(k-2)).
     for (int j = 0; j < 7; ++j)
         for (int k = 1; k <= 6; ++k)
-            s.slopePower[j] += k * s.arc.c[k - 1] * (kSecondKind.u[k + 1][j] - kSecondKind.u[k - 1][j]);
+            s.slopePower[j] += k * s.arc.c[k - 1] * (kSecondKindOfCos2x.u[k + 1][j] - kSecondKindOfCos2x.u[k - 1][j]);
     return s;
 }
 

@@ -290,12 +290,9 @@ inline double scaledAuthalicRest(const AuthalicPowers& p, double s, double c)
     return c * c * (p.pole / (1 + a) + a * sum);
 }
 
-// A sine series sum_k c_k sin 2kx (k = 1 ... 6) as sin 2x times a polynomial in y = cos 2x
-// (sin 2kx = sin 2x U_(k-1)(y), U the Chebyshev polynomials of the second kind): its
-// coefficients, found once, and the sum from sin 2x and cos 2x in pairs, three levels of
-// products instead of Clenshaw's six in a row.
-using SinePowers = double[6];   // coefficient of y^j
-void sinePowers(const SineSeries& series, SinePowers& out);
+// A sine series as sin 2x times a polynomial in y = cos 2x (sinePowers with
+// kSecondKindOfCos2x, latitude_series.h), summed from sin 2x and cos 2x in pairs: three
+// levels of products instead of Clenshaw's six in a row.
 inline double powerSineSum(const SinePowers& P, double sin2, double cos2)
 {
     const double y2 = cos2 * cos2, y4 = y2 * y2;

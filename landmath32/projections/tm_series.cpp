@@ -223,47 +223,9 @@ double powerSeries(const Polynomial (&p)[Near], double v, double u, double u2, d
         return here + v * powerSeries<Orders, Shift, Near, K + 1>(p, v, u, u2, u4);
 }
 
-// The polynomials U_k(2u - 1), k = 0 ... 5, in powers of u: U_0 = 1, U_{k+1}(x) =
-// 2x U_k(x) - U_{k-1}(x) with x = 2u - 1. Their coefficients are whole numbers.
-struct Chebyshev {
-    double u[6][6];
-};
-
-constexpr Chebyshev chebyshev()
-{
-    Chebyshev t{};
-    double previous[6] = {0}, current[6] = {1};   // U_{-1} and U_0
-    for (int k = 0; k < 6; ++k) {
-        for (int j = 0; j < 6; ++j)
-            t.u[k][j] = current[j];
-        double next[6] = {0};
-        for (int j = 0; j < 6; ++j) {
-            next[j] += -2 * current[j] - previous[j];
-            if (j + 1 < 6)
-                next[j + 1] += 4 * current[j];
-        }
-        for (int j = 0; j < 6; ++j) {
-            previous[j] = current[j];
-            current[j] = next[j];
-        }
-    }
-    return t;
-}
-
-constexpr Chebyshev kChebyshev = chebyshev();
-
-// sum_k c_k sin(2k x) as sin x cos x times a polynomial in cos^2 x (sin 2kx = 2 sin x cos x
-// U_{k-1}(cos 2x), cos 2x = 2 cos^2 x - 1), scaled by `scale`.
-void powerForm(const SineSeries& s, double scale, double (&out)[6])
-{
-    for (double& v : out)
-        v = 0;
-    for (int k = 0; k < 6; ++k) {
-        const double f = 2 * scale * s.c[k];
-        for (int j = 0; j <= k; ++j)   // U_k has degree k
-            out[j] += f * kChebyshev.u[k][j];
-    }
-}
+// U_k(2u - 1) in powers of u: a sine series sum_k c_k sin 2kx is sin x cos x times the
+// polynomial 2 sum_k c_k U_(k-1)(2 cos^2 x - 1) in cos^2 x.
+constexpr SecondKind kSecondKindOfCosSquared = secondKind(-1, 2);
 
 // In pairs (Estrin): the arc and the footpoint lie on the chain of every point, and the
 // pairs halve its depth.
@@ -306,8 +268,8 @@ TmSeries tmSeries(double a, double b, double k0)
         s.ep2 = (a * a - b * b) / (b * b);
         const double n = (a - b) / (a + b);
         s.A = rectifyingRadius(a, n);
-        powerForm(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), s.A, s.C);
-        powerForm(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), 1, s.D);
+        sinePowers(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), kSecondKindOfCosSquared, 2 * s.A, s.C);
+        sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), kSecondKindOfCosSquared, 2, s.D);
         // The short series hold for the flattenings of the earth's ellipsoids (e'^2 up to
         // that of 1/150); for others every point takes the whole series.
         s.reach = s.ep2 <= 0.0135 ? 2e-3 : 0;
