@@ -70,16 +70,6 @@ bool recordHoldsFields(int section, std::uint32_t r, std::uint32_t t)
 
 }  // namespace
 
-int parameterCount(int readerType)
-{
-    static constexpr int kCounts[16] = {0, 5, 5, 5, 6, 7, 7, 5, 5, 4, 4, 8, 4, 4, 6, 5};
-    if (readerType == kGeographicReader)
-        return 3;
-    if (readerType < 1 || readerType > 15)
-        return 0;
-    return kCounts[readerType];
-}
-
 Catalogue::~Catalogue()
 {
     if (fd_ >= 0)
@@ -500,12 +490,8 @@ bool Catalogue::userTypeCaptions(Code type, int& count, TypeCaptions& captions)
 
 // ---- number readers --------------------------------------------------------------
 
-bool Catalogue::projectionType(Code system, Code& type)
+bool Catalogue::readProjectionType(Code system, Code& type)
 {
-    if (const Code* hit = typeCache_.find(system)) {
-        type = *hit;
-        return true;
-    }
     if (!inSection(SystemTypes, system)) {
         if ((system >= 1001 && system <= 1016) || (system >= 1101 && system <= 1116)) {
             type = system % 100;
@@ -622,12 +608,8 @@ bool userSystemArea(Code n, Area& area)
 
 }  // namespace
 
-bool Catalogue::systemArea(Code system, Area& area)
+bool Catalogue::readSystemArea(Code system, Area& area)
 {
-    if (const Area* hit = areaCache_.find(system)) {
-        area = *hit;
-        return true;
-    }
     if (!inSection(Areas, system)) {
         if (userSystemArea(system, area))
             return true;
@@ -646,20 +628,14 @@ bool Catalogue::systemArea(Code system, Area& area)
     return true;
 }
 
-bool Catalogue::projectionParameters(int readerType, Code system, ParameterValues& values)
+bool Catalogue::readProjectionParameters(int readerType, Code system, ParameterValues& values)
 {
     const int k = parameterCount(readerType);
     if (k == 0) {
         setLibError(12);
         return false;
     }
-    // The reader of type 13 also serves projection type 16, so it answers the user
-    // numbers of type 16 as well.
-    const bool ownUserNumber =
-        readerType != kGeographicReader &&
-        (system == 1000 + readerType || system == 1100 + readerType ||
-         (readerType == 13 && (system == 1016 || system == 1116)));
-    if (ownUserNumber) {
+    if (ownUserNumber(readerType, system)) {
         const auto& p = state().userSystem[system >= 1100 ? 1 : 0].p;
         values = {};
         std::copy_n(p.begin(), k, values.begin());
@@ -669,12 +645,7 @@ bool Catalogue::projectionParameters(int readerType, Code system, ParameterValue
         setLibError(12);
         return false;
     }
-    if (const ParameterEntry* hit =
-            parameterCache_.find(system, [k](const ParameterEntry& e) { return e.count >= k; })) {
-        values = {};
-        std::copy_n(hit->values.begin(), k, values.begin());
-        return true;
-    }
+    // Past the checks the cache has been asked (projectionParameters).
     if (!inSection(Parameters, system)) {
         setLibError(12);
         return false;
@@ -692,13 +663,8 @@ bool Catalogue::projectionParameters(int readerType, Code system, ParameterValue
     return true;
 }
 
-bool Catalogue::ellipsoidAxes(Code ellipsoid, double& a, double& b)
+bool Catalogue::readEllipsoidAxes(Code ellipsoid, double& a, double& b)
 {
-    if (const AxesEntry* hit = axesCache_.find(ellipsoid)) {
-        a = hit->a;
-        b = hit->b;
-        return true;
-    }
     if (!inSection(EllipsoidAxes, ellipsoid)) {
         if (ellipsoid == 1001 || ellipsoid == 1002) {
             const UserEllipsoid& user = ellipsoid == 1001 ? state().userSource : state().userTarget;

@@ -12,6 +12,7 @@
 #include "frame/libtext.h"
 #include "frame/state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -65,7 +66,15 @@ struct GridAxes {
 constexpr int kGeographicReader = 99;
 
 // Number of values the parameter reader of a type delivers (0 for an unknown type).
-int parameterCount(int readerType);
+constexpr int parameterCount(int readerType)
+{
+    constexpr int kCounts[16] = {0, 5, 5, 5, 6, 7, 7, 5, 5, 4, 4, 8, 4, 4, 6, 5};
+    if (readerType == kGeographicReader)
+        return 3;
+    if (readerType < 1 || readerType > 15)
+        return 0;
+    return kCounts[readerType];
+}
 
 class Catalogue {
 public:
@@ -85,13 +94,55 @@ public:
     bool userTypeName(Code type, LibText& name);
     bool userTypeCaptions(Code type, int& count, TypeCaptions& captions);
 
-    // Number readers.
-    bool projectionType(Code system, Code& type);
+    // Number readers. The record caches' hits of the readers that every reload asks are
+    // answered inline.
+    bool projectionType(Code system, Code& type)
+    {
+        if (const Code* hit = typeCache_.find(system)) [[likely]] {
+            type = *hit;
+            return true;
+        }
+        return readProjectionType(system, type);
+    }
     bool projectionKind(Code system, Code& kind);
     Code defaultReference(Code system);   // 0 = none; never fails
-    bool systemArea(Code system, Area& area);
-    bool projectionParameters(int readerType, Code system, ParameterValues& values);
-    bool ellipsoidAxes(Code ellipsoid, double& a, double& b);
+    bool systemArea(Code system, Area& area)
+    {
+        if (const Area* hit = areaCache_.find(system)) [[likely]] {
+            area = *hit;
+            return true;
+        }
+        return readSystemArea(system, area);
+    }
+    bool projectionParameters(int readerType, Code system, ParameterValues& values)
+    {
+        // A catalogue system's values in the cache (type 11 exists only as a user
+        // definition; user numbers are answered from the definitions).
+        const int k = parameterCount(readerType);
+        if (k > 0 && readerType != 11 && !ownUserNumber(readerType, system)) [[likely]] {
+            if (const ParameterEntry* hit =
+                    parameterCache_.find(system, [k](const ParameterEntry& e) { return e.count >= k; })) {
+                // An entry holds zeros beyond its count: one of this reader's own is copied whole.
+                if (hit->count == k) {
+                    values = hit->values;
+                } else {
+                    values = {};
+                    std::copy_n(hit->values.begin(), k, values.begin());
+                }
+                return true;
+            }
+        }
+        return readProjectionParameters(readerType, system, values);
+    }
+    bool ellipsoidAxes(Code ellipsoid, double& a, double& b)
+    {
+        if (const AxesEntry* hit = axesCache_.find(ellipsoid)) [[likely]] {
+            a = hit->a;
+            b = hit->b;
+            return true;
+        }
+        return readEllipsoidAxes(ellipsoid, a, b);
+    }
     bool shiftParameters(Code source, Code target, ShiftParameters& p);
     bool gridRelations(Code reference, GridRelations& relations);
     bool gridSide(Code reference, Code& side);
@@ -136,6 +187,22 @@ private:
         LibText first, second;
     };
     using Pair = std::pair<Code, Code>;
+
+    // Whether a user system number is answered by the reader of a type. The reader of
+    // type 13 also serves projection type 16, so it answers the user numbers of type 16
+    // as well.
+    static constexpr bool ownUserNumber(int readerType, Code system)
+    {
+        return readerType != kGeographicReader &&
+               (system == 1000 + readerType || system == 1100 + readerType ||
+                (readerType == 13 && (system == 1016 || system == 1116)));
+    }
+
+    // The readers past their record cache.
+    bool readProjectionType(Code system, Code& type);
+    bool readSystemArea(Code system, Area& area);
+    bool readEllipsoidAxes(Code ellipsoid, double& a, double& b);
+    bool readProjectionParameters(int readerType, Code system, ParameterValues& values);
 
     bool inSection(int section, Code n) const;
     // Reads `length` bytes at `offset` within record n of a section; error 18 or 20.

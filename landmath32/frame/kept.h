@@ -8,7 +8,10 @@
 
 #include "frame/state.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace lm {
 
@@ -40,11 +43,12 @@ private:
     template <typename Compute>
     [[gnu::noinline]] const Value* refresh(const Key& key, Compute& compute)
     {
+        // Computed in place: a copy from a temporary would read back in wide loads what
+        // the computation has just stored field by field, and wait for those stores.
         valid_ = false;
-        Value fresh{};
-        if (!compute(fresh))
+        value_ = Value{};
+        if (!compute(value_))
             return nullptr;
-        value_ = fresh;
         key_ = key;
         generation_ = state().generation;   // compute may have moved it (a catalogue error it recovered from)
         valid_ = true;
@@ -54,6 +58,74 @@ private:
     bool valid_ = false;
     std::uint64_t generation_ = 0;
     Key key_{};
+    Value value_{};
+};
+
+// Kept constants that are a function of inputs fetched from the catalogue or the user
+// definitions and of nothing else. Whenever plain kept constants would be computed anew,
+// fetch(Inputs&) reads the inputs again; compute(const Inputs&, Value&) runs only when
+// they differ in a bit from those the kept constants came from, else renew(Value&) brings
+// up to date what the constants share with other routines. So conversions that reload
+// on every call (setstaticuse(0)) read the definitions each time, and get the bits a
+// computation would give without repeating it. Inputs must have no padding.
+template <typename Key, typename Inputs, typename Value>
+class KeptFrom {
+    static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % 8 == 0);
+
+    // Word by word, inline and with 8-byte loads: the inputs have just been stored as
+    // doubles, and a wider load across two of those stores would wait for them to leave
+    // the store queue.
+    static bool sameBits(const Inputs& l, const Inputs& r)
+    {
+        for (std::size_t i = 0; i < sizeof(Inputs); i += 8) {
+            std::uint64_t a = 0, b = 0;
+            std::memcpy(&a, reinterpret_cast<const char*>(&l) + i, 8);
+            std::memcpy(&b, reinterpret_cast<const char*>(&r) + i, 8);
+            if (a != b)
+                return false;
+        }
+        return true;
+    }
+
+public:
+    template <typename Fetch, typename Compute, typename Renew>
+    [[gnu::always_inline]] const Value* get(const Key& key, Fetch&& fetch, Compute&& compute, Renew&& renew)
+    {
+        const LibraryState& s = state();
+        if (valid_ && !s.reload && generation_ == s.generation && key_ == key) [[likely]]
+            return &value_;
+        return refresh(key, fetch, compute, renew);
+    }
+
+private:
+    template <typename Fetch, typename Compute, typename Renew>
+    [[gnu::noinline]] const Value* refresh(const Key& key, Fetch& fetch, Compute& compute, Renew& renew)
+    {
+        valid_ = false;
+        Inputs in{};
+        if (!fetch(in))
+            return nullptr;
+        if (computed_ && key_ == key && sameBits(in, inputs_)) {
+            renew(value_);
+        } else {
+            computed_ = false;
+            value_ = Value{};
+            if (!compute(static_cast<const Inputs&>(in), value_))
+                return nullptr;
+            inputs_ = in;
+            key_ = key;
+            computed_ = true;
+        }
+        generation_ = state().generation;   // fetch or compute may have moved it
+        valid_ = true;
+        return &value_;
+    }
+
+    bool valid_ = false;      // value_ may be returned without fetching the inputs
+    bool computed_ = false;   // value_ holds the constants of key_ and inputs_
+    std::uint64_t generation_ = 0;
+    Key key_{};
+    Inputs inputs_{};
     Value value_{};
 };
 

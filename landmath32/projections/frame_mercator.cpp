@@ -30,7 +30,7 @@ bool compute(Code system, Code reference, Constants& c)
     Ellipsoid ell;
     if (!catalogue().projectionParameters(11, system, p) || !ellipsoidOf(reference, ell))
         return false;
-    c.series = tmSeries(ell.a, ell.b, 1);
+    tmSeries(ell.a, ell.b, 1, c.series);
     c.lambda0 = (p[0] + p[2]) / 2 * kRadPerDeg;
     const double phi0 = (p[1] + p[3]) / 2 * kRadPerDeg;
     c.M0 = phi0 == 0 ? 0 : meridianArc(c.series, phi0);

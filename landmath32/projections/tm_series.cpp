@@ -242,7 +242,14 @@ double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
 
 }   // namespace
 
-TmSeries tmSeries(double a, double b, double k0)
+void renewPowers(TmSeries& s)
+{
+    // The slot may have gone to another ellipsoid since this one's series was built.
+    if (s.reach > 0 && !(s.powers && s.powers->ep2 == s.ep2))
+        s.powers = powersOf(s.ep2);
+}
+
+void tmSeries(double a, double b, double k0, TmSeries& s)
 {
     // The ellipsoid's part is a pure function of the two axes. The last few ellipsoids'
     // are kept, so that conversions that reload on every call (setstaticuse(0)) do not
@@ -253,36 +260,35 @@ TmSeries tmSeries(double a, double b, double k0)
     };
     static EllipsoidPart recent[4];
     static unsigned next = 0;
-    TmSeries s;
-    bool found = false;
-    for (const EllipsoidPart& r : recent) {
+    EllipsoidPart* part = nullptr;
+    for (EllipsoidPart& r : recent) {
         if (r.a == a && r.b == b && a > 0) {
-            s = r.s;
-            found = true;
+            part = &r;
             break;
         }
     }
-    if (!found) {
-        s.a = a;
-        s.e2 = (a * a - b * b) / (a * a);
-        s.ep2 = (a * a - b * b) / (b * b);
+    if (!part) {
+        part = &recent[next++ % 4];
+        *part = {a, b, {}};
+        TmSeries& e = part->s;
+        e.a = a;
+        e.e2 = (a * a - b * b) / (a * a);
+        e.ep2 = (a * a - b * b) / (b * b);
         const double n = (a - b) / (a + b);
-        s.A = rectifyingRadius(a, n);
-        sinePowers(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), kSecondKindOfCosSquared, 2 * s.A, s.C);
-        sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), kSecondKindOfCosSquared, 2, s.D);
+        e.A = rectifyingRadius(a, n);
+        sinePowers(latitudeSeries(LatitudeSeries::RectifyingOfGeodetic, n), kSecondKindOfCosSquared, 2 * e.A, e.C);
+        sinePowers(latitudeSeries(LatitudeSeries::GeodeticOfRectifying, n), kSecondKindOfCosSquared, 2, e.D);
         // The short series hold for the flattenings of the earth's ellipsoids (e'^2 up to
         // that of 1/150); for others every point takes the whole series.
-        s.reach = s.ep2 <= 0.0135 ? 2e-3 : 0;
-        recent[next++ % 4] = {a, b, s};
+        e.reach = e.ep2 <= 0.0135 ? 2e-3 : 0;
     }
-    // The slot may have gone to another ellipsoid since this one's series was built.
-    if (s.reach > 0 && !(s.powers && s.powers->ep2 == s.ep2))
-        s.powers = powersOf(s.ep2);
+    TmSeries& e = part->s;
+    renewPowers(e);
+    s = e;
     s.k0 = k0;
     s.k0a = k0 * a;
     s.invK0a = 1 / (k0 * a);
     s.invK0A = 1 / (k0 * s.A);
-    return s;
 }
 
 double meridianArc(const TmSeries& s, double phi)

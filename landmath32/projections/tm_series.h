@@ -37,8 +37,13 @@ struct TmSeries {
     double invK0A = 0;       // 1 / (k0 * A)
 };
 
-// The series constants of the ellipsoid with semi-axes a and b [m], scale factor k0.
-TmSeries tmSeries(double a, double b, double k0);
+// The series constants of the ellipsoid with semi-axes a and b [m], scale factor k0, into
+// s: built in the constants of the routine that keeps them, without a copy between.
+void tmSeries(double a, double b, double k0, TmSeries& s);
+
+// Points s at the polynomials of its ellipsoid again where their slot has since gone to
+// another ellipsoid: kept series that outlive their slot keep their bits.
+void renewPowers(TmSeries& s);
 
 // Meridian arc from the equator to latitude phi [rad], in metres.
 double meridianArc(const TmSeries& s, double phi);

@@ -26,7 +26,7 @@ bool compute(Code system, Code reference, Constants& c)
     double a = 0, b = 0;
     if (!catalogue().ellipsoidAxes(reference, a, b))
         return false;
-    c.series = tmSeries(a, b, p[4]);
+    tmSeries(a, b, p[4], c.series);
     c.lambda0Deg = p[0];
     c.lambda0 = p[0] / kRho;
     const double phi0 = p[1] / kRho;

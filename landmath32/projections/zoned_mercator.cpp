@@ -15,22 +15,21 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Constants = ZoneMercConstants;
 using KeptConstants = ZoneMercKept;
+static_assert(sizeof(ZoneMercInputs) == 10 * sizeof(double), "compared as bytes: no padding");
 
 // Inlined: every point passes the check.
 [[gnu::always_inline]] inline const Constants* constantsFor(KeptConstants& kept, Code system, Code reference)
 {
-    return kept.get({system, reference}, [&](Constants& c) {
-        ParameterValues p;
-        if (!catalogue().projectionParameters(2, system, p))
-            return false;
-        double a = 0, b = 0;
-        if (!catalogue().ellipsoidAxes(reference, a, b))
-            return false;
+    const auto fetch = [&](ZoneMercInputs& in) {
+        return catalogue().projectionParameters(2, system, in.p) && catalogue().ellipsoidAxes(reference, in.a, in.b);
+    };
+    const auto compute = [](const ZoneMercInputs& in, Constants& c) {
+        const ParameterValues& p = in.p;
         if (!(p[1] > 0 && p[1] <= 360)) {   // no zones without a positive width
             setLibError(12);
             return false;
         }
-        c.series = tmSeries(a, b, p[4]);
+        tmSeries(in.a, in.b, p[4], c.series);
         c.lambda1 = p[0];
         c.width = p[1];
         c.perWidth = 1 / p[1];
@@ -40,7 +39,8 @@ using KeptConstants = ZoneMercKept;
         c.FN = p[3];
         c.quarter = p[4] * c.series.A * kPi / 2;
         return true;
-    });
+    };
+    return kept.get({system, reference}, fetch, compute, [](Constants& c) { renewPowers(c.series); });
 }
 
 double centralMeridian(const Constants& c, double zone) { return c.lambda1 + (zone - 1) * c.width; }

@@ -9,6 +9,7 @@
 // lambda1 + (z - 1) * width. Series and accuracy: tm_series.h.
 #pragma once
 
+#include "catalogue/catalogue.h"
 #include "frame/kept.h"
 #include "projections/routine.h"
 #include "projections/tm_series.h"
@@ -27,8 +28,14 @@ struct ZoneMercConstants {
     double quarter = 0;   // k0 * A * pi / 2, the origin of the northing of type 118
 };
 
+// What the constants are computed from: the projection parameters and the ellipsoid axes.
+struct ZoneMercInputs {
+    ParameterValues p{};
+    double a = 0, b = 0;
+};
+
 // Every routine keeps its constants in an entry of its own, keyed by (system, reference).
-using ZoneMercKept = Kept<CodePair, ZoneMercConstants>;
+using ZoneMercKept = KeptFrom<CodePair, ZoneMercInputs, ZoneMercConstants>;
 
 // side.zone 0: the natural zone of the position is used, written into side.zone and
 // carried as prefix. A given zone must lie within 3 zones of the natural one (also

@@ -99,9 +99,11 @@ constexpr DatumRoutines kDatum = {
 
 constexpr Code kHighestType = 119;
 
+// Built at compile time: the driver looks types and groups up on every reload, and a
+// guarded local would be checked on each of them.
 struct Index {
     std::array<const ProjectionRoutines*, kHighestType + 1> byType{};
-    Index()
+    constexpr Index()
     {
         for (const ProjectionRoutines& r : kProjections)
             byType[r.type] = &r;
@@ -111,7 +113,7 @@ struct Index {
 // Group of each system number (index into kSisters), -1 for none.
 struct SisterIndex {
     std::array<std::int8_t, 1000> groupOf{};
-    SisterIndex()
+    constexpr SisterIndex()
     {
         groupOf.fill(-1);
         for (std::size_t g = 0; g < std::size(kSisters); ++g)
@@ -125,13 +127,13 @@ struct SisterIndex {
 
 const ProjectionRoutines* projectionRoutines(Code type)
 {
-    static const Index index;
+    static constexpr Index index;
     return type <= kHighestType ? index.byType[type] : nullptr;
 }
 
 const SisterGroup* sisterGroup(Code sourceSystem, Code targetSystem)
 {
-    static const SisterIndex index;
+    static constexpr SisterIndex index;
     if (sourceSystem >= index.groupOf.size() || targetSystem >= index.groupOf.size())
         return nullptr;
     const int g = index.groupOf[sourceSystem];

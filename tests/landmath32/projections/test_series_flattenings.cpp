@@ -112,7 +112,8 @@ TEST(TransverseMercatorSeries, AgreeWithProjOutToTenDegreesOnEveryFlattening)
             points.push_back({dl, lat, 0});
     for (double invf : kInverseFlattenings) {
         const lm::Ellipsoid ell = ellipsoid(invf);
-        const lm::TmSeries s = lm::tmSeries(ell.a, ell.b, 0.9996);
+        lm::TmSeries s;
+        lm::tmSeries(ell.a, ell.b, 0.9996, s);
         char pipeline[160];
         std::snprintf(pipeline, sizeof pipeline, "+proj=tmerc +lon_0=0 +k=0.9996 +a=%.17g +rf=%.17g", kA, invf);
         const auto expected = ProjOracle::run(pipeline, points);
@@ -155,7 +156,8 @@ TEST(TransverseMercatorSeries, PolynomialsInTheCosineGiveTheSumsTheyStandFor)
 {
     for (double invf : kInverseFlattenings) {
         const lm::Ellipsoid ell = ellipsoid(invf);
-        const lm::TmSeries fast = lm::tmSeries(ell.a, ell.b, 0.9996);
+        lm::TmSeries fast;
+        lm::tmSeries(ell.a, ell.b, 0.9996, fast);
         ASSERT_NE(fast.powers, nullptr) << "1/" << invf;
         lm::TmSeries sums = fast;
         sums.powers = nullptr;

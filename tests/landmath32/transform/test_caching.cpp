@@ -180,6 +180,32 @@ TEST_F(Caching, UserDefinitionsTakeEffectAtTheNextCall)
     EXPECT_NEAR(moved.x, bessel.x - 100000, 1e-6) << "the new false easting is used";
 }
 
+TEST_F(Caching, ReloadingAfterOtherEllipsoidsGivesTheSameBits)
+{
+    // Reloading on every call keeps the constants its unchanged inputs gave, also after
+    // conversions on a dozen other ellipsoids have taken over what the series share.
+    ASSERT_EQ(setstaticuse(0), 1);
+    const auto points = [] {
+        std::vector<Outcome> out;
+        for (double lon : {6.4, 7.3, 8.1, 9.9, 10.7, 11.6})
+            for (double lat : {47.3, 49.9, 52.2, 54.8})
+                out.push_back(ex(lon, lat, {sys::degrees, ref::wgs84}, {sys::utm, ref::wgs84}));
+        return out;
+    };
+    const std::vector<Outcome> first = points();
+    ASSERT_EQ(first.front().rc, 1) << first.front();
+    ASSERT_EQ(setusercoordsys1(2, -177, 6, 500000, 0, 0.9996, 0, 0, 0), 1);
+    ASSERT_EQ(setuserelltarget(ref::wgs84, 0, 0), 1);
+    for (int i = 1; i <= 12; ++i) {
+        ASSERT_EQ(setuserellsource(1000, 6378137.0 + 50 * i, 6356752.3 + 40 * i), 1);
+        const Outcome o = ex(32512345.6, 5551234.5, {1000, 1150}, {sys::degrees, 1150});
+        ASSERT_EQ(o.rc, 1) << "ellipsoid " << i << ": " << o;
+    }
+    const std::vector<Outcome> again = points();
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(again[i], first[i]) << "point " << i;
+}
+
 TEST_F(Caching, ARequestRepeatedAtOnceTakesItsKeptRoadWithTheSameBits)
 {
     // Every step twice in a row: the second call of each pair finds the road the first
