@@ -67,7 +67,8 @@ private:
 // they differ in a bit from those the kept constants came from, else renew(Value&) brings
 // up to date what the constants share with other routines. So conversions that reload
 // on every call (setstaticuse(0)) read the definitions each time, and get the bits a
-// computation would give without repeating it. Inputs must have no padding.
+// computation would give without repeating it. Inputs must have no padding, and a fetch
+// that succeeds sets every input.
 template <typename Key, typename Inputs, typename Value>
 class KeptFrom {
     static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % 8 == 0);
@@ -102,7 +103,7 @@ private:
     [[gnu::noinline]] const Value* refresh(const Key& key, Fetch& fetch, Compute& compute, Renew& renew)
     {
         valid_ = false;
-        Inputs in{};
+        Inputs in;   // fetch sets every input before it reports success
         if (!fetch(in))
             return nullptr;
         if (computed_ && key_ == key && sameBits(in, inputs_)) {

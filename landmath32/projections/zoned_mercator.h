@@ -30,8 +30,8 @@ struct ZoneMercConstants {
 
 // What the constants are computed from: the projection parameters and the ellipsoid axes.
 struct ZoneMercInputs {
-    ParameterValues p{};
-    double a = 0, b = 0;
+    ParameterValues p;
+    double a, b;
 };
 
 // Every routine keeps its constants in an entry of its own, keyed by (system, reference).
