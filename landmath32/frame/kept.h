@@ -73,9 +73,8 @@ template <typename Key, typename Inputs, typename Value>
 class KeptFrom {
     static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % 8 == 0);
 
-    // Word by word, inline and with 8-byte loads: the inputs have just been stored as
-    // doubles, and a wider load across two of those stores would wait for them to leave
-    // the store queue.
+    // Word by word and inline, without a library call for the few words every reload
+    // compares.
     static bool sameBits(const Inputs& l, const Inputs& r)
     {
         for (std::size_t i = 0; i < sizeof(Inputs); i += 8) {
