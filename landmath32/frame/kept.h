@@ -21,23 +21,46 @@ struct CodePair {
     friend bool operator==(const CodePair&, const CodePair&) = default;
 };
 
+// For which key and in which definitions generation an entry's constants were computed,
+// and the one rule by which they still hold. The check is inlined into each routine, the
+// computation kept out of its way.
+template <typename Key>
+class KeptStamp {
+protected:
+    [[gnu::always_inline]] bool holds(const Key& key) const
+    {
+        const LibraryState& s = state();
+        return valid_ && !s.reload && generation_ == s.generation && key_ == key;
+    }
+    // After a computation, which may have moved the generation (a catalogue error it
+    // recovered from).
+    void stamp(const Key& key)
+    {
+        key_ = key;
+        generation_ = state().generation;
+        valid_ = true;
+    }
+
+    bool valid_ = false;
+    std::uint64_t generation_ = 0;
+    Key key_{};
+};
+
 template <typename Key, typename Value>
-class Kept {
+class Kept : private KeptStamp<Key> {
 public:
     // The constants for `key`: the kept ones when still valid, else the result of
     // compute(Value&), which returns false after setting the library error (then
     // nothing is kept and nullptr is returned).
-    // The check is inlined into each routine, the computation kept out of its way.
     template <typename Compute>
     [[gnu::always_inline]] const Value* get(const Key& key, Compute&& compute)
     {
-        const LibraryState& s = state();
-        if (valid_ && !s.reload && generation_ == s.generation && key_ == key) [[likely]]
+        if (this->holds(key)) [[likely]]
             return &value_;
         return refresh(key, compute);
     }
 
-    void forget() { valid_ = false; }
+    void forget() { this->valid_ = false; }
 
 private:
     template <typename Compute>
@@ -45,19 +68,14 @@ private:
     {
         // Computed in place: a copy from a temporary would read back in wide loads what
         // the computation has just stored field by field, and wait for those stores.
-        valid_ = false;
+        this->valid_ = false;
         value_ = Value{};
         if (!compute(value_))
             return nullptr;
-        key_ = key;
-        generation_ = state().generation;   // compute may have moved it (a catalogue error it recovered from)
-        valid_ = true;
+        this->stamp(key);
         return &value_;
     }
 
-    bool valid_ = false;
-    std::uint64_t generation_ = 0;
-    Key key_{};
     Value value_{};
 };
 
@@ -70,7 +88,7 @@ private:
 // computation would give without repeating it. Inputs must have no padding, and a fetch
 // that succeeds sets every input.
 template <typename Key, typename Inputs, typename Value>
-class KeptFrom {
+class KeptFrom : private KeptStamp<Key> {
     static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % 8 == 0);
 
     // Word by word and inline, without a library call for the few words every reload
@@ -91,8 +109,7 @@ public:
     template <typename Fetch, typename Compute, typename Renew>
     [[gnu::always_inline]] const Value* get(const Key& key, Fetch&& fetch, Compute&& compute, Renew&& renew)
     {
-        const LibraryState& s = state();
-        if (valid_ && !s.reload && generation_ == s.generation && key_ == key) [[likely]]
+        if (this->holds(key)) [[likely]]
             return &value_;
         return refresh(key, fetch, compute, renew);
     }
@@ -101,11 +118,11 @@ private:
     template <typename Fetch, typename Compute, typename Renew>
     [[gnu::noinline]] const Value* refresh(const Key& key, Fetch& fetch, Compute& compute, Renew& renew)
     {
-        valid_ = false;
+        this->valid_ = false;
         Inputs in;   // fetch sets every input before it reports success
         if (!fetch(in))
             return nullptr;
-        if (computed_ && key_ == key && sameBits(in, inputs_)) {
+        if (computed_ && this->key_ == key && sameBits(in, inputs_)) {
             renew(value_);
         } else {
             computed_ = false;
@@ -113,18 +130,13 @@ private:
             if (!compute(static_cast<const Inputs&>(in), value_))
                 return nullptr;
             inputs_ = in;
-            key_ = key;
             computed_ = true;
         }
-        generation_ = state().generation;   // fetch or compute may have moved it
-        valid_ = true;
+        this->stamp(key);
         return &value_;
     }
 
-    bool valid_ = false;      // value_ may be returned without fetching the inputs
-    bool computed_ = false;   // value_ holds the constants of key_ and inputs_
-    std::uint64_t generation_ = 0;
-    Key key_{};
+    bool computed_ = false;   // value_ holds the constants of the stamped key and of inputs_
     Inputs inputs_{};
     Value value_{};
 };
