@@ -645,7 +645,7 @@ bool Catalogue::readProjectionParameters(int readerType, Code system, ParameterV
         setLibError(12);
         return false;
     }
-    // Past the checks the cache has been asked (projectionParameters).
+    // The record cache was asked inline before this reader (projectionParameters, catalogue.h).
     if (!inSection(Parameters, system)) {
         setLibError(12);
         return false;
