@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -82,6 +87,73 @@ SerialDevicePaths defaultSerialDevicePaths() {
   return paths;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number after the prefix of a name such as "ttyUSB12"; none when the rest is not digits.
+std::optional<unsigned> numberAfter(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  unsigned n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return n;
+}
+
+// The folder's entries "<prefix><number>" in the order of their numbers.
+std::vector<fs::path> numbered(const std::string& folder, std::string_view prefix) {
+  std::vector<std::pair<unsigned, fs::path>> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (auto n = numberAfter(e.path().filename().string(), prefix)) found.emplace_back(*n, e.path());
+  std::sort(found.begin(), found.end());
+  std::vector<fs::path> out;
+  for (auto& [n, path] : found) out.push_back(std::move(path));
+  return out;
+}
+
+bool hasUart(const std::string& ttyClass, const std::string& name) {
+  std::ifstream in(fs::path(ttyClass) / name / "type");
+  long type = 0;
+  return static_cast<bool>(in >> type) && type != 0;
+}
+
+}  // namespace
+
+std::vector<SerialDevice> existingSerialDevices(const SerialDeviceFolders& folders) {
+  std::vector<SerialDevice> out;
+  const auto listed = [&](const std::string& path) {
+    return std::any_of(out.begin(), out.end(), [&](const SerialDevice& d) { return d.path == path; });
+  };
+  std::error_code ec;
+  std::vector<fs::path> ids;
+  for (const auto& e : fs::directory_iterator(folders.byId, ec)) ids.push_back(e.path());
+  std::sort(ids.begin(), ids.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  for (const fs::path& id : ids) {
+    const fs::path node = fs::canonical(id, ec);
+    if (!ec && !listed(node.string())) out.push_back({node.string(), id.filename().string()});
+  }
+  for (std::string_view prefix : {"ttyACM", "ttyUSB"})
+    for (const fs::path& node : numbered(folders.devices, prefix)) {
+      const fs::path path = fs::canonical(node, ec);
+      if (!ec && !listed(path.string())) out.push_back({path.string(), {}});
+    }
+  for (const fs::path& node : numbered(folders.devices, "ttyS"))
+    if (hasUart(folders.ttyClass, node.filename().string())) out.push_back({node.string(), {}});
+  return out;
+}
+
+std::string deviceGroup(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || st.st_gid == 0) return {};
+  std::vector<char> buffer(16384);
+  group entry{};
+  group* found = nullptr;
+  if (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  return found->gr_name;
+}
+
 // ---- Watcher thread ------------------------------------------------------------------------
 
 int COMMWATCHPROC(COMMWATCHBLOCK* block) {
@@ -95,7 +167,7 @@ int COMMWATCHPROC(COMMWATCHBLOCK* block) {
     return 0;
   }
   block->stopped.store(0);
-  int result = 1;
+  bool lineGone = false;
   bool waitingForReader = false;
   while (block->stop.load() == 0) {
     short events = 0;
@@ -106,13 +178,13 @@ int COMMWATCHPROC(COMMWATCHBLOCK* block) {
     int n = ::poll(fds, 2, 250);
     if (n < 0) {
       if (errno == EINTR) continue;
-      result = 0;
+      lineGone = true;
       break;
     }
     if (fds[1].revents & POLLIN) drain(block->wake);
     if (block->stop.load() != 0) break;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      result = 0;
+      lineGone = true;
       break;
     }
     if (waitingForReader && block->readEmpty.exchange(0) != 0) waitingForReader = false;
@@ -128,8 +200,11 @@ int COMMWATCHPROC(COMMWATCHBLOCK* block) {
       }
     }
   }
+  // Ended before the hang-up is posted: whoever reacts to it finds no watcher running, and a
+  // notification that arrives after a new watcher was started is known to be an old one.
   block->stopped.store(1);
-  return result;
+  if (lineGone && block->window) block->window->postCommNotify(EV_ERR);
+  return lineGone ? 0 : 1;
 }
 
 // ---- SERIALMT --------------------------------------------------------------------------------
@@ -267,6 +342,7 @@ bool SERIALMT::OPEN(std::string_view cPort, long long nBaud, long long nBits, lo
                     std::uint32_t nReadConstant, std::uint32_t nWriteMultiplier,
                     std::uint32_t nWriteConstant, long long nInQueue, long long nOutQueue) {
   resetError();
+  openError_ = 0;
   std::string port(cPort);
   port.erase(0, port.find_first_not_of(' '));
   port.erase(port.find_last_not_of(' ') + 1);
@@ -302,10 +378,15 @@ bool SERIALMT::OPEN(std::string_view cPort, long long nBaud, long long nBits, lo
   }
   _LOPEN = true;
   const std::string& path = devices_[static_cast<std::size_t>(portAt - _AVALIDPORTS.begin())];
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0) {
+  int fd = -1;
+  if (path.empty()) {
+    openError_ = ENOENT;
+  } else if ((fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    openError_ = errno;
+  } else {
     if (::isatty(fd)) ::ioctl(fd, TIOCEXCL);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      openError_ = errno == EWOULDBLOCK ? EBUSY : errno;
       ::close(fd);
       fd = -1;
     }

@@ -7,7 +7,8 @@
 // leaves an error code with a fixed English description in the object (GETERROR).
 //
 // Linux specifics:
-// * COMn is the device path n of the object's table (default /dev/ttyS0 ... /dev/ttyS9).
+// * COMn is the device path n of the object's table (default /dev/ttyS0 ... /dev/ttyS9); the
+//   program builds its table from the devices that exist (existingSerialDevices).
 // * A port is held exclusively: TIOCEXCL and an advisory flock(LOCK_EX | LOCK_NB), so a second
 //   open fails also for root (who passes TIOCEXCL).
 // * The line is made raw once when it is opened; mark and space parity use CMSPAR. The queue
@@ -16,7 +17,8 @@
 // * The watcher polls the port and an eventfd. It posts one notification per burst of received
 //   characters and then waits until the reader has emptied the queue (PENDING giving 0, FLUSH or a
 //   READ that finds nothing), so a queue that is not read is not reported again. A hang-up or
-//   error of the line (POLLHUP, POLLERR) ends the watcher like a failed wait.
+//   error of the line (POLLHUP, POLLERR) or a failed wait ends the watcher, which then posts
+//   EV_ERR whatever its mask: a receiver that goes away must not look like a silent one.
 
 #include <array>
 #include <atomic>
@@ -32,13 +34,15 @@ inline constexpr unsigned WM_COMMNOTIFY = 0x44;
 // Event bits of the watcher's mask and the wParam of its notifications.
 inline constexpr unsigned EV_RXCHAR = 0x0001;  // characters received
 inline constexpr unsigned EV_TXEMPTY = 0x0004;  // transmit queue empty
+// The line hung up or failed (an unplugged USB receiver); the watcher has ended when it arrives.
+inline constexpr unsigned EV_ERR = 0x0080;
 
 // Where the watcher delivers. Both calls come on the watcher thread: an implementation only
 // queues them for the window thread (a Qt event, a queue in tests) and touches no window state.
 class CommEventSink {
  public:
   virtual ~CommEventSink() = default;
-  // WM_COMMNOTIFY with wParam EV_RXCHAR or EV_TXEMPTY and lParam 0.
+  // WM_COMMNOTIFY with wParam EV_RXCHAR, EV_TXEMPTY or EV_ERR and lParam 0.
   virtual void postCommNotify(unsigned wParam) = 0;
   // The watcher could not arm its wait and ends: the window thread shows the text in a box with
   // the caption and an OK button, without an owner window.
@@ -78,6 +82,28 @@ using SerialDevicePaths = std::array<std::string, 10>;
 // /dev/ttyS0 ... /dev/ttyS9 for COM1 ... COM10.
 SerialDevicePaths defaultSerialDevicePaths();
 
+// Where serial devices are looked for; tests give folders of stand-in names.
+struct SerialDeviceFolders {
+  std::string devices = "/dev";                 // the device nodes
+  std::string byId = "/dev/serial/by-id";       // USB devices under names that survive re-plugging
+  std::string ttyClass = "/sys/class/tty";      // ttySn/type: the UART type, 0 for none
+};
+
+struct SerialDevice {
+  std::string path;  // the device node; "" for none
+  std::string name;  // its name in the by-id folder, "" when it has none there
+  friend bool operator==(const SerialDevice&, const SerialDevice&) = default;
+};
+
+// The serial devices that exist, in the order COM numbers are given to them: the USB devices of
+// the by-id folder in the order of their names sorted, then USB devices without such a name
+// (ttyACMn, then ttyUSBn, by number), then the ttySn whose UART type is not 0 (a ttyS node
+// exists for every possible port, most of them without hardware), by number.
+std::vector<SerialDevice> existingSerialDevices(const SerialDeviceFolders& folders = {});
+
+// The name of the group that owns the device file, "" when it is unknown or the superuser's.
+std::string deviceGroup(const std::string& path);
+
 class SERIALMT {
  public:
   // INIT: the notifications go to `window` (may be null: none are delivered).
@@ -111,6 +137,10 @@ class SERIALMT {
   bool ISOPEN() const { return _LOPEN; }
   std::string ERRORCODE() const { return std::to_string(_WERRORCODE); }
   const std::string& ERRORDESC() const { return _CERRORDESC; }
+  // Why the last OPEN could not open its device ("Open CreateFile"): the system's error number,
+  // ENOENT also for a port without a device and EBUSY for a device another program holds; 0
+  // after an OPEN that got as far as the device.
+  int openError() const { return openError_; }
   // Bytes waiting in the input queue; 0 when the port is not open.
   std::uint32_t PENDING();
   bool ISWRITING() const { return _LWRITING; }
@@ -123,6 +153,8 @@ class SERIALMT {
   long long inQueueSize() const { return inQueue_; }
   long long outQueueSize() const { return outQueue_; }
   const SerialDevicePaths& devicePaths() const { return devices_; }
+  // The devices of the next OPEN (devices appear and go while the program runs).
+  void setDevicePaths(SerialDevicePaths devices) { devices_ = std::move(devices); }
   // The watcher is running (its stopped flag is 0).
   bool watcherRunning() const { return block_.stopped.load() == 0; }
 
@@ -154,6 +186,7 @@ class SERIALMT {
   std::array<std::uint32_t, 5> timeouts_{0, 5, 100, 5, 100};
   long long inQueue_ = 0;
   long long outQueue_ = 0;
+  int openError_ = 0;
   bool destroyed_ = false;
 };
 

@@ -1,11 +1,14 @@
 #include "pty_support.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -141,6 +144,35 @@ platform::SerialDevicePaths devicesWith(std::initializer_list<std::pair<int, con
     paths[i] = "/nonexistent/kartovia-test-tty" + std::to_string(i + 1);
   for (const auto& [com, pty] : ports) paths[static_cast<std::size_t>(com - 1)] = pty->slavePath();
   return paths;
+}
+
+platform::SerialDeviceFolders standInDevices(const std::string& root, const std::vector<std::string>& entries) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::canonical(root);
+  for (const std::string& entry : entries) {
+    const auto arrow = entry.find(" -> ");
+    const auto equals = entry.find('=');
+    const fs::path path = base / entry.substr(0, std::min(arrow, equals));
+    fs::create_directories(path.parent_path());
+    if (arrow != std::string::npos) fs::create_symlink(entry.substr(arrow + 4), path);
+    else std::ofstream(path) << (equals == std::string::npos ? std::string() : entry.substr(equals + 1));
+  }
+  return {(base / "dev").string(), (base / "dev/serial/by-id").string(), (base / "sys/class/tty").string()};
+}
+
+UnprivilegedFiles::UnprivilegedFiles() : wasRoot_(::geteuid() == 0) {
+  if (!wasRoot_) return;
+  constexpr uid_t kNobody = 65534;
+  ::setfsgid(kNobody);
+  ::setfsuid(kNobody);
+  // setfsuid reports the id before the call: asking again tells whether it took.
+  active_ = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+}
+
+UnprivilegedFiles::~UnprivilegedFiles() {
+  if (!wasRoot_) return;
+  ::setfsuid(0);
+  ::setfsgid(0);
 }
 
 }  // namespace kvtest

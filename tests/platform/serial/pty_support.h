@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <termios.h>
 
@@ -71,5 +72,28 @@ class QueueSink : public platform::CommEventSink {
 // Device paths whose COMn (1-based) are the given ptys' slaves and the rest names that do not
 // exist.
 platform::SerialDevicePaths devicesWith(std::initializer_list<std::pair<int, const Pty*>> ports);
+
+// Folders of stand-in device names below `root` (an existing folder), laid out as the system's:
+// each entry is a file ("dev/ttyUSB0"), a file with its contents ("sys/class/tty/ttyS0/type=4")
+// or a symbolic link ("dev/serial/by-id/usb-X -> ../../ttyUSB0"). The folders hold absolute
+// paths without links, as the devices found are named.
+platform::SerialDeviceFolders standInDevices(const std::string& root, const std::vector<std::string>& entries);
+
+// While it exists, files are opened on this thread with the permissions of an unprivileged user
+// (nobody): the file-system user of a test run as root, whose permission overrides go with it.
+// Nothing changes for a test not run as root.
+class UnprivilegedFiles {
+ public:
+  UnprivilegedFiles();
+  ~UnprivilegedFiles();
+  UnprivilegedFiles(const UnprivilegedFiles&) = delete;
+  UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
+  // False when a root run could not drop its file-system user.
+  bool active() const { return active_; }
+
+ private:
+  bool wasRoot_ = false;
+  bool active_ = true;
+};
 
 }  // namespace kvtest

@@ -1,12 +1,17 @@
 // The serial port on pseudo-terminals: line settings and their checks, reads with time-outs,
-// exclusive opening, the watcher's notifications and its end when the line hangs up.
+// exclusive opening and why an open fails, the watcher's notifications and its report when the
+// line hangs up; the devices that exist, from folders of stand-in names.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <termios.h>
 
 #include "platform/serial/serial.h"
@@ -135,6 +140,89 @@ TEST(SerialPort, ErrorIsHandedOutOnce) {
   EXPECT_EQ(desc, "");
 }
 
+TEST(SerialPort, AFailedOpenTellsTheSystemsReason) {
+  struct Case {
+    const char* what;
+    std::function<void(kvtest::Pty&, platform::SerialDevicePaths&, std::unique_ptr<SERIALMT>&)> prepare;
+    int error;
+    bool unprivileged = false;
+  };
+  const Case cases[] = {
+      {"opened", [](kvtest::Pty&, platform::SerialDevicePaths&, std::unique_ptr<SERIALMT>&) {}, 0},
+      {"no such device",
+       [](kvtest::Pty&, platform::SerialDevicePaths& d, std::unique_ptr<SERIALMT>&) { d[0] = "/nonexistent/ttyUSB0"; },
+       ENOENT},
+      {"a port without a device", [](kvtest::Pty&, platform::SerialDevicePaths& d, std::unique_ptr<SERIALMT>&) { d[0] = ""; },
+       ENOENT},
+      {"held by another program",
+       [](kvtest::Pty& pty, platform::SerialDevicePaths&, std::unique_ptr<SERIALMT>& other) {
+         other = std::make_unique<SERIALMT>(nullptr, kvtest::devicesWith({{1, &pty}}));
+         ASSERT_TRUE(other->OPEN("COM1"));
+       },
+       EBUSY},
+      {"not readable by the user",
+       [](kvtest::Pty& pty, platform::SerialDevicePaths&, std::unique_ptr<SERIALMT>&) {
+         ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0), 0);
+       },
+       EACCES, true},
+  };
+  for (const Case& c : cases) {
+    kvtest::Pty pty;
+    platform::SerialDevicePaths devices = kvtest::devicesWith({{1, &pty}});
+    std::unique_ptr<SERIALMT> other;
+    c.prepare(pty, devices, other);
+    SERIALMT port(nullptr, devices);
+    std::optional<kvtest::UnprivilegedFiles> user;
+    if (c.unprivileged) {
+      ASSERT_TRUE(user.emplace().active()) << "the test cannot open files as another user";
+    }
+    EXPECT_EQ(port.OPEN("COM1"), c.error == 0) << c.what;
+    EXPECT_EQ(port.openError(), c.error) << c.what;
+    EXPECT_EQ(port.ERRORDESC(), c.error == 0 ? "" : "Open CreateFile") << c.what;
+    // A check that fails before the device is reached tells no reason of the device.
+    EXPECT_FALSE(port.OPEN("COM11"));
+    EXPECT_EQ(port.openError(), 0) << c.what;
+  }
+}
+
+TEST(SerialPort, TheDevicesThatExistComeInTheOrderOfTheirComNumbers) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::vector<std::pair<std::string, std::string>> devices;  // path below the root, by-id name
+  };
+  const Case cases[] = {
+      {"USB first in the order of their stable names, then the ttyS ports with a UART",
+       {"dev/ttyS0", "dev/ttyS1", "dev/ttyS2", "dev/ttyS10", "dev/ttyUSB0", "dev/ttyUSB1", "dev/ttyACM0",
+        "dev/ttyACM1", "dev/tty0", "dev/ttyUSBx", "dev/serial/by-id/usb-Zeta_GPS-if00-port0 -> ../../ttyUSB0",
+        "dev/serial/by-id/usb-Alpha_GNSS_Receiver-if00 -> ../../ttyACM1",
+        "dev/serial/by-id/usb-Gone_Receiver-if00 -> ../../ttyUSB9", "sys/class/tty/ttyS0/type=4",
+        "sys/class/tty/ttyS1/type=0", "sys/class/tty/ttyS10/type=4"},
+       {{"dev/ttyACM1", "usb-Alpha_GNSS_Receiver-if00"},
+        {"dev/ttyUSB0", "usb-Zeta_GPS-if00-port0"},
+        {"dev/ttyACM0", ""},
+        {"dev/ttyUSB1", ""},
+        {"dev/ttyS0", ""},
+        {"dev/ttyS10", ""}}},
+      {"without stable names: ttyACM, then ttyUSB, each by number",
+       {"dev/ttyUSB10", "dev/ttyUSB2", "dev/ttyACM3"},
+       {{"dev/ttyACM3", ""}, {"dev/ttyUSB2", ""}, {"dev/ttyUSB10", ""}}},
+      {"ttyS nodes without a UART", {"dev/ttyS0", "dev/ttyS1", "sys/class/tty/ttyS0/type=0"}, {}},
+      {"no device folder at all", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string root = std::filesystem::temp_directory_path() / ("kv-serial-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    const platform::SerialDeviceFolders folders = kvtest::standInDevices(root, c.entries);
+    std::vector<platform::SerialDevice> want;
+    const std::string base = std::filesystem::canonical(root).string() + "/";
+    for (const auto& [path, name] : c.devices) want.push_back({base + path, name});
+    EXPECT_EQ(platform::existingSerialDevices(folders), want) << c.what;
+    std::filesystem::remove_all(root);
+  }
+}
+
 TEST(SerialPort, SecondOpenOfTheSameDeviceFails) {
   kvtest::Pty pty;
   SERIALMT first(nullptr, kvtest::devicesWith({{2, &pty}}));
@@ -235,9 +323,11 @@ TEST(SerialPort, HangUpEndsTheWatcherAndTheLineCloses) {
   ASSERT_TRUE(port.ENABLEEVENTS(platform::EV_RXCHAR));
   ASSERT_TRUE(port.watcherRunning());
   pty->hangUp();
-  for (int i = 0; i < 100 && port.watcherRunning(); ++i) std::this_thread::sleep_for(10ms);
+  // Reported once, after the watcher has ended.
+  EXPECT_EQ(sink.waitNotify(1s), platform::EV_ERR);
   EXPECT_FALSE(port.watcherRunning());
-  EXPECT_EQ(sink.notifications(), 0u);
+  EXPECT_EQ(sink.waitNotify(100ms), 0u);
+  EXPECT_EQ(sink.notifications(), 1u);
   std::string target;
   EXPECT_FALSE(port.READ(target, 1));
   EXPECT_EQ(port.ERRORDESC(), "Read ReadFile");
