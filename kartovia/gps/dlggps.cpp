@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <numbers>
@@ -28,6 +30,9 @@ namespace ui = platform::ui;
 
 constexpr std::uint32_t kMaxTimerMilliseconds = 0x7FFFFFFFu;
 const std::string kBlanks15(15, ' ');
+// Port status texts: the receiver answers; the port is open and the receiver silent.
+constexpr std::uint16_t kStatusAnswers = 4;
+constexpr std::uint16_t kStatusSilent = 43;
 
 std::string leftTrimmed(std::string s) {
   s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
@@ -67,36 +72,6 @@ double carryMinutes(double value) {
 std::string directoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Splits a command the way QProcess::splitCommand does: blanks separate, double quotes group,
-// three quotes in a row stand for one quote.
-std::vector<std::string> splitCommand(std::string_view command) {
-  std::vector<std::string> args;
-  std::string current;
-  int quotes = 0;
-  bool inQuote = false;
-  for (char c : command) {
-    if (c == '"') {
-      if (++quotes == 3) {
-        quotes = 0;
-        current += c;
-      }
-      continue;
-    }
-    if (quotes != 0) {
-      if (quotes == 1) inQuote = !inQuote;
-      quotes = 0;
-    }
-    if (!inQuote && (c == ' ' || c == '\t')) {
-      if (!current.empty()) args.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) args.push_back(std::move(current));
-  return args;
 }
 
 }  // namespace
@@ -154,6 +129,7 @@ void DLGGPS::INIT() {
   for (const char* box : {"CHECKOSTZ", "CHECKNORDZ", "CHECKHOEHEZ"}) form.setEnabled(box, false);
   _LWERTTRANSF = false;
   _OSERIELL = services_.ports.createPort(services_.window.commSink());
+  refreshPorts();
   _NPUFFERGROESSE = 1024;
   {
     std::lock_guard lock(bufferLock_);
@@ -171,7 +147,10 @@ void DLGGPS::INIT() {
 }
 
 void DLGGPS::closePortObject() {
-  if (_LTRIGGERUNG) services_.window.killTimer(kTimerInterval);
+  if (_LTRIGGERUNG) {
+    services_.window.killTimer(kTimerInterval);
+    services_.window.killTimer(kTimerSilence);
+  }
   if (_LSIMULATION) services_.window.killTimer(kTimerSimulation);
   if (_OSERIELL) {
     if (_LPORTOFFEN) _OSERIELL->CLOSE();
@@ -222,7 +201,7 @@ void DLGGPS::DATEN() {
 }
 
 void DLGGPS::showStatusLines() {
-  form.setText("TEXTCOMSTAT", text(_NSTATUSPORT));
+  form.setText("TEXTCOMSTAT", text(_NSTATUSPORT) + (_LPORTOFFEN ? ": " + portLabel(openPort_) : std::string()));
   form.setText("TEXTGPSSTAT", text(_NSTATUSGPS));
   form.setText("TEXTDATEISTAT", text(_NSTATUSDATEI));
 }
@@ -230,8 +209,63 @@ void DLGGPS::showStatusLines() {
 void DLGGPS::setPortStatus(std::uint16_t port, std::uint16_t gps) {
   _NSTATUSPORT = port;
   _NSTATUSGPS = gps;
-  form.setText("TEXTCOMSTAT", text(_NSTATUSPORT));
-  form.setText("TEXTGPSSTAT", text(_NSTATUSGPS));
+  showStatusLines();
+}
+
+// ---- The devices of the ports ------------------------------------------------------------------
+
+void DLGGPS::refreshPorts() {
+  portDevices_ = services_.ports.portDevices();
+  if (_OSERIELL && !_LPORTOFFEN) _OSERIELL->setDevicePaths(pathsOf(portDevices_));
+  showPortDevices();
+}
+
+// The port list tells each port's device in its entry's tooltip.
+void DLGGPS::showPortDevices() {
+  std::vector<ComboItem> items = _APORTS;
+  for (ComboItem& item : items) {
+    const platform::SerialDevice& d = deviceOf(item.display);
+    item.tip = d.path.empty() ? text(49) : d.name.empty() ? d.path : d.path + " (" + d.name + ")";
+  }
+  form.setItems("COMPORT", std::move(items));
+}
+
+const platform::SerialDevice& DLGGPS::deviceOf(const std::string& port) const {
+  static const platform::SerialDevice kNone;
+  for (const ComboItem& item : _APORTS)
+    if (item.display == port && item.value >= 1 && item.value <= static_cast<int>(portDevices_.size()))
+      return portDevices_[static_cast<std::size_t>(item.value - 1)];
+  return kNone;
+}
+
+std::string DLGGPS::portLabel(const std::string& port) const {
+  const std::string& path = deviceOf(port).path;
+  return path.empty() ? port : port + " (" + path + ")";
+}
+
+// Why the port could not be opened, or gave no NMEA text, with its device.
+std::string DLGGPS::openFailure(const std::string& port) const {
+  const std::string& path = deviceOf(port).path;
+  if (path.empty()) return port + ": " + text(49);
+  const std::string where = portLabel(port) + ": ";
+  const int error = _OSERIELL->openError();
+  switch (error) {
+    case 0:
+      return where + text(3);
+    case EACCES:
+    case EPERM: {
+      const std::string group = platform::deviceGroup(path);
+      return where + (group.empty() ? text(46) : text(45) + " sudo usermod -aG " + group + " $USER");
+    }
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return where + text(47);
+    case EBUSY:
+      return where + text(48);
+    default:
+      return where + text(3) + " (" + std::strerror(error) + ")";
+  }
 }
 
 std::string DLGGPS::caption() const { return std::string(kv::shell::kProgramName) + " -- " + text(9); }
@@ -246,17 +280,48 @@ void DLGGPS::DISPATCH(unsigned message, std::uintptr_t wParam) {
     } else if (wParam == kTimerSimulation && _LSIMULATION) {
       SIMULATE();
       cs.recogniser.reset();
+    } else if (wParam == kTimerSilence) {
+      receiverSilent();
     }
     return;
   }
-  if (message != WM_COMMNOTIFY || wParam != platform::EV_RXCHAR || !_OSERIELL) return;
+  if (message != WM_COMMNOTIFY || !_OSERIELL) return;
+  // A hang-up that arrives after the port was opened again (its watcher runs) is an old one.
+  if (wParam == platform::EV_ERR && !_OSERIELL->watcherRunning()) receiverGone();
+  if (wParam != platform::EV_RXCHAR) return;
+  bool received = false;
   while (_OSERIELL && _OSERIELL->PENDING() != 0) {
     std::string c;
-    if (!_OSERIELL->READ(c, 1)) break;
+    if (!_OSERIELL->READ(c, 1)) {
+      // Waiting characters that cannot be read: the device has gone.
+      receiverGone();
+      break;
+    }
     if (c.empty() || _LSIMULATION) continue;
+    received = true;
     kv::FASTRING(_CPUFFER, _NPUFFERGROESSE, c, 1);
     feed(c.front());
   }
+  if (!received) return;
+  lastDataMilliseconds_ = services_.clock.milliseconds();
+  if (_LPORTOFFEN && _NSTATUSPORT == kStatusSilent) {
+    _NSTATUSPORT = kStatusAnswers;
+    showStatusLines();
+  }
+}
+
+void DLGGPS::receiverGone() {
+  if (!_LPORTOFFEN) return;
+  const std::string port = portLabel(openPort_);
+  closePort();
+  services_.shell.FEHLERMELDUNG(port + ": " + text(44));
+}
+
+void DLGGPS::receiverSilent() {
+  if (!_LTRIGGERUNG || !_LPORTOFFEN || _NSTATUSPORT != kStatusAnswers) return;
+  if (services_.clock.milliseconds() - lastDataMilliseconds_ < kSilenceMilliseconds) return;
+  _NSTATUSPORT = kStatusSilent;
+  showStatusLines();
 }
 
 void DLGGPS::feed(char c) {
@@ -494,14 +559,16 @@ bool DLGGPS::receiverAnswers(std::string& probe) {
   return _OSERIELL->READ(probe, 85) && containsTalker(probe) && probe.find("\r\n") != std::string::npos;
 }
 
-void DLGGPS::acceptPortFirst() {
+void DLGGPS::acceptPortFirst(const std::string& port) {
   _OSERIELL->SETTIMEOUT(platform::kTimeoutMax, platform::kTimeoutMax, 50);
   _LPORTOFFEN = true;
+  openPort_ = port;
   SIMULCHECK();
 }
 
 void DLGGPS::acceptPortSecond() {
   _OSERIELL->ENABLEEVENTS(platform::EV_RXCHAR);
+  lastDataMilliseconds_ = services_.clock.milliseconds();
   _NPUNKTNUM = 0;
   setPortStatus(4, 12);
   services_.shell.TON(0);
@@ -512,6 +579,7 @@ void DLGGPS::BUTOEFFNEN(bool lMeldung) {
     services_.shell.FEHLERMELDUNG(text(6));
     return;
   }
+  refreshPorts();
   const auto element = [&](const char* combo, const std::vector<ComboItem>& list) -> const ComboItem* {
     const int position = form.selectedPosition(combo);
     return position >= 1 && position <= static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(position - 1)]
@@ -531,11 +599,11 @@ void DLGGPS::BUTOEFFNEN(bool lMeldung) {
     if (!answered) _OSERIELL->CLOSE();
   }
   if (answered) {
-    acceptPortFirst();
+    acceptPortFirst(port->display);
     acceptPortSecond();
   } else if (lMeldung) {
     setPortStatus(3, 11);
-    services_.shell.FEHLERMELDUNG(text(_NSTATUSPORT));
+    services_.shell.FEHLERMELDUNG(port != nullptr ? openFailure(port->display) : text(_NSTATUSPORT));
   }
 }
 
@@ -559,6 +627,14 @@ void DLGGPS::BUTFINDEN() {
     static constexpr int kRateOrder[] = {6, 5, 4, 3, 2, 1, 7, 8, 9, 10};
     bool found = false;
     std::string probe;
+    // A port the user may not open is the likely reason when nothing is found: the first is told.
+    std::string denied;
+    const auto noteDenied = [&](const std::string& port) {
+      const int error = _OSERIELL->openError();
+      if (denied.empty() && (error == EACCES || error == EPERM)) denied = openFailure(port);
+    };
+    if (const int position = form.selectedPosition("COMPORT"); position >= 1 && position <= static_cast<int>(_APORTS.size()))
+      noteDenied(_APORTS[static_cast<std::size_t>(position - 1)].display);
     for (const ComboItem& bits : _ABITS) {
       form.setValue("COMBITS", bits.value);
       for (const ComboItem& parity : _APARITAET) {
@@ -568,6 +644,7 @@ void DLGGPS::BUTFINDEN() {
           for (auto port = _APORTS.rbegin(); port != _APORTS.rend(); ++port) {
             form.setValue("COMPORT", port->value);
             if (!openForProbe(port->display, 9600, 8, 0, 0)) {
+              noteDenied(port->display);
               services_.events.processPendingEvents();
               if (cs.searchAbort) break;
               continue;
@@ -579,7 +656,7 @@ void DLGGPS::BUTFINDEN() {
               if (_OSERIELL->SETPROTOKOL(baud, static_cast<long long>(platform::Val(bits.display)), parity.value,
                                          stop.value) &&
                   receiverAnswers(probe)) {
-                acceptPortFirst();
+                acceptPortFirst(port->display);
                 found = true;
                 break;
               }
@@ -599,7 +676,7 @@ void DLGGPS::BUTFINDEN() {
       acceptPortSecond();
     } else {
       setPortStatus(3, 11);
-      services_.shell.FEHLERMELDUNG(text(3));
+      services_.shell.FEHLERMELDUNG(denied.empty() ? text(3) : text(3) + "\r\n" + denied);
     }
   }
 
@@ -622,6 +699,10 @@ void DLGGPS::BUTSCHLIESSEN() {
     services_.shell.FEHLERMELDUNG(text(7));
     return;
   }
+  closePort();
+}
+
+void DLGGPS::closePort() {
   _OSERIELL->CLOSE();
   _LPORTOFFEN = false;
   SIMULCHECK();
@@ -634,6 +715,7 @@ void DLGGPS::BUTSCHLIESSEN() {
 void DLGGPS::BUTTRIGGSTART() {
   if (_LTRIGGERUNG) {
     services_.window.killTimer(kTimerInterval);
+    services_.window.killTimer(kTimerSilence);
     _LTRIGGERUNG = false;
   }
   if (!_LPORTOFFEN) {
@@ -644,11 +726,13 @@ void DLGGPS::BUTTRIGGSTART() {
   if (form.checked("CHECKECHTZEIT")) {
     _LTRIGGERUNG = true;
     _LECHTZEIT = true;
+    services_.window.setTimer(kTimerSilence, 1000);
     _NSTATUSGPS = 39;
     form.setText("TEXTGPSSTAT", text(_NSTATUSGPS));
   } else if (interval > 0) {
     const std::uint64_t ms = std::uint64_t{interval} * 1000u;
     services_.window.setTimer(kTimerInterval, static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, kMaxTimerMilliseconds)));
+    services_.window.setTimer(kTimerSilence, 1000);
     _LTRIGGERUNG = true;
     _NPUNKTNUM = 0;
     _LFEHLERTON = false;
@@ -663,6 +747,7 @@ void DLGGPS::BUTTRIGGSTART() {
 void DLGGPS::BUTTRIGGSTOP() {
   if (_LTRIGGERUNG) {
     services_.window.killTimer(kTimerInterval);
+    services_.window.killTimer(kTimerSilence);
     _LTRIGGERUNG = false;
   }
   _LECHTZEIT = false;
@@ -833,22 +918,13 @@ void DLGGPS::BUTDATEISCHLIES() {
   form.setText("TEXTDATEISTAT", text(_NSTATUSDATEI));
 }
 
-bool DLGGPS::viewWith(const std::string& viewer) {
-  std::vector<std::string> args = splitCommand(viewer);
-  if (args.empty()) return false;
-  const std::string program = args.front();
-  args.erase(args.begin());
-  args.push_back(_CDATEINAMEG);
-  return services_.launcher.startProgram(program, args);
-}
-
 void DLGGPS::BUTDATEIEDIT() {
   if (_CDATEINAMEG.empty()) {
     services_.shell.FEHLERMELDUNG(text(27));
     return;
   }
   const std::string viewer = kv::GETINISTRING("Config", "TextEditor", services_.iniFile);
-  if (!viewer.empty() && viewWith(viewer)) return;
+  if (!viewer.empty() && services_.launcher.startCommand(viewer, _CDATEINAMEG)) return;
   if (services_.launcher.openWithDesktop(_CDATEINAMEG)) return;
   const std::string editor = platform::standInProgram("notepad.exe");
   if (!editor.empty() && services_.launcher.startProgram(editor, {_CDATEINAMEG})) return;

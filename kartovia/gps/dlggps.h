@@ -41,6 +41,9 @@ inline constexpr unsigned WM_TIMER = 0x0113;
 inline constexpr unsigned WM_COMMNOTIFY = platform::WM_COMMNOTIFY;
 inline constexpr int kTimerInterval = 1;    // the measuring interval
 inline constexpr int kTimerSimulation = 2;  // the simulation's ticks
+inline constexpr int kTimerSilence = 3;     // while triggering: is the receiver still sending?
+// Without a character for this long while triggering runs, the port status says so.
+inline constexpr std::uint64_t kSilenceMilliseconds = 10000;
 
 struct DlgGpsClassState {
   RmcRecogniser recogniser;
@@ -124,7 +127,8 @@ class DLGGPS : public kv::shell::SettingsFileOwner {
   void BUTWERTTRANSF();
 
   // Window messages: WM_TIMER (wParam = timer id) and WM_COMMNOTIFY (wParam 1 = characters
-  // received).
+  // received, EV_ERR = the line hung up or failed: the port is closed and the device named in
+  // the error window).
   void DISPATCH(unsigned message, std::uintptr_t wParam);
   // The serial watcher could not start: its box, shown on the window thread.
   void watcherFailed(const std::string& text, const std::string& caption);
@@ -133,7 +137,9 @@ class DLGGPS : public kv::shell::SettingsFileOwner {
   void TRIGGER();
   void CALCULATE();
 
-  // Receiver search and port connection.
+  // Receiver search and port connection. The devices the ports stand for are asked for again
+  // when a port is opened or searched; the port list shows them, and the status line the open
+  // port's. A port that cannot be opened is named with its device and the reason.
   void BUTFINDEN();
   void BUTOEFFNEN(bool lMeldung = true);
   void BUTSCHLIESSEN();
@@ -198,23 +204,33 @@ class DLGGPS : public kv::shell::SettingsFileOwner {
  private:
   void showStatusLines();
   void setPortStatus(std::uint16_t port, std::uint16_t gps);
+  void refreshPorts();
+  void showPortDevices();
+  const platform::SerialDevice& deviceOf(const std::string& port) const;
+  std::string portLabel(const std::string& port) const;  // "COM3 (/dev/ttyUSB0)"
+  std::string openFailure(const std::string& port) const;
+  void closePort();
+  void receiverGone();
+  void receiverSilent();
   std::string caption() const;  // "KARTOVIA -- " and text 9
   bool openForProbe(const std::string& port, long long baud, long long bits, long long parity,
                     long long stop);
   bool receiverAnswers(std::string& probe);
-  void acceptPortFirst();   // acceptance steps 1 to 3
+  void acceptPortFirst(const std::string& port);  // acceptance steps 1 to 3
   void acceptPortSecond();  // acceptance steps 4 to 7
   std::vector<std::string> takeLines();
   void feed(char c);
   void simulationSwitch();
   void resetPlot();
   void writeRecord(const std::string& line);
-  bool viewWith(const std::string& viewer);
   bool askHandOver();
   void prepareMainWindow();
   kv::shell::SettingsFileTexts settingsFileTexts(int captionText) const;
 
   GpsServices services_;
+  PortDevices portDevices_;
+  std::string openPort_;  // the name of the open port
+  std::uint64_t lastDataMilliseconds_ = 0;
   std::recursive_mutex bufferLock_;  // the receive-buffer lock
   bool closeAfterSearch_ = false;
   bool ended_ = false;

@@ -58,6 +58,7 @@ void DLGGPS::SPRACHE(kv::shell::NumberedTexts texts, bool visible) {
     const std::optional<int> parity = form.value("COMPARI");
     form.setItems("COMPARI", _APARITAET);
     if (parity) form.setValue("COMPARI", *parity);
+    showPortDevices();
   }
   showStatusLines();
 }

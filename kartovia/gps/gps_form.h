@@ -8,16 +8,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv::gps {
 
 enum class ControlKind { PushButton, CheckBox, Edit, ComboBox, FixedText, GroupBox };
 
-// One entry of a choice list: what the combo box shows and its item value.
+// One entry of a choice list: what the combo box shows, its item value and its tooltip.
 struct ComboItem {
+  ComboItem() = default;
+  ComboItem(std::string displayed, int item, std::string tooltip = {})
+      : display(std::move(displayed)), value(item), tip(std::move(tooltip)) {}
   std::string display;
   int value = 0;
+  std::string tip;
   friend bool operator==(const ComboItem&, const ComboItem&) = default;
 };
 

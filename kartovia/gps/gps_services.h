@@ -6,6 +6,7 @@
 //
 // Everything is called on the window thread.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,25 +32,35 @@ class Window;
 
 namespace kv::gps {
 
-// Makes the GPS window's serial-port object; its notifications go to `window`.
+// The devices COM1 ... COM10 stand for (a path "" where a port has none).
+using PortDevices = std::array<platform::SerialDevice, 10>;
+platform::SerialDevicePaths pathsOf(const PortDevices& devices);
+
+// The GPS window's serial ports.
 class PortFactory {
  public:
   virtual ~PortFactory() = default;
-  virtual std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window) = 0;
+  // What the ports stand for now: asked again whenever the window opens or searches a port, as
+  // receivers are plugged in and out.
+  virtual PortDevices portDevices() = 0;
+  // A port object on those devices; its notifications go to `window`.
+  std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window);
 };
 
-// The serial ports of the user INI file: section Serial, keys COM1 ... COM10, each a device path;
-// a missing or empty key keeps /dev/ttyS0 ... /dev/ttyS9.
-platform::SerialDevicePaths serialDevicePaths(const std::string& iniFile);
+// The program's ports: a key COMn of section Serial in the user INI file (a device path) gives
+// COMn its device; the other ports take the serial devices that exist and no key names, in the
+// order of platform::existingSerialDevices. Ports beyond the devices found have none.
+PortDevices serialPortDevices(const std::string& iniFile, const platform::SerialDeviceFolders& folders = {});
 
-// Ports on the devices that serialDevicePaths gives for the INI file.
 class SerialPortFactory final : public PortFactory {
  public:
-  explicit SerialPortFactory(std::string iniFile) : iniFile_(std::move(iniFile)) {}
-  std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window) override;
+  explicit SerialPortFactory(std::string iniFile, platform::SerialDeviceFolders folders = {})
+      : iniFile_(std::move(iniFile)), folders_(std::move(folders)) {}
+  PortDevices portDevices() override { return serialPortDevices(iniFile_, folders_); }
 
  private:
   std::string iniFile_;
+  platform::SerialDeviceFolders folders_;
 };
 
 // The main window as the GPS window drives it.
@@ -160,12 +171,16 @@ class GpsClock {
  public:
   virtual ~GpsClock() = default;
   virtual LocalTime now() const = 0;
+  // Milliseconds of a clock that only moves forward (not the time of day): how long the
+  // receiver has been silent.
+  virtual std::uint64_t milliseconds() const = 0;
 };
 
 // The computer's clock.
 class SystemClock final : public GpsClock {
  public:
   LocalTime now() const override;
+  std::uint64_t milliseconds() const override;
 };
 
 // Everything a DLGGPS is given. The objects must outlive the window.

@@ -53,19 +53,26 @@ TEST(GpsForm, DisablingSparesTextsGroupsAndExceptions) {
   EXPECT_TRUE(observer.names.empty());
 }
 
-TEST(GpsServices, SerialDevicesComeFromTheIniFile) {
+TEST(GpsServices, PortsAreTheDevicesThatExistWhereTheIniFileNamesNone) {
   TempDir dir;
+  const platform::SerialDeviceFolders folders = kvtest::standInDevices(
+      dir.path(), {"dev/ttyS0", "dev/ttyUSB0", "dev/ttyACM0", "dev/serial/by-id/usb-B_Receiver -> ../../ttyUSB0",
+                   "dev/serial/by-id/usb-A_Receiver -> ../../ttyACM0", "sys/class/tty/ttyS0/type=4"});
   const std::string ini = dir / "kartovia.ini";
-  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM3", " /dev/ttyUSB0 ", ini));
-  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM10", "/dev/ttyACM1", ini));
+  // COM3 names a device that was found: it is not given a second port.
+  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM3", " " + folders.devices + "/ttyUSB0 ", ini));
+  ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM10", "/dev/ttyACM9", ini));
   ASSERT_TRUE(kv::WRITEINISTRING("Serial", "COM4", "", ini));
-  const auto paths = kv::gps::serialDevicePaths(ini);
-  EXPECT_EQ(paths[0], "/dev/ttyS0");
-  EXPECT_EQ(paths[2], "/dev/ttyUSB0");
-  EXPECT_EQ(paths[3], "/dev/ttyS3");
-  EXPECT_EQ(paths[9], "/dev/ttyACM1");
-  kv::gps::SerialPortFactory factory(ini);
-  EXPECT_EQ(factory.createPort(nullptr)->devicePaths(), paths);
+  kv::gps::PortDevices want;
+  want[0] = {folders.devices + "/ttyACM0", "usb-A_Receiver"};
+  want[1] = {folders.devices + "/ttyS0", ""};
+  want[2] = {folders.devices + "/ttyUSB0", ""};
+  want[9] = {"/dev/ttyACM9", ""};
+  EXPECT_EQ(kv::gps::serialPortDevices(ini, folders), want);
+  kv::gps::SerialPortFactory factory(ini, folders);
+  EXPECT_EQ(factory.createPort(nullptr)->devicePaths(), kv::gps::pathsOf(want));
+  // Without a Serial section the ports are the devices in their order.
+  EXPECT_EQ(kv::gps::serialPortDevices(dir / "other.ini", folders)[1].path, folders.devices + "/ttyUSB0");
 }
 
 TEST(GpsServices, TheWatchersFailureIsShownInABox) {

@@ -51,7 +51,7 @@ void GpsHarness::selectValues(std::initializer_list<const char*> boxes) {
 }
 
 bool GpsHarness::openOn(Pty& pty) {
-  ports.devices = devicesWith({{1, &pty}});
+  ports.devices[0] = pty.slavePath();
   gps->_OSERIELL = ports.createPort(&window.sink);
   std::atomic<bool> accepted{false};
   std::thread feeder([&] {

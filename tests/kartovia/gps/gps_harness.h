@@ -3,6 +3,7 @@
 // operations, clock, random source, port factory, dialogs, launcher and event pump. The serial
 // ports are real ones on pseudo-terminals where a test plays a receiver.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -156,16 +157,22 @@ struct FakeWindowOps : kv::gps::GpsWindowOps {
   std::vector<std::string> log;
 };
 
+// The time of day and a steady clock that moves only when the test says.
 struct FixedClock : kv::gps::GpsClock {
   kv::gps::LocalTime now() const override { return time; }
+  std::uint64_t milliseconds() const override { return steady; }
   kv::gps::LocalTime time{2024, 3, 7, 9, 5, 3};
+  std::uint64_t steady = 1'000'000;
 };
 
 struct FakePortFactory : kv::gps::PortFactory {
-  std::unique_ptr<platform::SERIALMT> createPort(platform::CommEventSink* window) override {
-    return std::make_unique<platform::SERIALMT>(window, devices);
+  kv::gps::PortDevices portDevices() override {
+    kv::gps::PortDevices ports;
+    for (std::size_t i = 0; i < ports.size(); ++i) ports[i] = {devices[i], names[i]};
+    return ports;
   }
   platform::SerialDevicePaths devices = devicesWith({});
+  std::array<std::string, 10> names;  // the devices' by-id names
 };
 
 // Runs a hook at every call (the search lets events through between probes).
@@ -196,8 +203,8 @@ class GpsHarness {
   void measure(const std::vector<std::string>& lines);
   // Check boxes of the record line: exactly these are checked.
   void selectValues(std::initializer_list<const char*> boxes);
-  // Opens the port on the pty as COM1 with its settings: a feeder repeats a text sentence until
-  // BUTOEFFNEN has accepted the port. True when it is open.
+  // Opens the port on the pty as COM1 (the other ports keep their devices) with its settings: a
+  // feeder repeats a text sentence until BUTOEFFNEN has accepted the port. True when it is open.
   bool openOn(Pty& pty);
 
   TempDir dir;

@@ -44,7 +44,7 @@ TEST(GpsSearch, FindsAReceiverAt9600OnCom3) {
   h.gps->BUTFINDEN();
   EXPECT_TRUE(h.gps->_LPORTOFFEN);
   EXPECT_EQ(combos(h), (Combos{3, 5, 1, 0, 0}));
-  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4");
+  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4: COM3 (" + com3.slavePath() + ")");
   EXPECT_EQ(h.gps->form.text("TEXTGPSSTAT"), "T12");
   EXPECT_EQ(h.shell.beeps, std::vector<int>{0});
   EXPECT_TRUE(h.shell.errors.empty());
@@ -141,7 +141,8 @@ TEST(GpsSearch, OpenButtonUsesTheComboSettings) {
   h.gps->form.setValue("COMPORT", 2);
   h.gps->BUTOEFFNEN();  // one stop bit: no answer
   EXPECT_FALSE(h.gps->_LPORTOFFEN);
-  EXPECT_EQ(h.shell.errorTexts(), std::vector<std::string>{"T3"});
+  // The port opened but gave no NMEA text: named with its device.
+  EXPECT_EQ(h.shell.errorTexts(), std::vector<std::string>{"COM2 (" + com2.slavePath() + "): T3"});
   EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T3");
   EXPECT_FALSE(h.gps->_OSERIELL->ISOPEN());
   h.gps->form.setValue("COMSTOP", 2);
@@ -149,7 +150,7 @@ TEST(GpsSearch, OpenButtonUsesTheComboSettings) {
   h.gps->BUTOEFFNEN();
   EXPECT_TRUE(h.gps->_LPORTOFFEN);
   EXPECT_EQ(h.gps->_NPUNKTNUM, 0u);
-  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4");
+  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4: COM2 (" + com2.slavePath() + ")");
   EXPECT_TRUE(kvtest::twoStopBits(com2.lineSettings()));
   h.gps->BUTOEFFNEN(false);
   EXPECT_EQ(h.shell.errorTexts().back(), "T6");

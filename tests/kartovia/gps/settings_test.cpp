@@ -336,7 +336,7 @@ TEST(GpsProfile, APortThatCannotBeOpenedStartsNothing) {
   EXPECT_FALSE(h.gps->_LPORTOFFEN);
   EXPECT_FALSE(h.gps->_LTRIGGERUNG);
   EXPECT_FALSE(h.gps->_LDATEIOFFEN);
-  EXPECT_EQ(h.shell.errorTexts(), std::vector<std::string>{"T3"});
+  EXPECT_EQ(h.shell.errorTexts(), std::vector<std::string>{"COM1 (/nonexistent/kartovia-test-tty1): T47"});
   EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T3");
 }
 

@@ -120,7 +120,7 @@ TEST(GpsTriggering, SentencesFromAReceiverAreMeasured) {
   GpsHarness h;
   h.shell.plot = &h.plot;
   ASSERT_TRUE(h.openOn(pty));
-  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4");
+  EXPECT_EQ(h.gps->form.text("TEXTCOMSTAT"), "T4: COM1 (" + pty.slavePath() + ")");
   EXPECT_EQ(h.gps->form.text("TEXTGPSSTAT"), "T12");
   EXPECT_EQ(h.shell.beeps, (std::vector<int>{0}));
   EXPECT_FALSE(h.gps->form.enabled("CHECKSIMULATE"));
