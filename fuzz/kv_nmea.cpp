@@ -1,9 +1,11 @@
 // NMEA input of the GPS window: the receive buffer cut into sentence lines as the intake does,
 // every line read as RMC and as GGA, every character fed to the RMC recogniser and the checksum
 // of every line's body. The intake passes at most 20 lines, none longer than the buffer; a
-// parser that finds no fix leaves the position as it was; a checksum is two upper-case
+// parser that finds no fix leaves the position as it was; a fix holds only values a receiver
+// can have, each fitting its field of the record line; a checksum is two upper-case
 // hexadecimal digits.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -20,19 +22,36 @@ void fail(const char* what) {
     std::abort();
 }
 
+// Degrees and minutes run together, within the limit, minutes below 60.
+bool angle(double v, double limit) { return std::fabs(v) <= limit * 100 && std::fmod(std::fabs(v), 100) < 60; }
+
 void readLine(std::string_view line) {
     constexpr double kUnset = std::numeric_limits<double>::lowest();
     double lon = kUnset, lat = kUnset, time = kUnset, speed = kUnset, course = kUnset;
-    if (gps::LESERMC(line, lon, lat, time, speed, course) != gps::kNmeaFix && (lon != kUnset || lat != kUnset))
-        fail("RMC without a fix changed the position");
+    const int rmc = gps::LESERMC(line, lon, lat, time, speed, course);
+    if (rmc != gps::kNmeaFix && (lon != kUnset || lat != kUnset || time != kUnset || speed != kUnset))
+        fail("RMC without a fix changed a value");
+    if (rmc == gps::kNmeaFix &&
+        !(angle(lon, 180) && angle(lat, 90) && time >= 0 && time < 240000 &&
+          gps::fitsFormat(lon, gps::kLongitudeFormat) && gps::fitsFormat(lat, gps::kLatitudeFormat) &&
+          gps::fitsFormat(time, gps::kTimeFormat) && gps::fitsFormat(speed, gps::kSpeedFormat) &&
+          gps::fitsFormat(course, gps::kSpeedFormat)))
+        fail("RMC gave a value a receiver cannot have");
     double ellHeight = kUnset, normHeight = kUnset, satellites = kUnset;
     lon = lat = time = kUnset;
     gps::GgaHeights heights;
     const int gga = gps::LESEGGA(line, lon, lat, ellHeight, normHeight, time, satellites, &heights);
-    if (gga != gps::kNmeaFix && (lon != kUnset || lat != kUnset || ellHeight != kUnset))
+    if (gga != gps::kNmeaFix && (lon != kUnset || lat != kUnset || ellHeight != kUnset || time != kUnset))
         fail("GGA without a fix changed the position");
+    if (gga == gps::kNmeaMalformed && satellites != kUnset) fail("a malformed GGA gave a satellite count");
+    if (gga != gps::kNmeaMalformed && !gps::fitsFormat(satellites, gps::kSatellitesFormat))
+        fail("GGA gave a satellite count the record cannot hold");
     if (gga == gps::kNmeaFix && ((!heights.ellipsoidal && ellHeight != 0) || (!heights.normal && normHeight != 0)))
         fail("GGA gave a height it does not have");
+    if (gga == gps::kNmeaFix &&
+        !(angle(lon, 180) && angle(lat, 90) && time >= 0 && time < 240000 &&
+          gps::fitsFormat(ellHeight, gps::kHeightFormat) && gps::fitsFormat(normHeight, gps::kHeightFormat)))
+        fail("GGA gave a value a receiver cannot have");
     const std::size_t dollar = line.find('$');
     const std::string_view body = line.substr(dollar == std::string_view::npos ? 0 : dollar + 1);
     const std::string sum = gps::CHECKSUM(body.substr(0, body.find('*')));

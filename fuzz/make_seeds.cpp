@@ -495,6 +495,12 @@ void nmeaSeeds() {
     std::string many = "\r\n";
     for (int i = 0; i < 30; ++i) many += sentence(i % 2 ? rmc : gga) + "\n\n";
     seed("kv_nmea", "more-than-twenty", "    " + many);
+    // Values at the limits a receiver can have, and just beyond them.
+    seed("kv_nmea", "limits",
+         sentence("GPRMC,235960.99,A,9000.0000,S,18000.0000,W,9999.9999,359.9,311299,,,A") +
+             sentence("GPGGA,000000,5959.99999,N,17959.99999,E,1,99,0.9,99999.99,M,-9999.99,M,,") +
+             sentence("GNRMC,126000,A,4860.0000,N,00000.0000,E,1e999,,010100,,,A") +
+             sentence("GNGGA,240000,9000.0001,N,18000.0001,W,4,100,0.9,100000.0,M,0.0,M,,"));
 }
 
 // ---- shapefiles --------------------------------------------------------------------------

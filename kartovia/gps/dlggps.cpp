@@ -49,6 +49,9 @@ std::string trimmed(std::string_view s) {
 std::string shown(double value, int width, int decimals) {
   return leftTrimmed(platform::Str(value, width, decimals));
 }
+std::string shown(double value, NumberFormat f) { return shown(value, f.width, f.decimals); }
+std::string recorded(double value, NumberFormat f) { return zeroPadded(value, f.width, f.decimals); }
+std::string dashes(NumberFormat f) { return std::string(static_cast<std::size_t>(f.width), '-'); }
 
 std::uint32_t secondsOf(const std::string& text) {
   const double v = platform::Val(text);
@@ -448,15 +451,15 @@ void DLGGPS::CALCULATE() {
   } else {
     form.setText("SLEPUNKTNUM", "");
   }
-  show("CHECKBREITE", "SLELAENGE", positionMissing, shown(lon, 11, 4), std::string(11, '-'));
-  show("CHECKBREITE", "SLEBREITE", positionMissing, shown(lat, 10, 4), std::string(10, '-'));
-  show("CHECKHOEHEE", "SLEHOEHEE", needEllipsoidal, shown(ellHeight, 8, 2), std::string(8, '-'));
-  show("CHECKHOEHEN", "SLEHOEHEN", needNormal, shown(normHeight, 8, 2), std::string(8, '-'));
-  show("CHECKGESCHW", "SLEGESCHW", needSpeed, shown(speed, 9, 4), std::string(9, '-'));
-  show("CHECKGESCHW", "SLERICHT", needSpeed, shown(course, 9, 4), std::string(9, '-'));
-  show("CHECKZEIT", "SLEZEIT", needTime, shown(time, 11, 4), std::string(11, '-'));
+  show("CHECKBREITE", "SLELAENGE", positionMissing, shown(lon, kLongitudeFormat), dashes(kLongitudeFormat));
+  show("CHECKBREITE", "SLEBREITE", positionMissing, shown(lat, kLatitudeFormat), dashes(kLatitudeFormat));
+  show("CHECKHOEHEE", "SLEHOEHEE", needEllipsoidal, shown(ellHeight, kHeightFormat), dashes(kHeightFormat));
+  show("CHECKHOEHEN", "SLEHOEHEN", needNormal, shown(normHeight, kHeightFormat), dashes(kHeightFormat));
+  show("CHECKGESCHW", "SLEGESCHW", needSpeed, shown(speed, kSpeedFormat), dashes(kSpeedFormat));
+  show("CHECKGESCHW", "SLERICHT", needSpeed, shown(course, kSpeedFormat), dashes(kSpeedFormat));
+  show("CHECKZEIT", "SLEZEIT", needTime, shown(time, kTimeFormat), dashes(kTimeFormat));
   if (form.checked("CHECKSATEL") && (lastParse == kNmeaNoFix || lastParse == kNmeaFix))
-    form.setText("SLESATEL", needSatellites ? "--" : shown(satellites, 2, 0));
+    form.setText("SLESATEL", needSatellites ? dashes(kSatellitesFormat) : shown(satellites, kSatellitesFormat));
   else
     form.setText("SLESATEL", "");
 
@@ -507,17 +510,19 @@ void DLGGPS::CALCULATE() {
   if (noData || !_LDATEIOFFEN) return;
   std::vector<std::string> fields;
   if (form.checked("CHECKBREITE")) {
-    fields.push_back(positionMissing ? std::string(11, '-') : zeroPadded(lon, 11, 4));
-    fields.push_back(positionMissing ? std::string(10, '-') : zeroPadded(lat, 10, 4));
+    fields.push_back(positionMissing ? dashes(kLongitudeFormat) : recorded(lon, kLongitudeFormat));
+    fields.push_back(positionMissing ? dashes(kLatitudeFormat) : recorded(lat, kLatitudeFormat));
   }
-  if (form.checked("CHECKHOEHEE")) fields.push_back(needEllipsoidal ? std::string(8, '-') : zeroPadded(ellHeight, 8, 2));
-  if (form.checked("CHECKHOEHEN")) fields.push_back(needNormal ? std::string(8, '-') : zeroPadded(normHeight, 8, 2));
+  if (form.checked("CHECKHOEHEE"))
+    fields.push_back(needEllipsoidal ? dashes(kHeightFormat) : recorded(ellHeight, kHeightFormat));
+  if (form.checked("CHECKHOEHEN")) fields.push_back(needNormal ? dashes(kHeightFormat) : recorded(normHeight, kHeightFormat));
   if (form.checked("CHECKGESCHW")) {
-    fields.push_back(needSpeed ? std::string(9, '-') : zeroPadded(speed, 9, 4));
-    fields.push_back(needSpeed ? std::string(9, '-') : zeroPadded(course, 9, 4));
+    fields.push_back(needSpeed ? dashes(kSpeedFormat) : recorded(speed, kSpeedFormat));
+    fields.push_back(needSpeed ? dashes(kSpeedFormat) : recorded(course, kSpeedFormat));
   }
-  if (form.checked("CHECKZEIT")) fields.push_back(needTime ? std::string(11, '-') : zeroPadded(time, 11, 4));
-  if (form.checked("CHECKSATEL")) fields.push_back(needSatellites ? std::string("--") : zeroPadded(satellites, 2, 0));
+  if (form.checked("CHECKZEIT")) fields.push_back(needTime ? dashes(kTimeFormat) : recorded(time, kTimeFormat));
+  if (form.checked("CHECKSATEL"))
+    fields.push_back(needSatellites ? dashes(kSatellitesFormat) : recorded(satellites, kSatellitesFormat));
   if (form.checked("CHECKPUNKTNUM")) fields.push_back(zeroPadded(_NPUNKTNUM, 10, 0));
   if (convert) {
     fields.push_back(east);

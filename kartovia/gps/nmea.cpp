@@ -1,6 +1,7 @@
 #include "kartovia/gps/nmea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "kartovia/util/tokens.h"
@@ -12,11 +13,38 @@ namespace {
 
 bool blank(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
 
+// Degrees and minutes run together: at most `maxDegrees` either way, minutes below 60.
+bool plausibleAngle(double value, double maxDegrees) {
+  if (!std::isfinite(value)) return false;
+  const double a = std::fabs(value);
+  const double degrees = std::trunc(a / 100);
+  const double minutes = a - degrees * 100;
+  return minutes < 60 && degrees + minutes / 60 <= maxDegrees;
+}
+
+bool plausiblePosition(double lon, double lat) {
+  return plausibleAngle(lon, 180) && plausibleAngle(lat, 90) && fitsFormat(lon, kLongitudeFormat) &&
+         fitsFormat(lat, kLatitudeFormat);
+}
+
+// hhmmss.ss of a day, up to a leap second 23:59:60.
+bool plausibleTime(double t) {
+  if (!std::isfinite(t) || t < 0) return false;
+  const double hours = std::trunc(t / 10000);
+  const double minutes = std::trunc((t - hours * 10000) / 100);
+  const double seconds = t - hours * 10000 - minutes * 100;
+  return hours <= 23 && minutes <= 59 && seconds < 61 && fitsFormat(t, kTimeFormat);
+}
+
 bool talkerAt(std::string_view text, std::size_t dollar) {
   return dollar + 3 <= text.size() && isFixTalker(text.substr(dollar + 1, 2));
 }
 
 }  // namespace
+
+bool fitsFormat(double value, NumberFormat format) {
+  return std::isfinite(value) && platform::Str(value, format.width, format.decimals).front() != '*';
+}
 
 bool isFixTalker(std::string_view talker) {
   return std::find(std::begin(kTalkers), std::end(kTalkers), talker) != std::end(kTalkers);
@@ -40,13 +68,19 @@ int LESERMC(std::string_view sentence, double& lon, double& lat, double& time, d
   const std::vector<std::string> f = kv::FASTTOKENSEPARRAY3(sentence, ",*", 9);
   if (f.size() < 9) return kNmeaMalformed;
   if (f[2] != "A") return kNmeaNoFix;
-  time = platform::Val(f[1]);
-  lat = platform::Val(f[3]);
-  if (f[4] == "S") lat = -lat;
-  lon = platform::Val(f[5]);
-  if (f[6] == "W") lon = -lon;
-  speed = platform::Val(f[7]);
-  course = platform::Val(f[8]);
+  const double t = platform::Val(f[1]);
+  const double la = f[4] == "S" ? -platform::Val(f[3]) : platform::Val(f[3]);
+  const double lo = f[6] == "W" ? -platform::Val(f[5]) : platform::Val(f[5]);
+  const double sp = platform::Val(f[7]);
+  const double co = platform::Val(f[8]);
+  if (!plausibleTime(t) || !plausiblePosition(lo, la) || !fitsFormat(sp, kSpeedFormat) ||
+      !fitsFormat(co, kSpeedFormat))
+    return kNmeaMalformed;
+  time = t;
+  lat = la;
+  lon = lo;
+  speed = sp;
+  course = co;
   return kNmeaFix;
 }
 
@@ -54,18 +88,29 @@ int LESEGGA(std::string_view sentence, double& lon, double& lat, double& ellHeig
             double& normHeight, double& time, double& satellites, GgaHeights* heights) {
   const std::vector<std::string> f = kv::FASTTOKENSEPARRAY3(sentence, ",*", 13);
   if (f.size() < 13) return kNmeaMalformed;
-  satellites = platform::Val(f[7]);
-  if (platform::Val(f[6]) <= 0) return kNmeaNoFix;
-  time = platform::Val(f[1]);
-  lat = platform::Val(f[2]);
-  if (f[3] == "S") lat = -lat;
-  lon = platform::Val(f[4]);
-  if (f[5] == "W") lon = -lon;
+  const double sa = platform::Val(f[7]);
+  if (!fitsFormat(sa, kSatellitesFormat)) return kNmeaMalformed;
+  if (platform::Val(f[6]) <= 0) {
+    satellites = sa;
+    return kNmeaNoFix;
+  }
+  const double t = platform::Val(f[1]);
+  const double la = f[3] == "S" ? -platform::Val(f[2]) : platform::Val(f[2]);
+  const double lo = f[5] == "W" ? -platform::Val(f[4]) : platform::Val(f[4]);
   const bool altitude = !blank(f[9]) && f[10] == "M";
   const bool separation = !blank(f[11]) && f[12] == "M";
-  GgaHeights got{altitude && separation, altitude};
-  ellHeight = got.ellipsoidal ? platform::Val(f[9]) + platform::Val(f[11]) : 0.0;
-  normHeight = got.normal ? platform::Val(f[9]) : 0.0;
+  const GgaHeights got{altitude && separation, altitude};
+  const double ell = got.ellipsoidal ? platform::Val(f[9]) + platform::Val(f[11]) : 0.0;
+  const double norm = got.normal ? platform::Val(f[9]) : 0.0;
+  if (!plausibleTime(t) || !plausiblePosition(lo, la) || !fitsFormat(ell, kHeightFormat) ||
+      !fitsFormat(norm, kHeightFormat))
+    return kNmeaMalformed;
+  satellites = sa;
+  time = t;
+  lat = la;
+  lon = lo;
+  ellHeight = ell;
+  normHeight = norm;
   if (heights != nullptr) *heights = got;
   return kNmeaFix;
 }

@@ -5,9 +5,12 @@
 //
 // RMC and GGA are read from every talker a receiver uses for its fixes: GP (GPS), GN (combined
 // constellations), GL, GA, GB, BD and GQ; a GPS-only receiver works as it always did.
-// Checksums are not checked. Numbers are read with the run time's text-to-number conversion
-// (leading blanks skipped, "." as decimal point, the first other character ends it, an empty
-// field gives 0).
+// Checksums are not checked: receivers send sentences whose checksum is wrong and whose content
+// is right. Numbers are read with the run time's text-to-number conversion (leading blanks
+// skipped, "." as decimal point, the first other character ends it, an empty field gives 0).
+// A sentence whose values cannot be a receiver's is malformed: a position beyond 90 or 180
+// degrees or with 60 minutes or more, a time of day outside 00:00:00 to 23:59:60, and a number
+// that is not finite or does not fit its field of the record line.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +24,20 @@ inline constexpr int kNmeaMalformed = 0;
 inline constexpr int kNmeaNoFix = 1;
 inline constexpr int kNmeaFix = 2;
 
+// The numbers of the record line, width and decimals; the window shows them in the same widths.
+struct NumberFormat {
+  int width;
+  int decimals;
+};
+inline constexpr NumberFormat kLongitudeFormat{11, 4};
+inline constexpr NumberFormat kLatitudeFormat{10, 4};
+inline constexpr NumberFormat kHeightFormat{8, 2};
+inline constexpr NumberFormat kSpeedFormat{9, 4};  // speed and course
+inline constexpr NumberFormat kTimeFormat{11, 4};
+inline constexpr NumberFormat kSatellitesFormat{2, 0};
+// Whether the number is finite and fits its format.
+bool fitsFormat(double value, NumberFormat format);
+
 // The talker identifiers whose RMC and GGA sentences are read.
 inline constexpr std::string_view kTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ"};
 bool isFixTalker(std::string_view talker);
@@ -32,7 +49,8 @@ bool containsTalker(std::string_view text);
 
 // LESERMC: splits at "," and "*" into 9 fields. 2 with time, latitude and longitude (negative
 // south and west, degrees and minutes run together), speed in knots and course in degrees; 1
-// for a status other than "A"; 0 for fewer than 9 fields. The outputs change only with 2.
+// for a status other than "A"; 0 for fewer than 9 fields or values a receiver cannot have. The
+// outputs change only with 2.
 int LESERMC(std::string_view sentence, double& lon, double& lat, double& time, double& speed,
             double& course);
 
@@ -44,10 +62,11 @@ struct GgaHeights {
   friend bool operator==(const GgaHeights&, const GgaHeights&) = default;
 };
 
-// LESEGGA: splits into 13 fields. 0 for fewer (nothing changes); otherwise the satellite count
-// is set, then 1 for fix quality 0 or less, else 2 with time, position and the heights: the
-// ellipsoidal height altitude + separation and the normal height the altitude where `heights`
-// says they exist, 0 where not.
+// LESEGGA: splits into 13 fields. 0 for fewer, or for values a receiver cannot have (nothing
+// changes); otherwise the satellite count is set, then 1 for fix quality 0 or less, else 2 with
+// time, position and the heights: the ellipsoidal height altitude + separation and the normal
+// height the altitude where `heights` says they exist, 0 where not. Without a fix only the
+// satellite count is looked at.
 int LESEGGA(std::string_view sentence, double& lon, double& lat, double& ellHeight,
             double& normHeight, double& time, double& satellites, GgaHeights* heights = nullptr);
 

@@ -191,3 +191,23 @@ TEST(GpsEvaluation, FullDiskClosesTheRecordFileWithOneMessage) {
   EXPECT_EQ(h.gps->form.text("TEXTDATEISTAT"), "T30");
   EXPECT_EQ(h.gps->_CDATEINAMEG, "/dev/full");
 }
+
+TEST(GpsEvaluation, ImplausibleSentencesLeaveNoRecordLine) {
+  const std::string digits400(400, '9');
+  const std::vector<std::vector<std::string>> buffers = {
+      {"$GPRMC,123519.50,A," + digits400 + ",N,01131.0002,E,022.4,084.4,230394,003.1,W*6A"},
+      {"$GPRMC,123519.50,A,4807.0381,N,01161.0002,E,022.4,084.4,230394,003.1,W*6A"},
+      {"$GPRMC,246019.50,A,4807.0381,N,01131.0002,E,022.4,084.4,230394,003.1,W*6A"},
+      {"$GPGGA,123518.00,4807.0300,N,01131.0100,E,1,08,0.9,1e999,M,46.9,M,,*47",
+       "$GPRMC,123519.50,A,4807.0381,N,01131.0002,E,1e999,084.4,230394,003.1,W*6A"},
+  };
+  for (const auto& lines : buffers) {
+    GpsHarness h;
+    openRecordFile(h);
+    h.selectValues({"CHECKLAENGE", "CHECKBREITE", "CHECKHOEHEE", "CHECKGESCHW", "CHECKRICHT", "CHECKZEIT"});
+    h.measure(lines);
+    EXPECT_EQ(records(h), "") << lines.front();
+    EXPECT_EQ(h.shell.errorTexts(), std::vector<std::string>{"T15"}) << lines.front();
+    EXPECT_EQ(h.gps->form.text("SLEBREITE"), "") << lines.front();
+  }
+}

@@ -92,6 +92,63 @@ TEST(Nmea, GgaParserGivesOnlyDerivableHeights) {
   }
 }
 
+TEST(Nmea, ImplausibleValuesMakeASentenceMalformed) {
+  const std::string digits400(400, '9');
+  const std::string rmc = "$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62";
+  const std::string gga = "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,545.4,M,46.9,M,,*75";
+  // The sentence with field `field` (0 = the name) replaced.
+  const auto with = [](std::string sentence, std::size_t field, const std::string& value) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field; ++i) start = sentence.find(',', start) + 1;
+    const std::size_t end = sentence.find_first_of(",*", start);
+    return sentence.replace(start, end - start, value);
+  };
+  struct Row {
+    std::string sentence;
+    int result;
+  };
+  const Row rows[] = {
+      // RMC: time 1, latitude 3, longitude 5, speed 7, course 8.
+      {with(rmc, 3, digits400), 0},
+      {with(rmc, 3, "9000.0001"), 0},
+      {with(rmc, 3, "3760.0000"), 0},
+      {with(rmc, 5, "18000.5000"), 0},
+      {with(rmc, 5, "14560.5"), 0},
+      {with(rmc, 1, "240000"), 0},
+      {with(rmc, 1, "126000"), 0},
+      {with(rmc, 1, "235961"), 0},
+      {with(rmc, 1, "-000001"), 0},
+      {with(rmc, 7, "1e999"), 0},
+      {with(rmc, 7, "10000.0"), 0},  // wider than the record's speed
+      {with(rmc, 8, digits400), 0},
+      {with(with(with(rmc, 3, "9000.0000"), 5, "18000.0000"), 1, "235960.99"), 2},  // the limits themselves
+      {with(with(rmc, 2, "V"), 3, digits400), 1},  // without a fix nothing is looked at
+      // GGA: time 1, latitude 2, longitude 4, satellites 7, altitude 9, separation 11.
+      {with(gga, 2, "9100.0000"), 0},
+      {with(gga, 4, "-18059.0000"), 0},
+      {with(gga, 1, "12:34"), 2},  // read as 12: 00:00:12
+      {with(gga, 1, "996000"), 0},
+      {with(gga, 9, "1e400"), 0},
+      {with(gga, 9, "100000.0"), 0},  // wider than the record's height
+      {with(gga, 11, "99999.0"), 0},  // the ellipsoidal height is: 545.4 + 99999
+      {with(with(gga, 9, "1e400"), 10, "F"), 2},  // an altitude in feet is not used
+      {with(gga, 7, "100"), 0},
+      {with(with(gga, 6, "0"), 7, "100"), 0},
+      {with(with(gga, 6, "0"), 2, digits400), 1},
+  };
+  for (const Row& r : rows) {
+    const bool isRmc = r.sentence.compare(3, 3, "RMC") == 0;
+    double lon = -1, lat = -1, time = -1, speed = -1, course = -1, ell = -1, norm = -1, sats = -1;
+    const int result = isRmc ? LESERMC(r.sentence, lon, lat, time, speed, course)
+                             : LESEGGA(r.sentence, lon, lat, ell, norm, time, sats);
+    EXPECT_EQ(result, r.result) << r.sentence;
+    if (result == kNmeaMalformed) {
+      // Nothing is handed out.
+      for (double v : {lon, lat, time, speed, course, ell, norm, sats}) EXPECT_EQ(v, -1) << r.sentence;
+    }
+  }
+}
+
 TEST(Nmea, Checksum) {
   EXPECT_EQ(CHECKSUM("abc"), "60");
   EXPECT_EQ(CHECKSUM(""), "00");
