@@ -93,46 +93,52 @@ class ProgramShell final : public GpsShell {
   shell::WINSHELL& sh_;
 };
 
+platform::SerialDeviceFolders& serialFolders() {
+  static platform::SerialDeviceFolders folders;
+  return folders;
+}
+
 }  // namespace
 
 struct GpsProgram::Parts {
-  shell::WINSHELL* shell = nullptr;
-  std::unique_ptr<SerialPortFactory> ports;
+  explicit Parts(shell::WINSHELL& sh)
+      : shell(sh), ports(sh.directories().userIniFile(), serialFolders()), gpsShell(sh) {}
+  shell::WINSHELL& shell;
+  SerialPortFactory ports;
   ProgramMainWindow mainWindow;
-  std::unique_ptr<ProgramShell> gpsShell;
+  ProgramShell gpsShell;
   SystemClock clock;
 };
 
-GpsProgram::GpsProgram() : parts_(std::make_shared<Parts>()) {}
+// A child of the shell: it goes with the shell, so a shell made later (where an earlier one was)
+// never gets the earlier one's INI file and devices.
+GpsProgram::GpsProgram(shell::WINSHELL& sh) : QObject(&sh), parts_(std::make_unique<Parts>(sh)) {}
+
+GpsProgram::~GpsProgram() = default;
 
 GpsProgram* GpsProgram::instance() {
-  static GpsProgram program;
   shell::WINSHELL* sh = shell::shellObject();
   if (sh == nullptr) return nullptr;
-  // A new shell (tests make one after the other) gets parts of its own.
-  if (program.parts_->shell != sh) {
-    // Windows of the shell before may still hold the old parts.
-    static std::vector<std::shared_ptr<Parts>> earlier;
-    earlier.push_back(program.parts_);
-    program.parts_ = std::make_shared<Parts>();
-    program.parts_->shell = sh;
-    program.parts_->ports = std::make_unique<SerialPortFactory>(sh->directories().userIniFile());
-    program.parts_->gpsShell = std::make_unique<ProgramShell>(*sh);
-  }
-  return &program;
+  for (QObject* child : sh->children())
+    if (auto* program = dynamic_cast<GpsProgram*>(child)) return program;
+  return new GpsProgram(*sh);
+}
+
+void GpsProgram::setSerialDeviceFolders(platform::SerialDeviceFolders folders) {
+  serialFolders() = std::move(folders);
 }
 
 GpsWindowServices GpsProgram::services() {
   Parts& p = *parts_;
-  return GpsWindowServices{*p.ports,
+  return GpsWindowServices{p.ports,
                            p.mainWindow,
-                           *p.gpsShell,
+                           p.gpsShell,
                            platform::ui::userDialogs(),
                            platform::ui::eventPump(),
                            platform::launcher(),
                            p.clock,
                            platform::randomSource(),
-                           p.shell->directories().userIniFile()};
+                           p.shell.directories().userIniFile()};
 }
 
 }  // namespace kv::gps

@@ -175,8 +175,7 @@ GpsWindow::GpsWindow(const GpsWindowServices& s)
   SPRACHE();
   model_->INIT();
   // Everything the core holds, shown once; later changes come one by one.
-  for (const Control& c : model_->form.controls())
-    if (c.kind != ControlKind::PushButton && c.kind != ControlKind::FixedText) controlChanged(c);
+  for (const Control& c : model_->form.controls()) controlChanged(c);
   control("COMPORT").takeFocus();
 }
 
@@ -226,6 +225,7 @@ void GpsWindow::controlChanged(const Control& c) {
   switch (c.kind) {
     case ControlKind::CheckBox:
       static_cast<QCheckBox&>(w.widget()).setChecked(c.checked);
+      if (w.text() != c.text) w.setText(c.text);
       break;
     case ControlKind::ComboBox: {
       auto& combo = static_cast<ui::ComboBox&>(w);
@@ -236,8 +236,10 @@ void GpsWindow::controlChanged(const Control& c) {
         for (const ComboItem& item : c.items) combo.addEntry(item.display, platform::Value(item.value));
       }
       int index = -1;
-      for (std::size_t i = 0; i < c.items.size(); ++i)
+      for (std::size_t i = 0; i < c.items.size(); ++i) {
+        combo.setItemData(static_cast<int>(i), QString::fromStdString(c.items[i].tip), Qt::ToolTipRole);
         if (c.value && c.items[i].value == *c.value) index = static_cast<int>(i);
+      }
       combo.setCurrentEntry(index);
       break;
     }
@@ -350,10 +352,13 @@ void GpsWindow::SPRACHE() {
   PAINTNEW();
   for (std::size_t i = 0; i < texts.size() && i < form().controls().size(); ++i) {
     ui::Control& c = *form().controls()[i];
-    if (texts[i].caption.empty() && texts[i].description.empty()) continue;
+    // A caption has one place, the core's form, which the control shows (the core changes some
+    // captions itself); the hyperlabel keeps the description only.
+    if (!texts[i].caption.empty()) model_->form.setText(c.name(), texts[i].caption);
+    if (texts[i].description.empty()) continue;
     ui::HyperLabel label = c.hyperLabel();
-    if (!texts[i].caption.empty()) label.caption = texts[i].caption;
-    if (!texts[i].description.empty()) label.description = texts[i].description;
+    label.caption.clear();
+    label.description = texts[i].description;
     c.setHyperLabel(label);
   }
   model_->SPRACHE(std::move(table), isShown());

@@ -1,7 +1,9 @@
 // The GPS window and the position plot window on Qt offscreen with the program's shell: the
-// form's controls, fonts and texts in both languages, opening and closing through the menu's
-// command, the profile section with a receiver on a pty, the colours, the program's close and
-// re-opening, and the plot's drawing.
+// form's controls, fonts and texts in both languages (kept through Find port), opening and
+// closing through the menu's command, the profile section with a receiver on a pty and the
+// receiver going away, the colours, the program's close and re-opening, the services of a shell
+// made where an earlier one was, and the plot's drawing. The serial devices are looked for in
+// an empty folder of the test, never in the machine's /dev.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,13 @@
 #include <QImage>
 #include <QPointer>
 #include <atomic>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "kartovia/gps/gps_plot_window.h"
+#include "kartovia/gps/gps_program.h"
 #include "kartovia/gps/gps_window.h"
 #include "kartovia/shell/shell_dialogs.h"
 #include "kartovia/shell/shell_window.h"
@@ -58,6 +64,8 @@ class GpsWindowTest : public ::testing::Test {
     kv::shell::toolWindowFactory().registerCreator("GPSPOS",
                                                    [](std::string_view) { return kv::gps::openGpsPlotWindow(); });
     dirs = std::make_unique<ShellDirs>(language);
+    std::filesystem::create_directories(dirs->tmp / "devices");
+    kv::gps::GpsProgram::setSerialDeviceFolders(kvtest::standInDevices(dirs->tmp / "devices", {}));
     if (beforeShell) beforeShell();
     kv::shell::ShellOptions options;
     options.wait = [](std::chrono::milliseconds) {};
@@ -69,6 +77,7 @@ class GpsWindowTest : public ::testing::Test {
       if (w) delete w.data();
     kvtest::settle();
     shell.reset();
+    kv::gps::GpsProgram::setSerialDeviceFolders({});
     kv::shell::toolWindowFactory().registerCreator("GPS", {});
     kv::shell::toolWindowFactory().registerCreator("GPSPOS", {});
   }
@@ -220,8 +229,87 @@ TEST_F(GpsWindowTest, StatusReopensThePortOnAPtyAndStartsTriggering) {
   // Received characters reach the core through the window's event queue.
   pty.send("$GPRMC,123519.50,A,4807.0381,N,01131.0002,E,022.4,084.4,230394,003.1,W*6A\r\n");
   EXPECT_TRUE(kvtest::settleUntil([&] { return w->model()._CPUFFER.find("$GPRMC,123519.50") != std::string::npos; }));
+  EXPECT_EQ(w->control("TEXTCOMSTAT").text(), "Port is open, GPS receiver answers: COM1 (" + pty.slavePath() + ")");
   w->BUTBEENDEN();
   EXPECT_EQ(kv::GETINISTRING("GpsFenster", "Status", dirs->ini()), "TF");
+}
+
+TEST_F(GpsWindowTest, AReceiverThatGoesAwayIsReportedAndItsPortClosed) {
+  kvtest::Pty pty;
+  const std::string device = pty.slavePath();
+  beforeShell = [&] { kv::WRITEINISTRING("Serial", "COM1", device, dirs->ini()); };
+  open();
+  GpsWindow* w = openGps();
+  ASSERT_NE(w, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread receiver([&] {
+    while (!stop) {
+      if (pty.queued() < 100) pty.trySend("$GPTXT,01,01,02,ANTSTATUS=OK*3B\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  w->model().form.setChecked("CHECKECHTZEIT", true);
+  w->invokeCommand("BUTOEFFNEN");
+  w->invokeCommand("BUTTRIGGSTART");
+  stop = true;
+  receiver.join();
+  ASSERT_TRUE(w->model()._LPORTOFFEN);
+  ASSERT_EQ(w->control("TEXTGPSSTAT").text(), "Real-time measuring");
+  pty.hangUp();  // unplugged
+  EXPECT_TRUE(kvtest::settleUntil([&] { return !w->model()._LPORTOFFEN; }));
+  EXPECT_EQ(w->control("TEXTCOMSTAT").text(), "Port is closed");
+  EXPECT_EQ(w->control("TEXTGPSSTAT").text(), "GPS is closed");
+  EXPECT_EQ(shell->messages().error.GETFEHLER(),
+            "COM1 (" + device + "): the GPS receiver has gone (unplugged or switched off), the port was closed");
+}
+
+TEST_F(GpsWindowTest, TheEnglishWindowKeepsItsCaptionsAfterFindPort) {
+  open("eng");
+  GpsWindow* w = openGps();
+  ASSERT_NE(w, nullptr);
+  const auto captions = [&] {
+    std::map<std::string, std::string> out;
+    for (const ui::Control* c : w->form().controls())
+      if (c->name() != "TEXTCOMSTAT" && c->kind() != ui::ControlKind::Edit && c->kind() != ui::ControlKind::ComboBox)
+        out[c->name()] = c->text();
+    return out;
+  };
+  const auto before = captions();
+  EXPECT_EQ(before.at("BUTSCHLIESSEN"), "Close port");
+  EXPECT_EQ(before.at("BUTBEENDEN"), "Close window");
+  EXPECT_EQ(before.at("CHECKERWEITERN"), "Extend the file with new GPS measurements");
+  w->invokeCommand("BUTFINDEN");  // no serial device: nothing is found
+  EXPECT_FALSE(w->model()._LPORTOFFEN);
+  EXPECT_EQ(w->control("TEXTCOMSTAT").text(), "The port could not be opened or no GPS receiver was found");
+  EXPECT_EQ(captions(), before);
+  // What the window shows is what the core holds.
+  for (const ui::Control* c : w->form().controls()) {
+    if (c->kind() != ui::ControlKind::ComboBox) {
+      EXPECT_EQ(c->text(), w->model().form.text(c->name())) << c->name();
+    }
+  }
+  // A language change while it is open follows in every caption.
+  shell->languages().setLanguage("ger");
+  w->SPRACHE();
+  EXPECT_EQ(w->control("BUTSCHLIESSEN").text(), "Schnittstelle schließen");
+  EXPECT_EQ(w->control("BUTFINDEN").text(), "Schnittstelle finden");
+}
+
+TEST_F(GpsWindowTest, AShellMadeWhereAnEarlierOneWasGetsServicesOfItsOwn) {
+  ShellDirs first("eng"), second("eng");
+  kv::shell::ShellOptions options;
+  options.wait = [](std::chrono::milliseconds) {};
+  options.quit = [] {};
+  // One place of storage for both shells: the second lies where the first was.
+  std::optional<kv::shell::WINSHELL> sh;
+  sh.emplace(first.d, options);
+  ASSERT_NE(kv::gps::GpsProgram::instance(), nullptr);
+  EXPECT_EQ(kv::gps::GpsProgram::instance()->services().iniFile, first.ini());
+  sh.reset();
+  EXPECT_EQ(kv::gps::GpsProgram::instance(), nullptr);
+  sh.emplace(second.d, options);
+  ASSERT_NE(kv::gps::GpsProgram::instance(), nullptr);
+  EXPECT_EQ(kv::gps::GpsProgram::instance()->services().iniFile, second.ini());
 }
 
 TEST_F(GpsWindowTest, ColoursChangeOnlyTheArraysWhoseBrushDiffers) {
