@@ -1,29 +1,38 @@
 // Screenshots of the GPS window and the position plot on the running X display
 // (scripts/gps-screenshots): for each language the GPS window while it simulates a receiver
-// (<folder>/gps-window-<lang>.png) and the plot after 300 simulated positions
-// (<folder>/gps-plot-<lang>.png). A shell on a temporary user directory gives the windows their
-// texts and places.
+// (<folder>/gps-window-<lang>.png), the plot after 300 simulated positions
+// (<folder>/gps-plot-<lang>.png), the GPS window after a Find port that found nothing
+// (<folder>/gps-find-<lang>.png), with its port open on a receiver played on a pseudo-terminal
+// (<folder>/gps-open-<lang>.png) and the whole screen after that receiver went away
+// (<folder>/gps-gone-<lang>.png). A shell on a temporary user directory gives the windows their
+// texts and places; the serial devices are looked for in an empty folder of it.
 
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "kartovia/gps/gps_plot_window.h"
+#include "kartovia/gps/gps_program.h"
 #include "kartovia/gps/gps_window.h"
 #include "kartovia/shell/shell_window.h"
 #include "kartovia/shell/tool_window_factory.h"
 #include "kartovia/util/inifiles.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/qtServices.h"
+#include "pty_support.h"
 
 namespace {
 
-bool grab(const QWidget& window, const std::string& path) {
+// The window, or the whole screen without one.
+bool grab(const QWidget* window, const std::string& path) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const bool saved = screen != nullptr && screen->grabWindow(window.winId()).save(QString::fromStdString(path));
+  const bool saved = screen != nullptr &&
+                     screen->grabWindow(window != nullptr ? window->winId() : 0).save(QString::fromStdString(path));
   if (saved) std::printf("%s\n", path.c_str());
   else std::fprintf(stderr, "kv_gps_screenshots: cannot save %s\n", path.c_str());
   return saved;
@@ -55,6 +64,9 @@ int main(int argc, char** argv) {
     d.userDataDirectory = (home / "user/UserData/").string();
     d.iniDirectory = d.userDirectory;
     std::filesystem::create_directories(d.userDataDirectory);
+    std::filesystem::create_directories(home / "dev");
+    kv::gps::GpsProgram::setSerialDeviceFolders(
+        {(home / "dev").string(), (home / "dev/serial/by-id").string(), (home / "sys/class/tty").string()});
     kv::WRITEINISTRING("Config", "Sprache", language, d.userIniFile());
     kv::WRITEINISTRING("Config", "Begruessung", "F", d.userIniFile());
     kv::WRITEINISTRING("GpsFenster", "Ansicht", "0004000040", d.userIniFile());
@@ -77,13 +89,41 @@ int main(int argc, char** argv) {
       shell.WINGET("GPSPOS", plotWindow);
       auto* plot = dynamic_cast<kv::gps::DTAGPSPOS*>(plotWindow);
       wait(3000);
-      if (!grab(*gps, folder + "/gps-window-" + language + ".png")) ++failures;
+      if (!grab(gps, folder + "/gps-window-" + language + ".png")) ++failures;
       for (int tick = 0; tick < 300; ++tick) {
         gps->model().DISPATCH(kv::gps::WM_TIMER, kv::gps::kTimerSimulation);
         if (tick % 20 == 0) wait(10);
       }
       wait(800);
-      if (plot == nullptr || !grab(*plot, folder + "/gps-plot-" + language + ".png")) ++failures;
+      if (plot == nullptr || !grab(plot, folder + "/gps-plot-" + language + ".png")) ++failures;
+      // Find port as the button does, with the simulation off: no device, nothing found.
+      gps->model().form.setChecked("CHECKSIMULATE", false);
+      gps->model().BUTTONCLICK("CHECKSIMULATE");
+      gps->invokeCommand("BUTFINDEN");
+      gps->TOTOP();
+      wait(800);
+      if (!grab(gps, folder + "/gps-find-" + language + ".png")) ++failures;
+      // A receiver on COM1 that sends its sentences until it is unplugged.
+      kvtest::Pty receiver;
+      kv::WRITEINISTRING("Serial", "COM1", receiver.slavePath(), d.userIniFile());
+      std::atomic<bool> sending{true};
+      std::thread sender([&] {
+        while (sending) {
+          if (receiver.queued() < 200) {
+            receiver.trySend("$GPRMC,123519.50,A,4807.0381,N,01131.0002,E,022.4,084.4,230394,003.1,W*6A\r\n");
+            receiver.trySend("$GPGGA,123519.50,4807.0381,N,01131.0002,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+      });
+      gps->invokeCommand("BUTOEFFNEN");
+      wait(1500);
+      if (!grab(gps, folder + "/gps-open-" + language + ".png")) ++failures;
+      sending = false;
+      sender.join();
+      receiver.hangUp();
+      wait(1500);
+      if (!grab(nullptr, folder + "/gps-gone-" + language + ".png")) ++failures;
       shell.registry().closeAll();
       wait(200);
     }
