@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
     d.userDataDirectory = (home / "user/UserData/").string();
     d.iniDirectory = d.userDirectory;
     std::filesystem::create_directories(d.userDataDirectory);
-    std::filesystem::create_directories(home / "dev");
-    kv::gps::GpsProgram::setSerialDeviceFolders(
-        {(home / "dev").string(), (home / "dev/serial/by-id").string(), (home / "sys/class/tty").string()});
+    std::filesystem::create_directories(home / "devices");
+    kv::gps::GpsProgram::setSerialDeviceFolders(kvtest::standInDevices((home / "devices").string(), {}));
     kv::WRITEINISTRING("Config", "Sprache", language, d.userIniFile());
     kv::WRITEINISTRING("Config", "Begruessung", "F", d.userIniFile());
     kv::WRITEINISTRING("GpsFenster", "Ansicht", "0004000040", d.userIniFile());
