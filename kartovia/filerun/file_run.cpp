@@ -319,6 +319,14 @@ void FileRunEngine::SCHREIBEFEHLER(std::string_view line) {
   }
 }
 
+void FileRunEngine::writeProtocolNote(std::string_view note) {
+  if (!OEFFNENDATEIP()) return;
+  if (protocol_.size() > 0) protocol_.write("\r\n");
+  protocol_.write(note);
+  protocol_.write("\r\n");
+  SCHLIESSENDATEIP();
+}
+
 void FileRunEngine::SCHREIBEPROTOKOLL(double x, double y, std::string_view sourceText, double h, double xZ,
                                       double yZ, std::string_view targetText, double hZ) {
   const auto systems = [](const mainwin::ListModel& system, const mainwin::ListModel& zones,

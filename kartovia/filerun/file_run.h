@@ -133,6 +133,9 @@ class FileRunEngine {
   void SCHREIBEFEHLER(std::string_view line);
   void SCHREIBEPROTOKOLL(double x, double y, std::string_view sourceText, double h, double xZ, double yZ,
                          std::string_view targetText, double hZ);
+  // A note from outside the runs (the batch control file) as an entry of its own: after an empty
+  // line when the protocol holds anything, followed by CR LF. Nothing when it cannot be opened.
+  void writeProtocolNote(std::string_view note);
 
   // ---- Line filters -------------------------------------------------------------------------
   int FILTERZEILE(std::string_view line, int lineNumber);

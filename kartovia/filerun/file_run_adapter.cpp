@@ -48,6 +48,8 @@ void FileRunAdapter::ACTIVATEDATEIQ(std::string_view file) { engine_->ACTIVATEDA
 void FileRunAdapter::ACTIVATEDATEIZ(std::string_view file) { engine_->ACTIVATEDATEIZ(file); }
 void FileRunAdapter::DEACTIVATEDATEIEN() { engine_->DEACTIVATEDATEIEN(); }
 
+void FileRunAdapter::writeProtocolNote(std::string_view note) { engine_->writeProtocolNote(note); }
+
 void FileRunAdapter::CONTROLZUGRIFF(bool enable) { model_.CONTROLZUGRIFF(enable); }
 
 void FileRunAdapter::setWaitCursor(bool wait) {

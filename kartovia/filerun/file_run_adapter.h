@@ -42,6 +42,7 @@ class FileRunAdapter final : public mainwin::MainWindowFileRuns, private FileRun
   void ACTIVATEDATEIQ(std::string_view file) override;
   void ACTIVATEDATEIZ(std::string_view file) override;
   void DEACTIVATEDATEIEN() override;
+  void writeProtocolNote(std::string_view note) override;
 
   FileRunEngine& engine() { return *engine_; }
   // The display timer (for tests: whether it runs, its interval).

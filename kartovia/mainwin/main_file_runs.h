@@ -26,6 +26,8 @@ class MainWindowFileRuns {
   virtual void ACTIVATEDATEIZ(std::string_view /*file*/) {}
   // Both names cleared, file mode off.
   virtual void DEACTIVATEDATEIEN() {}
+  // A note of the batch control file into the protocol, between the runs' own lines.
+  virtual void writeProtocolNote(std::string_view /*note*/) {}
 };
 
 }  // namespace kv::mainwin

@@ -103,6 +103,8 @@ public:
     // The current source and target file names (_CDATEINAMEQ, _CDATEINAMEZ).
     virtual std::string sourceFileName() const = 0;
     virtual std::string targetFileName() const = 0;
+    // A note of the batch into the protocol file, in the order of the file runs' own lines.
+    virtual void writeProtocolNote(const std::string& note) = 0;
 };
 
 }  // namespace kv::shell

@@ -23,6 +23,7 @@ class MainWindowRuns : public mainwin::MainWindowFileRuns {
   void ACTIVATEDATEIQ(std::string_view file) override { engine_.ACTIVATEDATEIQ(file); }
   void ACTIVATEDATEIZ(std::string_view file) override { engine_.ACTIVATEDATEIZ(file); }
   void DEACTIVATEDATEIEN() override { engine_.DEACTIVATEDATEIEN(); }
+  void writeProtocolNote(std::string_view note) override { engine_.writeProtocolNote(note); }
 
  private:
   FileRunEngine& engine_;

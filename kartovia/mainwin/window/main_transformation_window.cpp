@@ -558,6 +558,9 @@ void MainTransformationWindow::DEACTIVATEDATEIEN() {
 }
 std::string MainTransformationWindow::sourceFileName() const { return model_->_CDATEINAMEQ; }
 std::string MainTransformationWindow::targetFileName() const { return model_->_CDATEINAMEZ; }
+void MainTransformationWindow::writeProtocolNote(const std::string& note) {
+  if (fileRuns_) fileRuns_->writeProtocolNote(note);
+}
 
 void MainTransformationWindow::SPRACHE() {
   model_->SPRACHE();

@@ -107,6 +107,7 @@ class MainTransformationWindow final : public GDATAWINDOW,
   void DEACTIVATEDATEIEN() override;
   std::string sourceFileName() const override;
   std::string targetFileName() const override;
+  void writeProtocolNote(const std::string& note) override;
   void SPRACHE() override;
   void TOOLTIPNEU() override;
   void FARBENNEU() override;

@@ -74,6 +74,8 @@ struct FakeShellMainWindow : ShellMainWindow {
     void DEACTIVATEDATEIEN() override { source.clear(), target.clear(); }
     std::string sourceFileName() const override { return source; }
     std::string targetFileName() const override { return target; }
+    void writeProtocolNote(const std::string& note) override { protocol.push_back(note); }
+    Log protocol;  // the notes written into the protocol
 };
 
 // A tool window as the factory's creators make them: it registers itself under its key and
