@@ -1,7 +1,9 @@
 // The batch control file kartovia.$$$: any bytes dropped into the user directory, taken up by two
 // polls and worked through against a main window that only records. The batch always ends with
 // its flag cleared, the controls locked and unlocked once each, the control file gone, and the
-// compute button pressed only with the position's own pair in file mode.
+// compute button pressed only with the position's own pair in file mode; every note written into
+// the protocol is told to the caller, in the same order, and a closing batch with notes ends with
+// the status of a batch with errors.
 //
 // Inputs whose $BATCHRENAME would move the control file out of the scratch folder are left out.
 
@@ -9,10 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "kartovia/shell/batch_work.h"
 #include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/startup.h"
 
 namespace {
 
@@ -80,6 +85,8 @@ struct Main : shell::ShellMainWindow {
     }
     std::string sourceFileName() const override { return source; }
     std::string targetFileName() const override { return target; }
+    void writeProtocolNote(const std::string& note) override { notes.push_back(note); }
+    std::vector<std::string> notes;
 };
 
 struct Host : shell::BatchHost {
@@ -97,11 +104,15 @@ struct Host : shell::BatchHost {
     std::string shellText(int number) const override { return texts.text(number); }
     void batchAreaCheckToggle() override { shell::programFlags().areaCheck = !shell::programFlags().areaCheck; }
     void batchShow(int) override {}
-    void batchExit() override {
+    void batchExit(int status) override {
         if (!shell::programFlags().batchActive) fail("closing without the flag: the closing question would wait");
         closed = true;
+        exitStatus = status;
     }
     void SHOWMODUS() override {}
+    void tellCaller(std::string_view text) override { told += text; }
+    std::string told;
+    int exitStatus = -1;
 };
 
 Host& host() {
@@ -143,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.closed = false;
     h.main.locks = h.main.unlocks = 0;
     h.main.source.clear(), h.main.target.clear();
+    h.main.notes.clear();
+    h.told.clear();
+    h.exitStatus = -1;
     const std::string control = kvfuzz::writeScratch("kartovia.$$$", bytes);
     {
         shell::BatchWork work(h);
@@ -153,5 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (h.main.locks != 1 || h.main.unlocks != 1) fail("the controls are not locked and unlocked once");
     std::error_code ec;
     if (fs::exists(control, ec)) fail("the control file stays");
+    std::size_t at = 0;
+    for (std::string note : h.main.notes) {
+        for (std::size_t cr; (cr = note.find("\r\n")) != std::string::npos;) note.replace(cr, 2, "\n  ");
+        at = h.told.find(note + "\n", at);
+        if (at == std::string::npos) fail("a note of the protocol was not told to the caller");
+        at += note.size();
+    }
+    if (h.closed && !h.main.notes.empty() && h.exitStatus != shell::kExitBatchWithErrors)
+        fail("a batch with notes ended with another status");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/startup.h"
 #include "platform/files/files.h"
 #include "platform/ui/eventPump.h"
 
@@ -82,6 +83,26 @@ constexpr Word kWords[] = {
     {"$APPCLOSE", BatchCommand::APPCLOSE}, {"$BATCHRENAME", BatchCommand::BATCHRENAME},
 };
 
+// The text with every "#" replaced by the number.
+std::string withNumber(std::string text, int number) {
+    const std::string n = std::to_string(number);
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + n.size()))
+        text.replace(at, 1, n);
+    return text;
+}
+
+// The lines of a text (CR LF, LF or CR ending each), without their line ends.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    return lines;
+}
+
 bool needsValue(BatchCommand c) {
     return c == BatchCommand::CONFIG || c == BatchCommand::INPUT || c == BatchCommand::OUTPUT ||
            c == BatchCommand::BATCHRENAME;
@@ -142,6 +163,12 @@ std::optional<BatchWork::FileState> BatchWork::stateOf(int fd) {
     return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, S_ISREG(st.st_mode)};
 }
 
+timespec BatchWork::now() const {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}
+
 std::string BatchWork::controlFile() const { return host_.batchUserDirectory() + std::string(kBatchFileName); }
 
 void BatchWork::BATCHWORK() {
@@ -154,10 +181,15 @@ void BatchWork::BATCHWORK() {
         return;
     }
     if (state == skipped_) return;
-    // Still being written (or just dropped): taken at the first tick that sees it unchanged.
     if (state != seen_) {
         seen_ = state;
-        return;
+        // Renamed into place (last written a poll interval ago or longer): taken now. Anything
+        // newer may still be being written: taken at the first tick that sees it unchanged.
+        const timespec t = now();
+        const bool settled = state->regular && (t.tv_sec - state->modified.tv_sec > kPollSeconds ||
+                                                (t.tv_sec - state->modified.tv_sec == kPollSeconds &&
+                                                 t.tv_nsec >= state->modified.tv_nsec));
+        if (!settled) return;
     }
     int fd = -1;
     if (state->regular) fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -199,7 +231,7 @@ void BatchWork::work(int fd, const FileState& read) {
         ++number;
         if (tooLong) {
             if (tooLongHasDollar || pending.find('$') != std::string::npos) {
-                note(run, number, kBatchTextUnusable, pending.substr(0, 80) + "...");
+                note(run, number, host_.shellText(kBatchTextUnusable), pending.substr(0, 80) + "...");
                 platform::ui::processPendingEvents();
             }
         } else {
@@ -214,7 +246,7 @@ void BatchWork::work(int fd, const FileState& read) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            note(run, number + 1, kBatchTextCannotOpen, std::string());
+            note(run, number + 1, host_.shellText(kBatchTextCannotOpen), std::string());
             break;
         }
         if (n == 0) break;
@@ -244,11 +276,12 @@ void BatchWork::work(int fd, const FileState& read) {
 
     const bool removed = removeControlFile(run, read);
     if (!removed) {
-        note(run, 0, kBatchTextNotRemoved, std::string());
+        note(run, 0, host_.shellText(kBatchTextNotRemoved), std::string());
         skipped_ = read;
     }
     flags.batchActive = false;
-    if (messages.error.FEHLERKONTROLLE()) {
+    const bool errors = messages.error.FEHLERKONTROLLE();
+    if (errors) {
         messages.success.HIDEMELDUNG();
         // The batch's own notes stay readable under the summary.
         std::string summary = host_.shellText(kBatchTextDoneWithErrors);
@@ -256,6 +289,7 @@ void BatchWork::work(int fd, const FileState& read) {
         for (std::size_t i = 0; i < run.notes.size() && i < kShownNotes; ++i) summary += "\r\n" + run.notes[i];
         if (run.notes.size() > kShownNotes) summary += "\r\n...";
         messages.error.FEHLERMELDUNG(summary);
+        host_.tellCaller(callerReport(run));
     } else {
         messages.success.ERFOLGSMELDUNG(host_.shellText(kBatchTextDone));
     }
@@ -263,33 +297,48 @@ void BatchWork::work(int fd, const FileState& read) {
     if (run.close) {
         // The shell and the main window are gone after the exit command: nothing but the flag.
         flags.batchActive = true;
-        host_.batchExit();
+        host_.batchExit(errors ? kExitBatchWithErrors : 0);
         programFlags().batchActive = false;
     }
 }
 
-void BatchWork::note(Run& run, int number, int text, const std::string& detail) {
+void BatchWork::note(Run& run, int number, const std::string& reason, const std::string& detail) {
     std::string message;
     if (number > 0) message = host_.shellText(kBatchTextLine) + " " + std::to_string(number) + ": ";
-    message += host_.shellText(text);
+    message += reason;
     if (!detail.empty()) message += "\r\n" + detail;
     run.notes.push_back(message);
     host_.batchMessages().error.FEHLERMELDUNG(message);
+    if (ShellMainWindow* main = host_.mainWindow()) main->writeProtocolNote(message);
+}
+
+std::string BatchWork::callerReport(const Run& run) const {
+    // The summary's lines as they are, each note's further lines indented under its first.
+    std::string report;
+    const std::string summary = host_.shellText(kBatchTextDoneWithErrors);
+    for (std::string_view l : linesOf(summary)) report.append(l).append("\n");
+    for (const std::string& n : run.notes) {
+        bool first = true;
+        for (std::string_view l : linesOf(n)) {
+            report.append(first ? "" : "  ").append(l).append("\n");
+            first = false;
+        }
+    }
+    return report;
 }
 
 void BatchWork::line(Run& run, std::string_view raw, int number) {
     const BatchLine l = readBatchLine(raw);
     if (l.command == BatchCommand::None) return;
-    ShellMainWindow* main = host_.mainWindow();
     const std::string value =
         l.value.empty() ? std::string() : batchValue(l.value, host_.batchUserDirectory(), host_.batchUserDataDirectory());
     if (l.command == BatchCommand::Unknown || (needsValue(l.command) && l.value.empty())) {
-        note(run, number, kBatchTextUnusable, l.text);
+        note(run, number, host_.shellText(kBatchTextUnusable), l.text);
+        // A $CONFIG without a name would have loaded some settings file: the runs wait for one.
+        if (l.command == BatchCommand::CONFIG) run.failedConfig = number;
     } else {
         switch (l.command) {
-            case BatchCommand::CONFIG:
-                if (main != nullptr) main->PROKONFLADEN(value);
-                break;
+            case BatchCommand::CONFIG: config(run, value, number); break;
             case BatchCommand::RANGEOFF:
                 programFlags().areaCheck = true;
                 host_.batchAreaCheckToggle();
@@ -319,7 +368,7 @@ void BatchWork::input(Run& run, const std::string& value, int number, const std:
     }
     const std::string folder = folderPart(value);
     const std::vector<platform::DirEntry> matches = platform::Directory(value);
-    if (matches.empty()) note(run, number, kBatchTextNothing, lineText);
+    if (matches.empty()) note(run, number, host_.shellText(kBatchTextNothing), lineText);
     for (const platform::DirEntry& e : matches) {
         run.inputs.push_back(folder + e.name);
         run.outputs.push_back(folder + stem(e.name) + ".out");
@@ -343,35 +392,60 @@ void BatchWork::output(Run& run, const std::string& value) {
     }
 }
 
+void BatchWork::config(Run& run, const std::string& value, int number) {
+    ShellMainWindow* main = host_.mainWindow();
+    if (main == nullptr) return;
+    // The main window reports what it cannot load as stored in the error window.
+    DLGFEHLER& error = host_.batchMessages().error;
+    const bool shownBefore = error.FEHLERKONTROLLE();
+    error.FEHLERKONTROLLE(false);
+    main->PROKONFLADEN(value);
+    const bool failed = error.FEHLERKONTROLLE();
+    error.FEHLERKONTROLLE(shownBefore || failed);
+    run.failedConfig = failed ? number : 0;
+    if (failed) note(run, number, error.GETFEHLER(), std::string());
+}
+
 void BatchWork::runPositions(Run& run, int number) {
+    if (run.failedConfig != 0) {
+        // The window's settings are not the ones the control file asked for.
+        note(run, number, withNumber(host_.shellText(kBatchTextNotRun), run.failedConfig), std::string());
+        run.inputs.clear();
+        run.outputs.clear();
+        return;
+    }
     run.outputs.resize(run.inputs.size());
-    if (run.inputs.empty()) note(run, number, kBatchTextNothing, std::string());
-    MessageWindows& messages = host_.batchMessages();
+    if (run.inputs.empty()) note(run, number, host_.shellText(kBatchTextNothing), std::string());
+    DLGFEHLER& error = host_.batchMessages().error;
     for (std::size_t i = 0; i < run.inputs.size(); ++i) {
         ShellMainWindow* main = host_.mainWindow();
         if (main == nullptr) return;
         const std::string& in = run.inputs[i];
         const std::string& out = run.outputs[i];
+        const std::string pair = in + " --> " + out;
         if (in.empty() || out.empty()) {
-            note(run, number, kBatchTextNothing, in + " --> " + out);
+            note(run, number, host_.shellText(kBatchTextNothing), pair);
             continue;
         }
         // Each position starts from no files, so that an earlier target can be a later source.
+        // What the main window and the run report shows in the error window.
         main->DEACTIVATEDATEIEN();
-        const bool shownBefore = messages.error.FEHLERKONTROLLE();
-        messages.error.FEHLERKONTROLLE(false);
+        const bool shownBefore = error.FEHLERKONTROLLE();
+        error.FEHLERKONTROLLE(false);
         main->ACTIVATEDATEIQ(in);
         main->ACTIVATEDATEIZ(out);
-        const bool refused = messages.error.FEHLERKONTROLLE();
-        messages.error.FEHLERKONTROLLE(shownBefore || refused);
         // Only this pair in file mode: anything else would compute a single point.
         if (!programFlags().fileMode || normalName(main->sourceFileName()) != normalName(in) ||
             normalName(main->targetFileName()) != normalName(out)) {
-            if (!refused) note(run, number, kBatchTextNothing, in + " --> " + out);
+            const bool refused = error.FEHLERKONTROLLE();
+            note(run, number, refused ? error.GETFEHLER() : host_.shellText(kBatchTextNothing), pair);
             continue;
         }
         main->BUTBERECHNEN();
         platform::ui::processPendingEvents();
+        const bool failed = error.FEHLERKONTROLLE();
+        error.FEHLERKONTROLLE(shownBefore || failed);
+        if (failed) note(run, number, error.GETFEHLER(), pair);
     }
     run.inputs.clear();
     run.outputs.clear();

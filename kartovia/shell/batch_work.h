@@ -4,18 +4,22 @@
 // control file and works through it line by line (settings file, source and target files, the
 // compute button, area checks, the shell's window state, closing the program).
 //
-// Linux has no share modes, so a writer may still be busy with the file. A file is taken only
-// when it is a regular file whose device, inode, size and modification time are those the
-// previous tick saw: a file dropped by rename runs one tick after it appears, one written in
-// place one tick after its last write. It is opened without blocking (a FIFO of that name never
-// hangs the program). Afterwards only the file that was read (same device and inode) is erased
-// or renamed; a new control file that replaced it meanwhile runs next. A control file that could
-// not be removed is reported once and then left alone until it changes, so its commands never
-// run twice.
+// Linux has no share modes, so a writer may still be busy with the file. A regular file whose
+// modification time lies at least one poll interval back (one renamed into place) is taken at the
+// first tick that sees it; any other is taken once a tick sees it with the device, inode, size and
+// modification time the previous tick saw, so a file written in place runs one tick after its
+// last write. It is opened without blocking (a FIFO of that name never hangs the program).
+// Afterwards only the file that was read (same device and inode) is erased or renamed; a new
+// control file that replaced it meanwhile runs next. A control file that could not be removed is
+// reported once and then left alone until it changes, so its commands never run twice.
 //
-// Lines the file cannot mean, patterns that match nothing and positions that cannot run are
-// reported in the error window with their line number, so the summary tells that something was
-// not done. An empty value never opens a dialog: no box may wait while a batch runs.
+// Every line that does nothing gets a note with its line number: a line the file cannot mean, a
+// settings file that cannot be loaded as stored, a $RUN after such a $CONFIG (not run until the
+// next $CONFIG loads), a pattern that matches nothing, a position without a name, a pair the main
+// window refuses and a run that reported an error. A note goes to the error window and, as it
+// happens, to the protocol file; at the end the summary with errors and every note go to the
+// caller (standard error), and $APPCLOSE ends the program with kExitBatchWithErrors. An empty
+// value never opens a dialog: no box may wait while a batch runs.
 
 #include <sys/types.h>
 
@@ -43,11 +47,13 @@ public:
     // The shell's numbered texts (WINSHELL).
     virtual std::string shellText(int number) const = 0;
     // The shell's area-check toggle, its window state (0 normal, 2 minimised), its exit command
-    // and the status bar's mode text.
+    // (the program's exit status with it) and the status bar's mode text.
     virtual void batchAreaCheckToggle() = 0;
     virtual void batchShow(int showState) = 0;
-    virtual void batchExit() = 0;
+    virtual void batchExit(int exitStatus) = 0;
     virtual void SHOWMODUS() = 0;
+    // Text for whoever started the program (standard error), lines ending with "\n".
+    virtual void tellCaller(std::string_view text) = 0;
 };
 
 // The shell's texts of the batch.
@@ -59,6 +65,7 @@ inline constexpr int kBatchTextLine = 21;         // "Control file, line"
 inline constexpr int kBatchTextUnusable = 22;     // the line means nothing
 inline constexpr int kBatchTextNothing = 23;      // nothing to convert
 inline constexpr int kBatchTextNotRemoved = 24;   // the file stays; not run again until it changes
+inline constexpr int kBatchTextNotRun = 25;       // a $RUN after a failed $CONFIG ("#": its line)
 
 // The file name of the control file in the user directory.
 inline constexpr std::string_view kBatchFileName = "kartovia.$$$";
@@ -112,11 +119,15 @@ public:
 
     // The longest line used; a longer one is reported and not used.
     static constexpr std::size_t kLineLimit = 65536;
+    // The interval of the shell's timer 1, which polls the file.
+    static constexpr int kPollSeconds = 3;
 
 protected:
     // unlink(2) and rename(2): 0, or the system error number (tests let them fail).
     virtual int eraseFile(const std::string& path);
     virtual int renameFile(const std::string& from, const std::string& to);
+    // The time now (CLOCK_REALTIME, the clock of modification times).
+    virtual timespec now() const;
 
 private:
     // What identifies one state of the file at the control file's name.
@@ -141,14 +152,20 @@ private:
         bool close = false;
         std::optional<std::string> renameTo;
         std::vector<std::string> notes;  // what the batch itself reported
+        // The line of the $CONFIG in force that failed (0: none); its $RUNs do not run.
+        int failedConfig = 0;
     };
 
     void work(int fd, const FileState& read);
     void line(Run& run, std::string_view text, int number);
     void input(Run& run, const std::string& value, int number, const std::string& lineText);
     void output(Run& run, const std::string& value);
+    void config(Run& run, const std::string& value, int number);
     void runPositions(Run& run, int number);
-    void note(Run& run, int number, int text, const std::string& detail);
+    // A note of the line: the error window, the protocol and the caller's report.
+    void note(Run& run, int number, const std::string& reason, const std::string& detail);
+    // The summary with errors and every note, for the caller.
+    std::string callerReport(const Run& run) const;
     // Erases or renames the control file when it is still the file read; true when the name no
     // longer holds that file.
     bool removeControlFile(const Run& run, const FileState& read);

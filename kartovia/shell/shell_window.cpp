@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QStatusTipEvent>
 #include <QUrl>
+#include <cstdio>
 
 #include "kartovia/shell/about_dialog.h"
 #include "kartovia/shell/colours_dialog_window.h"
@@ -51,8 +52,15 @@ public:
     std::string shellText(int number) const override { return shell_._ATEXTE().text(number); }
     void batchAreaCheckToggle() override { shell_.commands().PROBEREICHSGRENZEN(); }
     void batchShow(int showState) override { shell_.SHOW(showState); }
-    void batchExit() override { shell_.PROBEENDEN(); }
+    void batchExit(int exitStatus) override {
+        shell_.setExitStatus(exitStatus);
+        shell_.PROBEENDEN();
+    }
     void SHOWMODUS() override { shell_.SHOWMODUS(); }
+    void tellCaller(std::string_view text) override {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+    }
 
 private:
     WINSHELL& shell_;
@@ -69,7 +77,7 @@ WINSHELL::WINSHELL(const Directories& directories, ShellOptions options)
       languages_(LanguageTable()) {
     if (!options_.wait) options_.wait = [](std::chrono::milliseconds d) { ui::eventPump().processEventsFor(d); };
     if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    if (!options_.quit) options_.quit = [] { QCoreApplication::quit(); };
+    if (!options_.quit) options_.quit = [this] { QCoreApplication::exit(exitStatus_); };
 
     globalShell() = this;
     setWindowIcon(ICOAPP_FRM());

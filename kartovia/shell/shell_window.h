@@ -50,7 +50,8 @@ struct ShellOptions {
     // Opens an address with the desktop's handler; false when none took it. Default:
     // QDesktopServices::openUrl.
     std::function<bool(const QUrl&)> openUrl;
-    // Ends the event loop when the shell has closed. Default: QCoreApplication::quit.
+    // Ends the event loop when the shell has closed. Default: QCoreApplication::exit with the
+    // shell's exit status.
     std::function<void()> quit;
 };
 
@@ -131,6 +132,9 @@ public:
     void setPrintingDevice(std::shared_ptr<platform::ui::PrintingDevice> device) { printer_ = std::move(device); }
     const NumberedTexts& _ATEXTE() const { return texts_; }
     bool closed() const { return closed_; }
+    // The status the program ends with once the shell has closed (0 unless a batch set another).
+    void setExitStatus(int status) { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
 
     // The shell's default size.
     static constexpr int kWidth = 621;   // _WBREITE
@@ -184,6 +188,7 @@ private:
     LocalisationServices* previousServices_ = nullptr;
     bool backgroundPainted_ = false;
     bool closed_ = false;
+    int exitStatus_ = 0;
     // SHOWMODUS: what the status bar shows now.
     int shownMode_ = 1000;
     std::string shownLanguage_ = "xxx";

@@ -23,6 +23,9 @@ public:
 
 // Exit status of a start whose directories or INI file could not be prepared.
 inline constexpr int kExitStartupFailed = 1;
+// Exit status of a program that a batch control file's $APPCLOSE ended after something went
+// wrong in it (its summary is the one with errors).
+inline constexpr int kExitBatchWithErrors = 2;
 
 // Process-wide run-time settings: deleted dBase records hidden, dBase texts in the OEM code page,
 // numbers with "." whatever the locale (LC_NUMERIC stays "C").

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "kartovia/shell/batch_work.h"
 #include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/startup.h"
 #include "platform/ui/userDialogs.h"
 #include "shell_fakes.h"
 #include "shell_test_support.h"
@@ -25,7 +27,9 @@ namespace fs = std::filesystem;
 std::string flag() { return programFlags().batchActive ? " (batch)" : ""; }
 
 // The main window's file naming as the engine does it: a name that is the other side's is
-// refused with an error message; file mode is on when both names are set.
+// refused with an error message; file mode is on when both names are set. A settings file whose
+// name holds "missing" cannot be loaded, a run into a folder named "nofolder" fails: each says so
+// in the error window, as the real ones do.
 struct BatchMainWindow : FakeShellMainWindow {
     MessageWindows* messages = nullptr;
     std::function<void()> duringCompute;
@@ -52,8 +56,14 @@ struct BatchMainWindow : FakeShellMainWindow {
         source.clear(), target.clear();
         update();
     }
+    std::string PROKONFLADEN(const std::string& file) override {
+        log.push_back("PROKONFLADEN " + file);
+        if (file.find("missing") != std::string::npos) messages->error.FEHLERMELDUNG(file + ": cannot be opened");
+        return {};
+    }
     void BUTBERECHNEN() override {
         log.push_back(programFlags().fileMode ? "BUTBERECHNEN " + source + " -> " + target : "BUTBERECHNEN point");
+        if (target.find("/nofolder/") != std::string::npos) messages->error.FEHLERMELDUNG(target + ": cannot be created");
         if (duringCompute) duringCompute();
     }
     void CONTROLZUGRIFF(bool enable) override {
@@ -89,6 +99,8 @@ struct Batch : BatchHost {
     TextView successView{shown, "success:"};
     ProgramFlags saved = programFlags();
     bool hasMain = true;
+    int exitStatus = -1;
+    std::string told;  // what the caller was told
 
     struct Work : BatchWork {
         using BatchWork::BatchWork;
@@ -117,11 +129,13 @@ struct Batch : BatchHost {
         programFlags().areaCheck = !programFlags().areaCheck;
     }
     void batchShow(int state) override { log.push_back("SHOW " + std::to_string(state)); }
-    void batchExit() override {
+    void batchExit(int status) override {
         log.push_back("exit" + flag());
+        exitStatus = status;
         hasMain = false;
     }
     void SHOWMODUS() override { log.push_back("SHOWMODUS" + flag()); }
+    void tellCaller(std::string_view text) override { told += text; }
 
     std::string control() const { return user + "kartovia.$$$"; }
     void drop(const std::string& text) {
@@ -277,7 +291,101 @@ TEST(BatchWork, ARefusedPairIsNotComputed) {
                               "DEACTIVATEDATEIEN", "ACTIVATEDATEIQ " + d + "c.txt", "ACTIVATEDATEIZ " + d + "d.txt",
                               "BUTBERECHNEN " + d + "c.txt -> " + d + "d.txt"}));
     EXPECT_NE(std::find(b.shown.begin(), b.shown.end(), "error: refused " + d + "a.txt"), b.shown.end());
-    EXPECT_EQ(b.lastShown(), "error: " + b.text(16)) << "the refusal is the engine's own message";
+    // The note is the engine's own message with the line and the pair.
+    const std::string note = b.text(21) + " 5: refused " + d + "a.txt\r\n" + d + "a.txt --> " + d + "a.txt";
+    EXPECT_EQ(b.lastShown(), "error: " + b.text(16) + "\r\n" + note);
+    EXPECT_EQ(b.main.protocol, Log{note});
+}
+
+TEST(BatchWork, EveryLineThatDidNothingIsNotedInTheProtocolInItsOrder) {
+    Batch b;
+    const std::string d = b.data;
+    shelltest::writeFile(d + "p.txt", "1 2\r\n");
+    b.drop("$CONFIG = missing.kna\n"                                    // 1 cannot be loaded
+           "$INPUT = a.txt\n$OUTPUT = b.txt\n$RUN\n"                    // 4 not run
+           "$INPUT = c.txt\n$OUTPUT = d.txt\n$RUN // still not\n"       // 7 not run
+           "$CONFIG = good.kna\n"                                       // 8 loaded: the runs go on
+           "$WHAT = 1\n"                                                // 9 unusable
+           "$INPUT = *.none\n"                                          // 10 matches nothing
+           "$INPUT = p.txt\n$OUTPUT = $USERPATH/nofolder/p.txt\n$RUN\n" // 13 the run fails
+           "$INPUT = e.txt\n$OUTPUT = f.txt\n$RUN\n"                    // 16 converted
+           "$CONFIG =\n"                                                // 17 unusable, loads nothing
+           "$INPUT = g.txt\n$OUTPUT = h.txt\n$RUN\n");                  // 20 not run
+    b.ticks();
+    EXPECT_EQ(b.calls(), (Log{"PROKONFLADEN " + d + "missing.kna", "PROKONFLADEN " + d + "good.kna", "DEACTIVATEDATEIEN",
+                              "ACTIVATEDATEIQ " + d + "p.txt", "ACTIVATEDATEIZ " + d + "nofolder/p.txt",
+                              "BUTBERECHNEN " + d + "p.txt -> " + d + "nofolder/p.txt", "DEACTIVATEDATEIEN",
+                              "ACTIVATEDATEIQ " + d + "e.txt", "ACTIVATEDATEIZ " + d + "f.txt",
+                              "BUTBERECHNEN " + d + "e.txt -> " + d + "f.txt"}));
+    const auto line = [&b](int n) { return b.text(21) + " " + std::to_string(n) + ": "; };
+    std::string notRun1 = b.text(25), notRun17 = b.text(25);
+    notRun1.replace(notRun1.find('#'), 1, "1");
+    notRun17.replace(notRun17.find('#'), 1, "17");
+    const Log notes = {line(1) + d + "missing.kna: cannot be opened",
+                       line(4) + notRun1,
+                       line(7) + notRun1,
+                       line(9) + b.text(22) + "\r\n$WHAT = 1",
+                       line(10) + b.text(23) + "\r\n$INPUT = *.none",
+                       line(13) + d + "nofolder/p.txt: cannot be created\r\n" + d + "p.txt --> " + d + "nofolder/p.txt",
+                       line(17) + b.text(22) + "\r\n$CONFIG =",
+                       line(20) + notRun17};
+    EXPECT_EQ(b.main.protocol, notes);
+    // The caller hears the summary and every note, one line each, a note's further lines indented.
+    const auto lines = [](std::string text, const std::string& indent) {
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n" + indent);
+        return text + "\n";
+    };
+    std::string told = lines(b.text(16), "");
+    for (const std::string& n : notes) told += lines(n, "  ");
+    EXPECT_EQ(b.told, told);
+    EXPECT_EQ(b.lastShown().rfind("error: " + b.text(16) + "\r\n" + notes[0] + "\r\n", 0), 0u);
+}
+
+TEST(BatchWork, TheExitStatusAndTheCallersReport) {
+    struct Row {
+        const char* name;
+        std::string control;
+        int status;
+        bool told;
+    } rows[] = {
+        {"every line worked", "$INPUT = a.txt\n$OUTPUT = b.txt\n$RUN\n$APPCLOSE\n", 0, false},
+        {"an unusable line", "$WHAT\n$APPCLOSE\n", kExitBatchWithErrors, true},
+        {"a failed run", "$INPUT = a.txt\n$OUTPUT = $USERPATH/nofolder/b.txt\n$RUN\n$APPCLOSE\n", kExitBatchWithErrors,
+         true},
+        {"a settings file not loaded, nothing run after it", "$CONFIG = missing.kna\n$APPCLOSE\n", kExitBatchWithErrors,
+         true},
+        {"errors but no $APPCLOSE", "$WHAT\n", -1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Batch b;
+        b.drop(r.control);
+        b.ticks();
+        EXPECT_EQ(b.exitStatus, r.status);
+        EXPECT_EQ(!b.told.empty(), r.told) << b.told;
+    }
+}
+
+TEST(BatchWork, AFileRenamedIntoPlaceIsTakenAtTheFirstTick) {
+    struct Row {
+        const char* name;
+        std::chrono::seconds age;
+        int ticksUntilTaken;
+    } rows[] = {{"written long ago", std::chrono::seconds(600), 1},
+                {"written one poll interval ago", std::chrono::seconds(BatchWork::kPollSeconds), 1},
+                {"written just now", std::chrono::seconds(0), 2},
+                {"dated in the future", std::chrono::seconds(-600), 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Batch b;
+        shelltest::writeFile(b.user + "kartovia.tmp", "$MINIMIZE\n");
+        fs::last_write_time(b.user + "kartovia.tmp", fs::file_time_type::clock::now() - r.age);
+        fs::rename(b.user + "kartovia.tmp", b.control());
+        for (int tick = 1; tick < r.ticksUntilTaken; ++tick) b.ticks(1);
+        EXPECT_TRUE(b.log.empty());
+        b.ticks(1);
+        EXPECT_EQ(b.calls(), Log{"SHOW 2"});
+    }
 }
 
 TEST(BatchWork, AnEmptyConfigAsksNothing) {
