@@ -236,6 +236,10 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   DTAKOORDTRANS& STANDARDDATEIPARA();
   // The selection string of the current lists and without-zone boxes (42 characters).
   std::string selectionString() const;
+  // What of a stored selection string the lists did not take as stored, one line each (after
+  // CR LF): the side and list, the stored number, the number taken instead and its entry; a
+  // length that no selection string has. "" when everything was taken (or nothing was stored).
+  std::string selectionNotApplied(std::string_view stored) const;
 
   // ---- Settings profile ---------------------------------------------------------------------
   // The 25 pairs of the window's state; changes nothing.

@@ -6,6 +6,7 @@
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/mainwin/dtaKoordTrans_side.h"
+#include "kartovia/mainwin/dtaKoordTrans_text.h"
 
 namespace kv::mainwin {
 
@@ -14,6 +15,12 @@ namespace {
 constexpr int kNoZone = 1000;
 constexpr int kDefaultSettingsDescription = 47;
 constexpr std::size_t kSideLength = 21;
+// The words of selectionNotApplied.
+constexpr int kTextSource = 86;
+constexpr int kTextTarget = 87;
+constexpr int kTextListNames[] = {88, 89, 90, 91, 92};  // continent, region, system, reference, zone
+constexpr int kTextWithoutZoneNotTaken = 93;
+constexpr int kTextUnknownLength = 94;  // "#": the length
 
 // The number of a 4-character field: its leading digits (0 without any).
 int fieldNumber(std::string_view field) {
@@ -115,6 +122,38 @@ DTAKOORDTRANS& DTAKOORDTRANS::GRUNDEINSTELLUNG(std::string_view selection, int s
   ELLIPSUEBERGANG();
   refreshCurrentParameters();
   return *this;
+}
+
+std::string DTAKOORDTRANS::selectionNotApplied(std::string_view stored) const {
+  if (isBlank(stored)) return {};
+  const std::optional<std::string> widened = widenSelection(stored);
+  if (!widened) {
+    std::string text = _ASPRACHTEXTE.text(kTextUnknownLength);
+    const std::string length = std::to_string(utf8Length(stored));
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + length.size()))
+      text.replace(at, 1, length);
+    return "\r\n" + text;
+  }
+  std::string notes;
+  for (const bool source : {true, false}) {
+    const std::string_view part = std::string_view(*widened).substr(source ? 0 : kSideLength, kSideLength);
+    const std::string side = _ASPRACHTEXTE.text(source ? kTextSource : kTextTarget);
+    const ListModel* lists[] = {source ? &ODCCOMKONTQ : &ODCCOMKONTZ, source ? &ODCCOMLANDQ : &ODCCOMLANDZ,
+                                source ? &ODCCOMKOORDQ : &ODCCOMKOORDZ, source ? &ODCCOMBEZQ : &ODCCOMBEZZ,
+                                source ? &ODCCOMSTRQ : &ODCCOMSTRZ};
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+      // 0 asks for the default of its list.
+      const int asked = fieldNumber(part.substr(4 * i, 4));
+      const int taken = lists[i]->value();
+      if (asked == 0 || asked == taken) continue;
+      const ListEntry* entry = lists[i]->currentEntry();
+      notes += "\r\n" + side + ", " + _ASPRACHTEXTE.text(kTextListNames[i]) + " " + std::to_string(asked) +
+               " --> " + std::to_string(taken) + (entry != nullptr ? " " + entry->text : std::string());
+    }
+    if (part[20] == 'T' && !(source ? ODCOHNESTRQ : ODCOHNESTRZ).checked())
+      notes += "\r\n" + side + ", " + _ASPRACHTEXTE.text(kTextWithoutZoneNotTaken);
+  }
+  return notes;
 }
 
 std::string DTAKOORDTRANS::selectionString() const {

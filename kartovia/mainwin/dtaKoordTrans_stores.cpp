@@ -6,6 +6,7 @@
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/mainwin/dtaKoordTrans_text.h"
 #include "kartovia/shell/program.h"
+#include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/settings_files.h"
 #include "kartovia/util/inifiles.h"
 #include "platform/profile/profile.h"
@@ -15,6 +16,7 @@ namespace kv::mainwin {
 namespace {
 
 constexpr std::string_view kSection = "ProgrammFen";
+constexpr int kTextSelectionNotApplied = 85;
 constexpr std::size_t kKeyWidth = 20;
 
 // The INI reader drops blanks at a value's ends and one pair of quotes around it: a value that
@@ -105,7 +107,18 @@ std::string DTAKOORDTRANS::PROKONFLADEN(const std::string& file) {
   const auto texts = settingsFileTexts(48);
   const auto lines = file.empty() ? files.load(nullptr, shell::kKNA, texts) : files.loadFile(file, shell::kKNA, texts);
   if (!lines) return _CHKOM;
-  PROFILARRAY2PRG(knaProfile(*lines));
+  const Profile profile = knaProfile(*lines);
+  PROFILARRAY2PRG(profile);
+  // A selection the lists cannot take as stored is said: a hint at the screen, an error in a
+  // batch, whose runs must not convert between systems other than the file names.
+  if (const std::string notes = selectionNotApplied(profileValue(profile, "ParaKoord").value_or(""));
+      !notes.empty()) {
+    const std::string message = files.lastPath() + ": " + _ASPRACHTEXTE.text(kTextSelectionNotApplied) + notes;
+    if (shell::programFlags().batchActive)
+      shell_.errorWindow().FEHLERMELDUNG(message);
+    else
+      shell_.hintWindow().HINWEISMELDUNG(message);
+  }
   // The open dialogs show the loaded values; a receiver may close itself meanwhile.
   const auto& registry = shell_.registry();
   for (std::size_t i = 0; i < registry.size(); ++i) {

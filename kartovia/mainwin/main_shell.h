@@ -35,8 +35,9 @@ class MainWindowShell {
   virtual ~MainWindowShell() = default;
   // The language table, the current language and the text look-ups.
   virtual const shell::Localisation& languages() const = 0;
-  // The one error window.
+  // The one error window and the one hint window.
   virtual shell::DLGFEHLER& errorWindow() = 0;
+  virtual shell::DLGHINWEIS& hintWindow() = 0;
   // The child-window registry (WINGET).
   virtual const shell::ChildWindowRegistry& registry() const = 0;
   // Sounds the beep of the kind (16 the error sound, 1234 none).
@@ -66,6 +67,7 @@ class ShellModels : public MainWindowShell {
 
   const shell::Localisation& languages() const override { return languages_; }
   shell::DLGFEHLER& errorWindow() override { return messages_.error; }
+  shell::DLGHINWEIS& hintWindow() override { return messages_.hint; }
   const shell::ChildWindowRegistry& registry() const override { return registry_; }
   void TON(int kind) override;
   shell::Config& config() override { return config_ ? *config_ : ownConfig_; }

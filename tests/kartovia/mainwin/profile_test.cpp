@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "lm_test.h"
 #include "main_window_fixture.h"
@@ -477,6 +478,73 @@ TEST(MainWindowProfile, Refusals) {
   EXPECT_EQ(w._NELLQ, 10);
   EXPECT_FALSE(w._LKONSTQUELL);
   EXPECT_FALSE(w.ODCKONSTQUELL.checked());
+}
+
+// A *.kna file whose selection the lists cannot take as stored is said, with what was stored
+// and what was taken instead: a hint at the screen, an error while a batch runs.
+TEST(MainWindowProfile, ASelectionNotTakenAsStoredIsSaid) {
+  struct Row {
+    const char* name;
+    std::string selection;
+    // The lines said, each as {side text, list text, stored number, the list that took another}.
+    std::vector<std::tuple<int, int, int, ListModel DTAKOORDTRANS::*>> lines;
+    bool unknownLength = false;
+    bool more = false;  // lines of the lists that follow from the first may come after them
+  };
+  using W = DTAKOORDTRANS;
+  const Row rows[] = {
+      {"as the window saves it", "00080001000600100000F00080001000300100000F", {}},
+      {"Gauss-Krueger to UTM with a zone", "00040004000200170000F00080001000300100032F", {}},
+      {"an older form as it stands", "0004000400020017" "00080001000600100000", {}},
+      {"nothing stored", "", {}},
+      {"a coordinate system the region does not offer", "00080001099900100000F00080001000300100000F",
+       {{86, 90, 999, &W::ODCCOMKOORDQ}}},
+      {"a reference system the region does not offer", "00080001000600100000F00080001000399990000F",
+       {{87, 91, 9999, &W::ODCCOMBEZZ}}},
+      {"a zone no zone list holds", "00080001000600100000F00080001000300100500F", {{87, 92, 500, &W::ODCCOMSTRZ}}},
+      {"a continent the catalogue lacks", "00990001000600100000F00080001000300100000F",
+       {{86, 88, 99, &W::ODCCOMKONTQ}}, false, true},
+      {"a length no selection string has", "0008000100060010", {}, true},
+  };
+  for (const bool batch : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + (batch ? " (batch)" : ""));
+      Profiled p;
+      DTAKOORDTRANS& w = p.w();
+      writeAll(p.path("stored.kna"), "KARTOVIA KNA\r\nParaKoord           " + r.selection + "\r\n");
+      shell::programFlags().batchActive = batch;
+      w.PROKONFLADEN(p.path("stored.kna"));
+      shell::programFlags().batchActive = false;
+      std::string expected;
+      if (r.unknownLength) {
+        std::string text = w._ASPRACHTEXTE.text(94);
+        text.replace(text.find('#'), 1, std::to_string(r.selection.size()));
+        expected = "\r\n" + text;
+      }
+      for (const auto& [side, list, stored, taken] : r.lines) {
+        const ListModel& l = w.*taken;
+        ASSERT_NE(l.value(), stored);
+        expected += "\r\n" + w._ASPRACHTEXTE.text(side) + ", " + w._ASPRACHTEXTE.text(list) + " " +
+                    std::to_string(stored) + " --> " + std::to_string(l.value()) + " " + l.currentEntry()->text;
+      }
+      const std::string notes = w.selectionNotApplied(r.selection);
+      if (r.more)
+        EXPECT_EQ(notes.substr(0, expected.size()), expected);
+      else
+        EXPECT_EQ(notes, expected);
+      shell::DLGFEHLER& error = p.f.errorWindow();
+      shell::DLGHINWEIS& hint = p.f.hintWindow();
+      if (expected.empty()) {
+        EXPECT_FALSE(error.visible()) << error.GETFEHLER();
+        EXPECT_FALSE(hint.visible()) << hint.text();
+        continue;
+      }
+      const std::string said = p.path("stored.kna") + ": " + w._ASPRACHTEXTE.text(85) + notes;
+      EXPECT_EQ(batch ? error.text() : hint.text(), said);
+      EXPECT_EQ(error.visible(), batch);
+      EXPECT_EQ(hint.visible(), !batch);
+    }
+  }
 }
 
 TEST(MainWindowProfile, AWriteFailingHalfWayKeepsTheOldFile) {

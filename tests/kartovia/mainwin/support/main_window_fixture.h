@@ -151,6 +151,7 @@ class MainWindowFixture {
 
   DTAKOORDTRANS& w() { return *window; }
   shell::DLGFEHLER& errorWindow() { return messages_.error; }
+  shell::DLGHINWEIS& hintWindow() { return messages_.hint; }
   shell::Localisation& languages() { return languages_; }
 
   // The list event of a user's choice: the first entry carrying the value.
