@@ -1,8 +1,11 @@
 #include "kartovia/shell/message_dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 
@@ -54,7 +57,17 @@ MessageDialog::MessageDialog(MessageWindow& model)
     text_ = form_.byName("TEXT1");
     text_->widget().setPalette(white);
     text_->widget().setAutoFillBackground(true);
-    setFixedSize(size());
+    // The text lies in an area at the layout's place that scrolls what it cannot show.
+    layoutCanvas_ = canvas().size();
+    layoutText_ = text_->widget().geometry();
+    area_ = new QScrollArea(&canvas());
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setFocusPolicy(Qt::NoFocus);
+    area_->setPalette(white);
+    area_->viewport()->setAutoFillBackground(true);
+    area_->setGeometry(layoutText_);
+    area_->setWidget(&text_->widget());
+    area_->show();
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { model_.TIMEREVENT(1); });
     model_.setView(&view_);
@@ -63,6 +76,40 @@ MessageDialog::MessageDialog(MessageWindow& model)
 }
 
 MessageDialog::~MessageDialog() { model_.setView(nullptr); }
+
+void MessageDialog::fitText() {
+    auto& label = static_cast<QLabel&>(text_->widget());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    const int marginWidth = layoutCanvas_.width() - layoutText_.width();
+    const int marginHeight = layoutCanvas_.height() - layoutText_.height();
+    const int maxWidth = std::max(layoutText_.width(), available.width() * 2 / 3 - marginWidth);
+    const int maxHeight = std::max(layoutText_.height(), available.height() / 2 - marginHeight);
+
+    // As wide as its longest line wants, within the bounds; a word no line can break may make
+    // the text wider than its area.
+    const QFontMetrics metrics(label.font());
+    const int slack = metrics.averageCharWidth();
+    int widestLine = 0, widestWord = 0;
+    for (const QString& line : label.text().split(QLatin1Char('\n'))) {
+        widestLine = std::max(widestLine, metrics.horizontalAdvance(line));
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    }
+    const int areaWidth = std::clamp(widestLine + slack, layoutText_.width(), maxWidth);
+    int textWidth = std::max(areaWidth, widestWord + slack);
+    int textHeight = label.heightForWidth(textWidth);
+    const int areaHeight = std::clamp(textHeight, layoutText_.height(), maxHeight);
+    if (textHeight > areaHeight && textWidth == areaWidth) {
+        // The vertical scroll bar takes its room from the text's width.
+        textWidth -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        textHeight = label.heightForWidth(textWidth);
+    }
+    label.resize(textWidth, textHeight);
+    area_->resize(areaWidth, areaHeight);
+    const int frame = height() - canvasSize().height;
+    setFixedSize(areaWidth + marginWidth, areaHeight + marginHeight + frame);
+}
 
 int MessageDialog::outerHeight() const {
     // The three windows are alike: the frame of one that is shown holds for all. It is known
@@ -90,7 +137,10 @@ bool MessageDialog::queryClose() {
 
 void MessageDialog::View::setCaption(const std::string& caption) { d_.setCaption(caption); }
 
-void MessageDialog::View::setText(const std::string& text) { d_.text_->setText(text); }
+void MessageDialog::View::setText(const std::string& text) {
+    d_.text_->setText(text);
+    d_.fitText();
+}
 
 void MessageDialog::View::showNoActivate() {
     d_.show();

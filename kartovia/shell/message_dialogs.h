@@ -4,14 +4,22 @@
 // the left screen edge without taking the focus, with a caption and no close box. The dialog is
 // the model's view; its timer 1 is a one-shot QTimer that hides the window through the model.
 // Plain dialogs: they have no drawing context and paint their picture themselves.
+//
+// The whole text is always there to read: a text that the layout's text area cannot hold makes
+// the window wider (up to two thirds of the screen's width) and taller (up to half its height),
+// and what even that cannot hold scrolls in the text area.
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <memory>
 
 #include "kartovia/shell/message_windows.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window.h"
+
+class QScrollArea;
 
 namespace kv::shell {
 
@@ -26,6 +34,8 @@ public:
 
     MessageWindow& model() { return model_; }
     platform::ui::Control& textControl() { return *text_; }  // ODCTEXT1
+    // The text area in the canvas, which scrolls the text when it is larger.
+    QScrollArea& textArea() { return *area_; }
     const QImage& picture() const { return picture_; }       // _OBITMAP
     QTimer& timer() { return timer_; }
 
@@ -40,6 +50,9 @@ protected:
     bool queryClose() override;
 
 private:
+    // The window and its text area sized to the text (the layout's size at least).
+    void fitText();
+
     // The model's view (its names would clash with QWidget's).
     class View : public MessageWindowView {
     public:
@@ -51,6 +64,7 @@ private:
         void moveTo(int x, int y) override;
         void startTimer(int milliseconds) override;
         void stopTimer() override;
+        int ownHeight() const override { return d_.outerHeight(); }
 
     private:
         MessageDialog& d_;
@@ -60,6 +74,10 @@ private:
     View view_{*this};
     platform::ui::Form form_;
     platform::ui::Control* text_ = nullptr;
+    QScrollArea* area_ = nullptr;  // owned by the canvas
+    // The layout's canvas size and text rectangle.
+    QSize layoutCanvas_;
+    QRect layoutText_;
     QImage picture_;
     QTimer timer_;
     int* stackHeight_ = nullptr;

@@ -117,7 +117,8 @@ void MessageWindows::stack(const MessageWindow& shown) {
                              static_cast<MessageWindow*>(&hint)}) {
         if (!w->visible() && w != &shown) continue;
         w->placeAt(kLeft, y);
-        y += windowHeight;
+        const int own = w->view_ ? w->view_->ownHeight() : 0;
+        y += own > 0 ? own : windowHeight;
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Timer 1: one shot after the interval; a running one is replaced.
     virtual void startTimer(int milliseconds) = 0;
     virtual void stopTimer() = 0;
+    // The window's outer height in pixels (its text may make it taller than the others); 0 for
+    // the windows' common height.
+    virtual int ownHeight() const { return 0; }
 };
 
 enum class MessageKind { Error, Success, Hint };
@@ -124,7 +127,8 @@ public:
     DLGERFOLG success{*this};
     DLGHINWEIS hint{*this};
 
-    // The outer height of one message window in pixels (the view sets it; all three are alike).
+    // The outer height of a message window in pixels (the view sets it); a window whose text
+    // needs more room tells its own through its view.
     int windowHeight = 64;
     static constexpr int kLeft = 10;
     static constexpr int kTop = 10;

@@ -2,7 +2,8 @@
 // shell started on a fresh user directory, and saves what the screen shows of each (the dialog
 // screenshots of the development notes):
 //   kv_dialog_screenshots <folder> <language>  ->  <folder>/<dialog>-<language>.png
-// for colours, viewers, about, output (the picture mode, with a tool window open) and waitbox.
+// for colours, viewers, about, output (the picture mode, with a tool window open), waitbox and
+// batch-errors (the error window with a batch's summary and five notes, the hint window below).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -114,6 +115,30 @@ int main(int argc, char** argv) {
                         std::nullopt);
             box.SHOW();
             ok = save(box, folder + "/waitbox" + suffix) && ok;
+        }
+        {
+            // Text 16 with five notes, as a batch with failing lines ends.
+            const NumberedTexts& t = shell._ATEXTE();
+            const NumberedTexts main = shell.languages().GETSPRACHFILETEXT("DTAKOORDTRANS");
+            const std::string data = d.userDataDirectory;
+            const auto line = [&t](int n) { return "\r\n" + t.text(21) + " " + std::to_string(n) + ": "; };
+            std::string notRun = t.text(25);
+            notRun.replace(notRun.find('#'), 1, "2");
+            std::string summary = t.text(16);
+            summary += line(2) + data + "gk3.kna: " + main.text(27);
+            summary += line(5) + notRun;
+            summary += line(7) + t.text(22) + "\r\n$FROBNICATE = 1";
+            summary += line(8) + t.text(23) + "\r\n$INPUT = $USERPATH/points/*.none";
+            summary += line(11) + main.text(15) + "\r\n" + data + "points/b.txt --> " + data + "points/b.txt";
+            shell.messages().hint.HINWEISMELDUNG(language == "ger" ? "Ein Hinweis darunter" : "A hint below it");
+            shell.messages().error.FEHLERMELDUNG(summary);
+            ok = save(shell.messageDialogs().error, folder + "/batch-errors" + suffix) && ok;
+            // The screen around both windows, to see them stacked.
+            QScreen* screen = shell.messageDialogs().error.screen();
+            const QRect both = shell.messageDialogs().error.frameGeometry().united(shell.messageDialogs().hint.frameGeometry());
+            const QPixmap shot = screen != nullptr ? screen->grabWindow(0, 0, 0, both.right() + 10, both.bottom() + 10)
+                                                   : QPixmap();
+            ok = !shot.isNull() && shot.save(folder + "/batch-errors-stacked" + suffix) && ok;
         }
         shell.requestClose();
     }

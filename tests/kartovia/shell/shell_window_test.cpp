@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QUrl>
 #include <map>
@@ -218,6 +221,76 @@ TEST(ShellWindow, MessageWindowsStackBeepAndHide) {
     EXPECT_FALSE(d.hint.isVisible());
     EXPECT_FALSE(m.hint.visible());
     platform::setBeepHandler(previous);
+}
+
+// The error window shows its whole text: a long one makes it wider and taller within its bounds
+// and scrolls the rest; a short one leaves the layout's size. The windows below move down by the
+// taller window's height.
+TEST(ShellWindow, MessageWindowsShowTheirWholeText) {
+    ShellDirs dirs;
+    dirs.config("Sprache=eng\r\nBegruessung=F\r\n");
+    Shell shell(dirs);
+    auto& m = shell->messages();
+    auto& d = shell->messageDialogs();
+    // Both windows shown once, so the frame's height is known when they are stacked.
+    m.error.FEHLERMELDUNG("Fehler");
+    m.hint.HINWEISMELDUNG("A hint");
+    kvtest::settle();
+    const QSize layoutSize = d.error.size();
+    const QString folder = QStringLiteral("/home/surveyor/.local/share/kartovia/UserData/");
+    const std::string line = shell->_ATEXTE().text(21) + " ";
+    std::string five = shell->_ATEXTE().text(16);
+    for (int n : {3, 7, 12, 18, 25})
+        five += "\r\n" + line + std::to_string(n) + ": " + shell->_ATEXTE().text(22) + "\r\n" +
+                (folder + QStringLiteral("points-%1.txt --> ").arg(n) + folder + QStringLiteral("utm/points-%1.txt").arg(n))
+                    .toStdString();
+    std::string many = five;
+    for (int n = 0; n < 200; ++n) many += "\r\n" + line + std::to_string(n) + ": " + shell->_ATEXTE().text(23);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    struct Row {
+        const char* name;
+        std::string text;
+        bool grows;
+    } rows[] = {{"a short text", "Fehler & mehr", false}, {"text 16 with five notes", five, true},
+                {"two hundred notes", many, true}, {"a short one again", "Done.", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m.error.FEHLERMELDUNG(r.text);
+        kvtest::settle();
+        auto& label = static_cast<QLabel&>(d.error.textControl().widget());
+        QString shown = QString::fromStdString(r.text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(label.text(), shown);
+        // Every line is laid out within the label, and the label lies wholly in the area or
+        // the area scrolls over all of it.
+        EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+        QScrollArea& area = d.error.textArea();
+        const QSize view = area.viewport()->size();
+        const bool whole = label.width() <= view.width() && label.height() <= view.height();
+        const bool scrolls = area.verticalScrollBar()->maximum() >= label.height() - view.height() &&
+                             area.horizontalScrollBar()->maximum() >= label.width() - view.width();
+        EXPECT_TRUE(whole || scrolls) << label.width() << "x" << label.height() << " in " << view.width() << "x"
+                                      << view.height();
+        EXPECT_TRUE(screen.contains(d.error.frameGeometry())) << "within the screen";
+        if (r.grows) {
+            EXPECT_GT(d.error.height(), layoutSize.height());
+            EXPECT_LE(d.error.height(), screen.height() / 2 + 1);
+            EXPECT_LE(d.error.width(), std::max(layoutSize.width(), screen.width() * 2 / 3 + 1));
+        } else {
+            EXPECT_EQ(d.error.size(), layoutSize);
+        }
+        // The picture keeps its place at the lower right.
+        EXPECT_EQ(d.error.picture().size(), QSize(64, 64));
+        // The hint window below the error window, whatever its height.
+        EXPECT_EQ(d.hint.frameGeometry().top(), d.error.frameGeometry().bottom() + 1);
+    }
+    // Text 16 with five notes needs no scrolling on this screen: every word can be read at once.
+    m.error.FEHLERMELDUNG(five);
+    kvtest::settle();
+    auto& label = static_cast<QLabel&>(d.error.textControl().widget());
+    EXPECT_LE(label.height(), d.error.textArea().viewport()->height());
+    EXPECT_LE(label.width(), d.error.textArea().viewport()->width());
 }
 
 // A tool window of the registry: logs what it receives and removes itself when it closes.
