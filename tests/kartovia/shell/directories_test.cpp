@@ -131,7 +131,7 @@ TEST(StartupDirectories, RealShippedFilesAreCopied) {
     EXPECT_EQ(listing(d.userDirectory),
               (std::set<std::string>{"UserData/", "kartovia.ini", "kartovid.html", "kartovie.html"}));
     EXPECT_EQ(listing(d.userDataDirectory),
-              (std::set<std::string>{"kartovia.$$$", "test1.txt", "test2.csv"}));
+              (std::set<std::string>{"kartovia.$$$", "test1.kna", "test1.txt", "test2.csv", "test2.kna"}));
 }
 
 TEST(StartupDirectories, VersionRule) {

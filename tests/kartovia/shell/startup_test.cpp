@@ -96,7 +96,7 @@ TEST(Startup, ChildProcessStarts) {
                                                         "kartovie.html"}))
             << r.name;
         EXPECT_EQ(listing(user + "UserData/"),
-                  (std::set<std::string>{"kartovia.$$$", "test1.txt", "test2.csv"}))
+                  (std::set<std::string>{"kartovia.$$$", "test1.kna", "test1.txt", "test2.csv", "test2.kna"}))
             << r.name;
     }
 }
