@@ -58,7 +58,9 @@ MessageDialog::MessageDialog(MessageWindow& model)
     text_->widget().setPalette(white);
     text_->widget().setAutoFillBackground(true);
     // The text lies in an area at the layout's place that scrolls what it cannot show.
-    layoutCanvas_ = canvas().size();
+    // From the window's size: the canvas widget takes its own only when it is laid out.
+    const ui::Extent layoutCanvas = canvasSize();
+    layoutCanvas_ = QSize(layoutCanvas.width, layoutCanvas.height);
     layoutText_ = text_->widget().geometry();
     area_ = new QScrollArea(&canvas());
     area_->setFrameShape(QFrame::NoFrame);

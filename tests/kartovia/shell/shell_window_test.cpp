@@ -272,6 +272,9 @@ TEST(ShellWindow, MessageWindowsShowTheirWholeText) {
                              area.horizontalScrollBar()->maximum() >= label.width() - view.width();
         EXPECT_TRUE(whole || scrolls) << label.width() << "x" << label.height() << " in " << view.width() << "x"
                                       << view.height();
+        // ... and the window shows all of the area.
+        const ui::Extent canvas = d.error.canvasSize();
+        EXPECT_TRUE(QRect(0, 0, canvas.width, canvas.height).contains(area.geometry()));
         EXPECT_TRUE(screen.contains(d.error.frameGeometry())) << "within the screen";
         if (r.grows) {
             EXPECT_GT(d.error.height(), layoutSize.height());
