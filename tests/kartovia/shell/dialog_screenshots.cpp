@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
             summary += line(8) + t.text(23) + "\r\n$INPUT = $USERPATH/points/*.none";
             summary += line(11) + main.text(15) + "\r\n" + data + "points/b.txt --> " + data + "points/b.txt";
             shell.messages().hint.HINWEISMELDUNG(language == "ger" ? "Ein Hinweis darunter" : "A hint below it");
+            // As in a batch: a failing line's own error first, then the summary in the same window.
+            shell.messages().error.FEHLERMELDUNG(data + "gk3.kna: " + main.text(27));
+            settle(300);
             shell.messages().error.FEHLERMELDUNG(summary);
             ok = save(shell.messageDialogs().error, folder + "/batch-errors" + suffix) && ok;
             // The screen around both windows, to see them stacked.
