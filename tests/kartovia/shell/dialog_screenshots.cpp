@@ -3,7 +3,8 @@
 // screenshots of the development notes):
 //   kv_dialog_screenshots <folder> <language>  ->  <folder>/<dialog>-<language>.png
 // for colours, viewers, about, output (the picture mode, with a tool window open), waitbox and
-// batch-errors (the error window with a batch's summary and five notes, the hint window below).
+// batch-errors (the error window with a batch's summary and five notes; batch-errors-stacked
+// with a settings file's hint below it).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -130,7 +131,9 @@ int main(int argc, char** argv) {
             summary += line(7) + t.text(22) + "\r\n$FROBNICATE = 1";
             summary += line(8) + t.text(23) + "\r\n$INPUT = $USERPATH/points/*.none";
             summary += line(11) + main.text(15) + "\r\n" + data + "points/b.txt --> " + data + "points/b.txt";
-            shell.messages().hint.HINWEISMELDUNG(language == "ger" ? "Ein Hinweis darunter" : "A hint below it");
+            // Below it the hint of a settings file whose stored zone no list holds.
+            shell.messages().hint.HINWEISMELDUNG(data + "zone.kna: " + main.text(85) + "\r\n" + main.text(87) + ", " +
+                                                 main.text(92) + " 500 --> 0");
             // As in a batch: a failing line's own error first, then the summary in the same window.
             shell.messages().error.FEHLERMELDUNG(data + "gk3.kna: " + main.text(27));
             settle(300);
