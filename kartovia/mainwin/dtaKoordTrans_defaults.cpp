@@ -128,11 +128,8 @@ std::string DTAKOORDTRANS::selectionNotApplied(std::string_view stored) const {
   if (isBlank(stored)) return {};
   const std::optional<std::string> widened = widenSelection(stored);
   if (!widened) {
-    std::string text = _ASPRACHTEXTE.text(kTextUnknownLength);
-    const std::string length = std::to_string(utf8Length(stored));
-    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + length.size()))
-      text.replace(at, 1, length);
-    return "\r\n" + text;
+    return "\r\n" + shell::withNumber(_ASPRACHTEXTE.text(kTextUnknownLength),
+                                       static_cast<long long>(utf8Length(stored)));
   }
   std::string notes;
   for (const bool source : {true, false}) {

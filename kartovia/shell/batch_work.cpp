@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "kartovia/shell/languages.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/startup.h"
 #include "platform/files/files.h"
@@ -82,14 +83,6 @@ constexpr Word kWords[] = {
     {"$MINIMIZE", BatchCommand::MINIMIZE}, {"$MAXIMIZE", BatchCommand::MAXIMIZE},
     {"$APPCLOSE", BatchCommand::APPCLOSE}, {"$BATCHRENAME", BatchCommand::BATCHRENAME},
 };
-
-// The text with every "#" replaced by the number.
-std::string withNumber(std::string text, int number) {
-    const std::string n = std::to_string(number);
-    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + n.size()))
-        text.replace(at, 1, n);
-    return text;
-}
 
 // The lines of a text (CR LF, LF or CR ending each), without their line ends.
 std::vector<std::string_view> linesOf(std::string_view text) {

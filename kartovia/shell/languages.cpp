@@ -204,6 +204,13 @@ void NumberedTexts::set(int n, std::string text) {
     if (n >= 1 && n <= kCount) texts_[static_cast<std::size_t>(n - 1)] = std::move(text);
 }
 
+std::string withNumber(std::string text, long long number) {
+    const std::string n = std::to_string(number);
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + n.size()))
+        text.replace(at, 1, n);
+    return text;
+}
+
 struct Localisation::Files {
     std::string current;
     std::string english;

@@ -95,6 +95,9 @@ private:
     std::array<std::string, kCount> texts_;
 };
 
+// A numbered text with each "#" in it standing for the number.
+std::string withNumber(std::string text, long long number);
+
 // A control's caption and description ("" where nothing was found).
 struct ControlText {
     std::string caption;

@@ -271,6 +271,16 @@ TEST(LanguageLookUp, WithoutEnglishFile) {
     EXPECT_EQ(loc.lookUp("TEST_STRING", "STRING_002"), std::nullopt);
 }
 
+TEST(LanguageLookUp, TextsWithANumber) {
+    struct Row {
+        const char* text;
+        long long number;
+        const char* expected;
+    } rows[] = {{"no place", 5, "no place"}, {"line #", 12, "line 12"},  {"# of #", 3, "3 of 3"},
+                {"##", -1, "-1-1"},           {"", 7, ""},                 {"Zeile #: größer", 100000, "Zeile 100000: größer"}};
+    for (const Row& r : rows) EXPECT_EQ(withNumber(r.text, r.number), r.expected) << r.text;
+}
+
 TEST(LanguageLookUp, StartLanguageAndServices) {
     Fixture f;
     Localisation loc(LanguageTable::SPRACHENLADEN(f.dir.path()),
