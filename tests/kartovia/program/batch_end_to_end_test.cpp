@@ -361,7 +361,6 @@ TEST(ProgramBatch, ControlFileConvertsUnattendedAndTheProgramEndsByItself) {
     }
 }
 
-
 // One control file with each kind of line that does nothing, and one good pair: the caller learns
 // of every one of them, in the control file's order, and only the good pair is converted.
 TEST(ProgramBatch, EveryLineThatDidNothingIsToldToTheCaller) {
@@ -401,8 +400,10 @@ TEST(ProgramBatch, EveryLineThatDidNothingIsToldToTheCaller) {
         "$INPUT = $USERPATH/points/a.txt\r\n"                             // 15
         "$OUTPUT = $USERPATH/utm/a.txt\r\n"                               // 16
         "$RUN\r\n"                                                        // 17 the good pair
-        "$CONFIG = $USERPATH/badsystem.kna\r\n"                           // 18 not as stored
-        "$APPCLOSE\r\n");                                                 // 19
+        "$RUN\r\n"                                                        // 18 no position
+        "$OUTPUT =\r\n"                                                   // 19 without its name
+        "$CONFIG = $USERPATH/badsystem.kna\r\n"                           // 20 not as stored
+        "$APPCLOSE\r\n");                                                 // 21
 
     const Child child = home.start();
     expectUnattendedEnd(child, kv::shell::kExitBatchWithErrors);
@@ -419,7 +420,9 @@ TEST(ProgramBatch, EveryLineThatDidNothingIsToldToTheCaller) {
         t.line(11) + t.main.text(15) + "\r\n" + b + " --> " + b,
         t.line(14) + home.data("nofolder/a.txt") + ": " + t.main.text(27) + "\r\n" + a + " --> " +
             home.data("nofolder/a.txt"),
-        t.line(18) + home.data("badsystem.kna") + ": " + t.main.text(85) + "\r\n" + t.main.text(86) + ", " +
+        t.line(18) + t.shell.text(23),
+        t.line(19) + t.shell.text(22) + "\r\n$OUTPUT =",
+        t.line(20) + home.data("badsystem.kna") + ": " + t.main.text(85) + "\r\n" + t.main.text(86) + ", " +
             t.main.text(90) + " 999 --> ",
     };
     // Standard error: the summary, then every note.
@@ -429,11 +432,11 @@ TEST(ProgramBatch, EveryLineThatDidNothingIsToldToTheCaller) {
     reported.push_back(summary + "\n");
     for (const std::string& n : notes) reported.push_back(asReported(n));
     EXPECT_EQ(missingInOrder(child.err, reported), "") << child.err;
-    // The protocol: every note where it happened, the good run between the last two.
+    // The protocol: every note where it happened, the good run before the last three.
     const std::string protocol = readFile(home.userData() / "protokol.dat");
-    std::vector<std::string> entries(notes.begin(), notes.end() - 1);
+    std::vector<std::string> entries(notes.begin(), notes.end() - 3);
     entries.push_back(a + " --> " + home.data("utm/a.txt") + "\r\n" + std::to_string(kPointsA.size()) + " ");
-    entries.push_back(notes.back());
+    entries.insert(entries.end(), notes.end() - 3, notes.end());
     EXPECT_EQ(missingInOrder(protocol, entries), "") << protocol;
     // Nothing converted but the good pair, nothing left behind.
     EXPECT_FALSE(fs::exists(home.userData() / "utm" / "skipped.txt"));
