@@ -2,11 +2,13 @@
 // settings' defaults.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/mainwin/dtaKoordTrans_side.h"
 #include "kartovia/mainwin/dtaKoordTrans_text.h"
+#include "platform/runtime/numbers.h"
 
 namespace kv::mainwin {
 
@@ -22,14 +24,10 @@ constexpr int kTextListNames[] = {88, 89, 90, 91, 92};  // continent, region, sy
 constexpr int kTextWithoutZoneNotTaken = 93;
 constexpr int kTextUnknownLength = 94;  // "#": the length
 
-// The number of a 4-character field: its leading digits (0 without any).
+// The 16-bit number of a 4-character field, read as the profile reads its numbers: leading
+// blanks skipped, a sign and decimals taken, the value cut to 0..65535 (0 without digits).
 int fieldNumber(std::string_view field) {
-  int n = 0;
-  for (const char c : field) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-  }
-  return n;
+  return static_cast<std::uint16_t>(std::clamp(platform::Val(field), 0.0, 65535.0));
 }
 
 std::string field(int value) {

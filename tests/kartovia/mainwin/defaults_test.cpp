@@ -40,6 +40,8 @@ TEST(MainWindowDefaults, SelectionStringsOfEveryLength) {
        "00990000999999990000F00040099000300990000F", {4, 4, 3, 4, 0, 4, 4, 3, 4, 0}, false},
       {"a non-digit field reads its leading digits", "0004006x000500130000F000a0001000600100000F",
        {4, 6, 5, 13, 1000, 4, 1, 6, 10, 1000}, false},
+      {"fields read as the profile's numbers: leading blanks, a sign, decimals",
+       "   4   6+00513.9   0F   8 1.0   6  10-001F", {4, 6, 5, 13, 1000, 8, 1, 6, 10, 1000}, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
