@@ -10,10 +10,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QValidator>
 
 #include <charconv>
+#include <utility>
 
 namespace platform::ui {
 
@@ -394,10 +394,21 @@ void Edit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void Edit::focusOutEvent(QFocusEvent* event) {
+  kept_.reset();
+  if (hasSelectedText()) {
+    const int cursor = cursorPosition();
+    const int anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+    kept_ = KeptSelection{anchor, cursor, QLineEdit::text()};
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
 void Edit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // After the click that gave the focus has placed the cursor.
-  if (selectAllOnFocus_) QTimer::singleShot(0, this, [this] { selectAll(); });
+  const std::optional<KeptSelection> kept = std::exchange(kept_, std::nullopt);
+  if (event->reason() == Qt::OtherFocusReason && kept && kept->text == QLineEdit::text())
+    setSelection(kept->anchor, kept->cursor - kept->anchor);
 }
 
 // ---- MultiLineEdit ----
@@ -442,8 +453,28 @@ int sortedPosition(const Box& box, int count, const QString& text) {
 ComboBox::ComboBox(Window& owner, int id, std::uint32_t style, std::uint32_t exStyle)
     : QComboBox(&owner.canvas()), Control(this, owner, id, ControlKind::ComboBox, style, exStyle) {
   ComboBox::applyStyles();
-  // Only the user's choice is reported: values set from code raise no selection.
-  connect(this, &QComboBox::activated, this, [this](int) { this->owner().onControlSelection(*this); });
+  // Only the user's choice is reported: values set from code raise no selection, and choosing
+  // the entry already shown changes nothing.
+  connect(this, &QComboBox::activated, this, [this](int) {
+    const std::optional<Choice> before = std::exchange(pickStart_, std::nullopt);
+    if (before && before->index == currentIndex() && before->text == currentText()) return;
+    this->owner().onControlSelection(*this);
+  });
+}
+
+void ComboBox::showPopup() {
+  notePickStart();
+  QComboBox::showPopup();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+  notePickStart();
+  QComboBox::keyPressEvent(event);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event) {
+  notePickStart();
+  QComboBox::wheelEvent(event);
 }
 
 void ComboBox::addEntry(std::string_view text, const Value& value) {

@@ -173,20 +173,26 @@ class Edit : public QLineEdit, public Control {
   // Typing replaces the character after the cursor instead of inserting.
   void setOverwriteMode(bool on) { overwrite_ = on; }
   bool overwriteMode() const { return overwrite_; }
-  // The whole text is selected whenever the edit gains the focus.
-  void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
   bool isReadOnlyEdit() const { return isReadOnly(); }
 
  protected:
   void applyStyles() override;
   bool hasCaption() const override { return false; }
   void keyPressEvent(QKeyEvent* event) override;
+  // An edit keeps its selection while another control has the focus, and a focus the program
+  // gives it back (not a click, not Tab) finds the selection as it was. Qt's edit drops it.
+  void focusOutEvent(QFocusEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  struct KeptSelection {
+    int anchor;
+    int cursor;
+    QString text;
+  };
   int limit_ = 0;
   bool overwrite_ = false;
-  bool selectAllOnFocus_ = false;
+  std::optional<KeptSelection> kept_;
 };
 
 class MultiLineEdit : public QPlainTextEdit, public Control {
@@ -234,6 +240,19 @@ class ComboBox : public QComboBox, public Control {
  protected:
   void applyStyles() override;
   bool hasCaption() const override { return false; }
+  // Where a pick of the user starts: its popup, a key, the wheel.
+  void showPopup() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // The choice as it was when the user's pick began; a pick that leaves it so is no selection.
+  struct Choice {
+    int index;
+    QString text;
+  };
+  void notePickStart() { pickStart_ = Choice{currentIndex(), currentText()}; }
+  std::optional<Choice> pickStart_;
 };
 
 class ListBox : public QListWidget, public Control {

@@ -340,6 +340,13 @@ Control* Window::controlByName(std::string_view name) const {
   return nullptr;
 }
 
+Control* Window::controlUnderMouse() const {
+  // Qt marks the widget under the mouse and its parents; of siblings only the one hit.
+  for (Control* c : controls_)
+    if (c->widget().isVisible() && c->widget().underMouse()) return c;
+  return nullptr;
+}
+
 void Window::bindCommand(std::string name, std::function<void()> handler) {
   for (Command& c : commands_) {
     if (sameName(c.name, name)) {

@@ -195,6 +195,8 @@ class Window : public QWidget {
   Control* controlById(int id) const;
   // By hyperlabel name, compared without regard to case.
   Control* controlByName(std::string_view name) const;
+  // The shown control the mouse rests on, or null.
+  Control* controlUnderMouse() const;
 
   // ---- commands: the handlers that controls and menus name ----
   void bindCommand(std::string name, std::function<void()> handler);

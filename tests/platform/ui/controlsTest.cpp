@@ -5,10 +5,14 @@
 
 #include "windowTesting.h"
 
+#include <QAbstractItemView>
 #include <QEnterEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace ui = platform::ui;
 using platform::Value;
@@ -62,6 +66,48 @@ TEST(Controls, EditStylesApplyToWhatIsTyped) {
   EXPECT_EQ(w.keys.front(), (std::pair<int, int>{1, '3'})) << "keys reach the owner with their key codes";
 }
 
+TEST(Controls, AnEditKeepsItsSelectionWhileAnotherControlHasTheFocus) {
+  Owner w;
+  auto* edit = new ui::Edit(w, 5);
+  auto* other = new ui::Edit(w, 6);
+  other->move(0, 40);
+  ASSERT_TRUE(kvtest::showAndExpose(w));
+  // The user selects "456" from its end backwards, the focus goes elsewhere and comes back.
+  struct Row {
+    const char* back;
+    std::function<void()> give;
+    bool changeText;
+    QString selected;  // after the focus came back
+  };
+  const Row rows[] = {
+      {"given by the program", [&] { edit->setFocus(Qt::OtherFocusReason); }, false, "456"},
+      {"given by the program after the text changed", [&] { edit->setFocus(Qt::OtherFocusReason); }, true, ""},
+      {"a click", [&] { QTest::mouseClick(edit, Qt::LeftButton); }, false, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.back);
+    edit->setText("123456789");
+    edit->setFocus();
+    edit->setCursorPosition(6);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(edit->selectedText(), "456");
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_TRUE(other->hasFocus());
+    if (r.changeText) edit->setText("123456780");
+    r.give();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), r.selected);
+    if (!r.selected.isEmpty()) {
+      EXPECT_EQ(edit->cursorPosition(), 3) << "the selection keeps its direction";
+    }
+  }
+  // A click into an edit places the cursor and selects nothing.
+  edit->setText("123456789");
+  QTest::mouseClick(other, Qt::LeftButton);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_FALSE(edit->hasSelectedText());
+}
+
 TEST(Controls, ComboBoxCarriesAValuePerEntryAndReportsOnlyTheUsersChoice) {
   Owner w;
   auto* combo = new ui::ComboBox(w, 10);
@@ -91,6 +137,51 @@ TEST(Controls, ComboBoxCarriesAValuePerEntryAndReportsOnlyTheUsersChoice) {
   EXPECT_EQ(sorted->entry(2).value, Value("C"));
   sorted->clearEntries();
   EXPECT_EQ(sorted->value(), Value()) << "no entry chosen: NIL";
+}
+
+TEST(Controls, AComboBoxPickThatKeepsTheShownEntryReportsNothing) {
+  Owner w;
+  auto* combo = new ui::ComboBox(w, 12);
+  for (int i = 1; i <= 3; ++i) combo->addEntry("entry " + std::to_string(i), Value(i));
+  combo->setValue(Value(2));
+  ASSERT_TRUE(kvtest::showAndExpose(w));
+  combo->setFocus();
+  QAbstractItemView& view = *combo->view();
+  // Each pick as the user makes it, and whether it leaves the entry shown before it.
+  struct Row {
+    const char* pick;
+    std::function<void()> make;
+    bool changes;
+  };
+  const Row rows[] = {
+      {"the popup's shown entry", [&] {
+         QTest::mouseClick(combo, Qt::LeftButton);
+         QTest::keyClick(&view, Qt::Key_Return);
+       }, false},
+      {"another entry of the popup", [&] {
+         QTest::mouseClick(combo, Qt::LeftButton);
+         QTest::keyClick(&view, Qt::Key_Down);
+         QTest::keyClick(&view, Qt::Key_Return);
+       }, true},
+      {"the arrow key at the last entry", [&] { QTest::keyClick(combo, Qt::Key_Down); }, false},
+      {"the arrow key to the entry above", [&] { QTest::keyClick(combo, Qt::Key_Up); }, true},
+      {"the popup closed with Escape, then its shown entry", [&] {
+         QTest::mouseClick(combo, Qt::LeftButton);
+         QTest::keyClick(&view, Qt::Key_Escape);
+         QTest::mouseClick(combo, Qt::LeftButton);
+         QTest::keyClick(&view, Qt::Key_Return);
+       }, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pick);
+    w.selections.clear();
+    const int before = combo->currentEntry();
+    r.make();
+    kvtest::settle();
+    EXPECT_FALSE(combo->view()->isVisible()) << "the popup closed";
+    EXPECT_EQ(combo->currentEntry() != before, r.changes);
+    EXPECT_EQ(w.selections, r.changes ? std::vector<int>{12} : std::vector<int>{});
+  }
 }
 
 TEST(Controls, ListBoxCheckBoxAndSliderValues) {
