@@ -28,7 +28,8 @@
 //  - The file runs: MainWindowFileRuns (main_file_runs.h), installed with setFileRuns; without
 //    one a run, a protocol entry and the naming of files do nothing.
 //  - Tool windows the window opens come from the shell's ToolWindowFactory by registry key;
-//    question boxes go through platform::ui::userDialogs().
+//    question boxes and file dialogs go through platform::ui::userDialogs(), owned by the
+//    view's window (MainWindowView::dialogOwner).
 //  - Viewers, the web map and Google Earth start through platform::launcher() (launch.h), with
 //    argument vectors; an open shape preview window is reached as a ShapeFileReceiver
 //    (main_viewers.h).
@@ -52,6 +53,10 @@
 #include "kartovia/shell/settings_files.h"
 #include "platform/files/files.h"
 
+namespace platform::ui {
+class Window;
+}
+
 namespace kv::mainwin {
 
 // The Qt form (or a test) as the holders' mirror.
@@ -64,6 +69,8 @@ class MainWindowView {
   // The platform's own edit commands on the control that has the input focus.
   enum class StandardEdit { Copy, Cut, Paste, Clear };
   virtual void standardEdit(StandardEdit command) { (void)command; }
+  // The window that owns every box and file dialog the model asks (null: none).
+  virtual const platform::ui::Window* dialogOwner() const { return nullptr; }
 };
 
 // A list-selection event: the list's hyperlabel name and the entry the user chose (from 1).
@@ -215,6 +222,9 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   // selections, constants and factors off, 2D mode; the GPS window's hand-over resets only the
   // constants and factors.
   DTAKOORDTRANS& BUTSTANDARD();
+  // The window's question with its text n (caption the program name, Yes and No, owned by the
+  // view's window): the reply, IDYES or IDNO.
+  int yesNoQuestion(int text) const;
 
   // ---- File runs (through the installed MainWindowFileRuns) ---------------------------------
   void setFileRuns(MainWindowFileRuns* runs) { fileRuns_ = runs; }
@@ -477,6 +487,8 @@ class DTAKOORDTRANS : public DTAKOORDTRANS_FRM, public catalogue::MainWindowSour
   void applySourceAdjustments(double& x, double& y) const;
   void applyTargetAdjustments(double& x, double& y) const;
   void showSilentError(int text);
+  // The owner of the window's boxes and file dialogs: the view's window.
+  const platform::ui::Window* dialogOwner() const { return view_ ? view_->dialogOwner() : nullptr; }
   bool noticeAccepted() const;
   bool noticeCheck();
 

@@ -20,14 +20,15 @@ namespace {
 // The numeric value of a constant's or factor's text ("." as decimal point).
 double number(std::string_view text) { return platform::Val(text); }
 
-int yesNoQuestion(const std::string& text) {
-  return platform::ui::userDialogs().messageBox(
-      {nullptr, std::string(shell::kProgramName), text, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION});
-}
-
 const std::string kFifteenBlanks(15, ' ');
 
 }  // namespace
+
+int DTAKOORDTRANS::yesNoQuestion(int text) const {
+  return platform::ui::userDialogs().messageBox({dialogOwner(), std::string(shell::kProgramName),
+                                                 _ASPRACHTEXTE.text(text),
+                                                 platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION});
+}
 
 void DTAKOORDTRANS::applySourceAdjustments(double& x, double& y) const {
   if (_LMULTIQUELL) {
@@ -95,7 +96,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::BERECHNEN() {
   }
   bool proceed = true;
   if (!flags.batchActive && shell_.config().fileQuestion)
-    proceed = yesNoQuestion(_ASPRACHTEXTE.text(57)) == platform::ui::IDYES;
+    proceed = yesNoQuestion(57) == platform::ui::IDYES;
   if (proceed) {
     _NLAUFSTATUS = 1;
     const HyperLabel label = OCCBUTBERECHNEN.hyperLabel();
@@ -188,9 +189,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::BUTBERECHNEN() {
 DTAKOORDTRANS& DTAKOORDTRANS::BUTSTANDARD() {
   const auto& flags = shell::programFlags();
   if (flags.fileRunBusy) return *this;
-  if (!flags.batchActive && !flags.gpsTransfer &&
-      yesNoQuestion(_ASPRACHTEXTE.text(34)) != platform::ui::IDYES)
-    return *this;
+  if (!flags.batchActive && !flags.gpsTransfer && yesNoQuestion(34) != platform::ui::IDYES) return *this;
   const bool gps = flags.gpsTransfer;
   if (!gps) GRUNDEINSTELLUNG("", 0, true);
   const auto reset = [](bool& on, CheckBoxModel& box, std::string& xText, std::string& yText, EditModel& xEdit,

@@ -97,7 +97,7 @@ void DTAKOORDTRANS::PROKONFSICHERN(const std::string& description) {
   for (ProfilePair& p : profile)
     if (p.key == "ParaKomKoTr") p.value = description;
   // The description becomes the window's only once the file is written completely.
-  if (files.save(nullptr, shell::kKNA, settingsFileTexts(53), knaLines(profile))) _CHKOM = description;
+  if (files.save(dialogOwner(), shell::kKNA, settingsFileTexts(53), knaLines(profile))) _CHKOM = description;
 }
 
 std::string DTAKOORDTRANS::PROKONFLADEN() { return PROKONFLADEN(std::string()); }
@@ -105,7 +105,7 @@ std::string DTAKOORDTRANS::PROKONFLADEN() { return PROKONFLADEN(std::string()); 
 std::string DTAKOORDTRANS::PROKONFLADEN(const std::string& file) {
   shell::SettingsFiles files(shell_.config().settingsDirectory, shell_.errorWindow());
   const auto texts = settingsFileTexts(48);
-  const auto lines = file.empty() ? files.load(nullptr, shell::kKNA, texts) : files.loadFile(file, shell::kKNA, texts);
+  const auto lines = file.empty() ? files.load(dialogOwner(), shell::kKNA, texts) : files.loadFile(file, shell::kKNA, texts);
   if (!lines) return _CHKOM;
   const Profile profile = knaProfile(*lines);
   PROFILARRAY2PRG(profile);

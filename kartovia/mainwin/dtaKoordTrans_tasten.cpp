@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "kartovia/mainwin/dtaKoordTrans.h"
-#include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/userDialogs.h"
@@ -126,10 +125,7 @@ DTAKOORDTRANS& DTAKOORDTRANS::TASTEGEDRMOUSE(std::string_view name) {
 }
 
 void DTAKOORDTRANS::leaveFileMode() {
-  const int reply = platform::ui::userDialogs().messageBox(
-      {nullptr, std::string(shell::kProgramName), _ASPRACHTEXTE.text(62),
-       platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION});
-  if (reply != platform::ui::IDYES) return;
+  if (yesNoQuestion(62) != platform::ui::IDYES) return;
   _CDATEINAMEQ.clear();
   _CDATEINAMEZ.clear();
   shell::ToolWindow* window = nullptr;

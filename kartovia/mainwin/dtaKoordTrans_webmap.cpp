@@ -206,7 +206,7 @@ bool DTAKOORDTRANS::PROGOOGLEEARTH(const std::optional<std::string>& file) {
 }
 
 DTAKOORDTRANS& DTAKOORDTRANS::BUTGOOGLEINFO() {
-  const shell::TEXTBOX2 notice(nullptr, _ASPRACHTEXTE.text(kTextNoticeCaption), _ASPRACHTEXTE.text(kTextNotice),
+  const shell::TEXTBOX2 notice(dialogOwner(), _ASPRACHTEXTE.text(kTextNoticeCaption), _ASPRACHTEXTE.text(kTextNotice),
                                platform::ui::MB_ICONEXCLAMATION, _ASPRACHTEXTE.text(kTextTermsButton));
   const int reply = notice.SHOW();
   const std::string ini = shell_.userIniFile();

@@ -12,7 +12,6 @@
 #include "kartovia/shell/choice_dialogs.h"
 #include "kartovia/shell/dlg_konfig.h"
 #include "kartovia/shell/pictures.h"
-#include "kartovia/shell/program.h"
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/shell/shell_dialogs.h"
 #include "kartovia/shell/shell_window.h"
@@ -38,8 +37,6 @@ std::size_t bytePosition(const QString& text, int characters) {
 
 // The twelve buttons made round (the unit buttons 119 and 139 stay rectangular).
 constexpr std::array<int, 12> kRoundButtons{104, 124, 186, 187, 105, 125, 118, 138, 142, 155, 159, 160};
-// The six coordinate fields select their whole text when they take the focus.
-constexpr std::array<int, 6> kCoordinateFields{100, 101, 102, 120, 121, 122};
 // The group titles and frames take the text colour of colour constant 1 (dark blue).
 constexpr std::array<int, 4> kGroupTexts{182, 183, 184, 185};
 constexpr std::uint32_t kGroupTextColour = 0x800000;  // COLORREF of (0, 0, 128)
@@ -131,8 +128,6 @@ void MainTransformationWindow::buildFormSteps() {
     auto* edit = dynamic_cast<ui::Edit*>(c);
     if (edit != nullptr && (c->id() == 103 || c->id() == 123)) edit->setOverwriteMode(true);
   }
-  for (int id : kCoordinateFields)
-    if (auto* edit = dynamic_cast<ui::Edit*>(form().byId(id))) edit->setSelectAllOnFocus(true);
   for (int id : kGroupTexts)
     if (ui::Control* c = form().byId(id)) c->setTextColor(kGroupTextColour);
   if (auto* b = dynamic_cast<GFORMPUSHBUTTON*>(form().byId(160))) {
@@ -260,9 +255,7 @@ void MainTransformationWindow::BUTFRAKTAL() {
   }
   const auto& factory = shell::toolWindowFactory();
   if (count == 0) {
-    const int reply = ui::userDialogs().messageBox({this, std::string(shell::kProgramName),
-                                                    model_->_ASPRACHTEXTE.text(72), ui::MB_YESNO | ui::MB_ICONQUESTION});
-    if (reply != ui::IDYES) return;
+    if (model_->yesNoQuestion(72) != ui::IDYES) return;
     ui::processPendingEvents();
     factory.open("FRAKTALE");
     return;
@@ -339,6 +332,11 @@ void MainTransformationWindow::controlChanged(ControlModel& control, ControlAspe
         const auto s = static_cast<EditModel&>(control).selection();
         const int start = characterPosition(control.text(), s.start);
         const int end = characterPosition(control.text(), s.end);
+        // The edit's own selection coming back keeps its direction (Shift+Left grows it).
+        const bool shown = edit->hasSelectedText()
+                               ? edit->selectionStart() == start && edit->selectionEnd() == end
+                               : edit->cursorPosition() == start && end <= start;
+        if (shown) break;
         if (end > start)
           edit->setSelection(start, end - start);
         else
@@ -422,11 +420,10 @@ void MainTransformationWindow::onControlClicked(ui::Control& control) {
 }
 
 void MainTransformationWindow::onControlFocus(ui::Control& control, bool gained) {
-  // The edit focus event of the edits and lists; buttons and boxes taking the focus leave the
-  // last-focused field as it was (the clipboard commands act on it).
+  // The edits' focus event: lists, buttons and boxes taking the focus leave the last-focused
+  // edit as it was (the clipboard commands act on it).
   ControlModel* holder = holderOf(control);
-  if (holder != nullptr && (holder->controlClass() == ControlClass::Edit || holder->controlClass() == ControlClass::List))
-    model_->EDITFOCUSCHANGE({holder, gained});
+  if (holder != nullptr && holder->controlClass() == ControlClass::Edit) model_->EDITFOCUSCHANGE({holder, gained});
 }
 
 void MainTransformationWindow::onControlHovered(ui::Control& control) {
@@ -563,7 +560,18 @@ void MainTransformationWindow::writeProtocolNote(const std::string& note) {
 }
 
 void MainTransformationWindow::SPRACHE() {
+  // The description in the status bar follows the language: that of the control under the
+  // mouse, else the one this window showed last while the status bar still shows it.
+  ui::Control* described = form().byId(describedControl_);
+  if (described != nullptr &&
+      shell_.statusBar().levelMessage(shell::kLevelControl) != described->hyperLabel().description)
+    described = nullptr;
   model_->SPRACHE();
+  if (ui::Control* under = controlUnderMouse()) described = under;
+  if (described != nullptr) {
+    describedControl_ = 0;
+    onControlHovered(*described);
+  }
   PAINTNEW();
 }
 

@@ -71,6 +71,7 @@ class MainTransformationWindow final : public GDATAWINDOW,
   void controlChanged(ControlModel& control, ControlAspect aspect) override;
   void focusRequested(ControlModel& control) override;
   void standardEdit(StandardEdit command) override;
+  const platform::ui::Window* dialogOwner() const override { return this; }
 
   // ---- Edit extensions ----
   void TASTEKEYBOARD(const std::string& name, bool ctrl, int keyCode, const std::string& character) override;

@@ -10,8 +10,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -117,7 +120,6 @@ class MainWindowQt : public ::testing::Test {
   void type(const EditModel& holder, const char* text) {
     QLineEdit& e = edit(holder);
     e.setFocus();
-    // The focus selects the whole text once the focus event has been handled.
     kvtest::settle();
     QTest::keyClicks(&e, text);
   }
@@ -620,6 +622,265 @@ TEST_F(MainWindowQt, ListChoicesAndClicksReachTheModel) {
   QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));  // on the mark
   EXPECT_TRUE(m().ODCMULTIQUELL.checked());
   EXPECT_TRUE(m()._LMULTIQUELL);
+}
+
+}  // namespace
+}  // namespace kv::mainwin
+
+// ---- the window as a desktop user meets it: clicks, lists, the menu, boxes, languages --------
+
+namespace kv::mainwin {
+namespace {
+
+// A closed popup leaves the offscreen platform's activation with it; a window system gives it
+// back to the window below.
+void popupClosed(QWidget& window) {
+  window.activateWindow();
+  ASSERT_TRUE(kvtest::settleUntil([&window] { return QApplication::activeWindow() == &window; }));
+}
+
+// The user opens the shell's popup that holds the menu item and clicks the item.
+void clickMenuItem(shell::WINSHELL& shell, const char* item) {
+  QAction* action = shell.menuBinding().action(shell.menu().SUCHEITEM(item));
+  ASSERT_NE(action, nullptr) << item;
+  QMenuBar* bar = shell.menuBar();
+  for (QAction* title : bar->actions()) {
+    QMenu* popup = title->menu();
+    if (popup == nullptr || !popup->actions().contains(action)) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    ASSERT_TRUE(kvtest::settleUntil([popup] { return popup->isVisible(); })) << item;
+    ASSERT_TRUE(action->isEnabled()) << item;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+    popupClosed(shell);
+    return;
+  }
+  ADD_FAILURE() << item << " is in no popup";
+}
+
+// The user picks the entry the list shows, from its popup.
+void pickShownEntry(QComboBox& list) {
+  QTest::mouseClick(&list, Qt::LeftButton);
+  ASSERT_TRUE(kvtest::settleUntil([&list] { return list.view()->isVisible(); }));
+  QTest::keyClick(list.view(), Qt::Key_Return);
+  popupClosed(*list.window());
+}
+
+TEST_F(MainWindowQt, AClickThenKeysOrTheEditMenuCutAndCopyAlike) {
+  chooseGaussKruegerToUtm(*this, m());
+  kvtest::settle();
+  const std::string x = "3512345.678", y = "5540000.123";
+  struct Row {
+    const char* name;
+    bool selectLastThree;  // after the click, Shift+Left three times from the end of x
+    const char* menuItem;  // nullptr: the key
+    bool cut;
+  };
+  const Row rows[] = {
+      {"Ctrl+C", false, nullptr, false},          {"Edit > Copy", false, "MENUE1_2_2", false},
+      {"Ctrl+X", false, nullptr, true},           {"Edit > Cut", false, "MENUE1_2_1", true},
+      {"Ctrl+C of a selection", true, nullptr, false}, {"Edit > Copy of a selection", true, "MENUE1_2_2", false},
+      {"Ctrl+X of a selection", true, nullptr, true},  {"Edit > Cut of a selection", true, "MENUE1_2_1", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    m().ODCKOORDQX.setText(x);
+    m().ODCKOORDQY.setText(y);
+    QApplication::clipboard()->setText("old");
+    QLineEdit& field = edit(m().ODCKOORDQX);
+    QTest::mouseClick(&edit(m().ODCKOORDZY), Qt::LeftButton);
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(field.hasFocus());
+    EXPECT_FALSE(field.hasSelectedText()) << "a click selects nothing";
+    if (r.selectLastThree) {
+      QTest::keyClick(&field, Qt::Key_End);
+      for (int i = 0; i < 3; ++i) QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+    }
+    if (r.menuItem != nullptr)
+      clickMenuItem(*ws, r.menuItem);
+    else
+      QTest::keyClick(&field, r.cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = r.selectLastThree ? "678" : x + " " + y;
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), copied);
+    const std::string xLeft = !r.cut ? x : r.selectLastThree ? "3512345." : "";
+    EXPECT_EQ(field.text().toStdString(), xLeft);
+    EXPECT_EQ(edit(m().ODCKOORDQY).text().toStdString(), r.cut && !r.selectLastThree ? "" : y);
+  }
+}
+
+TEST_F(MainWindowQt, ReChoosingTheShownEntryOfAnyListKeepsThePoint) {
+  chooseGaussKruegerToUtm(*this, m());
+  kvtest::settle();
+  type(m().ODCKOORDQX, "3512345.678");
+  enter(m().ODCKOORDQX);
+  type(m().ODCKOORDQY, "5540000.123");
+  enter(m().ODCKOORDQY);
+  const auto fields = [this] {
+    std::vector<std::string> texts;
+    for (const EditModel* e : {&m().ODCKOORDQX, &m().ODCKOORDQY, &m().ODCKOORDZX, &m().ODCKOORDZY})
+      texts.push_back(edit(*e).text().toStdString());
+    return texts;
+  };
+  const std::vector<std::string> point = fields();
+  ASSERT_NE(point[2], "") << "the target is computed";
+  for (const ListModel* list : {&m().ODCCOMKONTQ, &m().ODCCOMLANDQ, &m().ODCCOMKOORDQ, &m().ODCCOMBEZQ,
+                                &m().ODCCOMSTRQ, &m().ODCCOMKONTZ, &m().ODCCOMLANDZ, &m().ODCCOMKOORDZ,
+                                &m().ODCCOMBEZZ, &m().ODCCOMSTRZ}) {
+    SCOPED_TRACE(list->name());
+    QComboBox& c = combo(*list);
+    ASSERT_TRUE(c.isEnabled());
+    const int calls = m().berechnenCalls();
+    const int shown = c.currentIndex();
+    pickShownEntry(c);
+    EXPECT_EQ(c.currentIndex(), shown);
+    EXPECT_EQ(fields(), point);
+    EXPECT_EQ(m().berechnenCalls(), calls) << "nothing computed again";
+  }
+  // Another entry still is a choice: another source system clears the point.
+  QComboBox& systems = combo(m().ODCCOMKOORDQ);
+  QTest::mouseClick(&systems, Qt::LeftButton);
+  ASSERT_TRUE(kvtest::settleUntil([&systems] { return systems.view()->isVisible(); }));
+  QTest::keyClick(systems.view(), Qt::Key_Down);
+  QTest::keyClick(systems.view(), Qt::Key_Return);
+  popupClosed(*ws);
+  EXPECT_EQ(edit(m().ODCKOORDQX).text(), "");
+}
+
+TEST_F(MainWindowQt, AfterAListHadTheFocusEditCopyCopiesTheLastField) {
+  m().ODCKOORDQX.setText("3512345.678");
+  m().ODCKOORDQY.setText("5540000.123");
+  m().ODCKOORDZX.setText("32500000.5");
+  m().ODCKOORDZY.setText("5540000.25");
+  const struct {
+    EditModel* field;
+    const char* copied;
+  } rows[] = {{&m().ODCKOORDQX, "3512345.678 5540000.123"}, {&m().ODCKOORDZY, "32500000.5 5540000.25"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.field->name());
+    QApplication::clipboard()->setText("old");
+    QTest::mouseClick(&edit(*r.field), Qt::LeftButton);
+    // A list takes the focus: its popup opened and closed again.
+    QComboBox& list = combo(m().ODCCOMBEZZ);
+    QTest::mouseClick(&list, Qt::LeftButton);
+    ASSERT_TRUE(kvtest::settleUntil([&list] { return list.view()->isVisible(); }));
+    QTest::keyClick(list.view(), Qt::Key_Escape);
+    popupClosed(*ws);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_EQ(m()._OFOCUS, r.field);
+    clickMenuItem(*ws, "MENUE1_2_2");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), r.copied);
+  }
+}
+
+TEST_F(MainWindowQt, TheWindowsBoxesAndFileDialogsAreOwnedByIt) {
+  ui::ScriptedUserDialogs dialogs;
+  ui::ScopedUserDialogs scoped(dialogs);
+  auto& factory = shell::toolWindowFactory();
+  factory.registerCreator("DATEIKONF", [](std::string_view) -> shell::ToolWindow* { return nullptr; });
+  const auto click = [this](const ControlModel& holder) {
+    QTest::mouseClick(&window->widgetOf(holder)->widget(), Qt::LeftButton);
+  };
+  const auto fileMode = [this](bool on) {
+    m()._LDATEIMODUS = on;
+    shell::programFlags().fileMode = on;
+    m()._CDATEINAMEQ = on ? "/data/a.txt" : "";
+    m()._CDATEINAMEZ = on ? "/data/b.txt" : "";
+  };
+  ws->config().fileQuestion = true;
+  const struct {
+    const char* name;
+    std::function<void()> ask;
+    int text;  // of the main window's texts; 0: the notice (text 73)
+  } rows[] = {
+      {"the defaults button", [&] { click(m().OCCBUTSTANDARD); }, 34},
+      {"compute in file mode", [&] {
+         fileMode(true);
+         click(m().OCCBUTBERECHNEN);
+         fileMode(false);
+       }, 57},
+      {"a click into a source field in file mode", [&] {
+         fileMode(true);
+         click(m().ODCKOORDQY);
+         fileMode(false);
+       }, 62},
+      {"the fractal button", [&] { click(m().OCCBUTFRAKTAL); }, 72},
+      {"the map service's notice", [&] { click(m().OCCBUTGOOGLEINFO); }, 73},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::size_t before = dialogs.messageBoxes().size();
+    dialogs.answerMessageBox(ui::IDNO);
+    r.ask();
+    ASSERT_EQ(dialogs.messageBoxes().size(), before + 1);
+    const ui::MessageBoxRequest& box = dialogs.messageBoxes().back();
+    EXPECT_EQ(box.owner, window);
+    EXPECT_EQ(box.text, m()._ASPRACHTEXTE.text(r.text));
+  }
+  // The settings files' dialogs, saving and loading.
+  m().PROKONFSICHERN("mine");
+  m().PROKONFLADEN();
+  ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
+  for (const ui::FileDialogRequest& file : dialogs.fileDialogs()) EXPECT_EQ(file.owner, window);
+  factory.registerCreator("DATEIKONF", {});
+}
+
+class MainWindowQtGermanDescriptions : public MainWindowQtGerman {
+ protected:
+  // The language command of the shell, its dialog answered with the language.
+  void changeLanguage(const std::string& code) {
+    shell::ScriptedShellDialogs shellDialogs;
+    shell::ScopedShellDialogs scoped(shellDialogs);
+    shellDialogs.answer([code](shell::ShellDialog& d) {
+      auto& choice = dynamic_cast<shell::DLGSPRACHE&>(d);
+      for (int row = 1; row <= static_cast<int>(choice.entries().size()); ++row) {
+        choice.select(row);
+        if (choice.CSPRACHE() == code) break;
+      }
+      choice.CHOOSEWEITER();
+    });
+    ws->commands().invoke("PROSPRACHE");
+    kvtest::settle();
+    ASSERT_EQ(ws->languages().language(), code);
+  }
+  std::string controlText() { return ws->statusBar().levelMessage(shell::kLevelControl).value_or(""); }
+  // A place of the window's canvas where no control is.
+  QPoint emptySpot() {
+    QWidget& canvas = window->canvas();
+    for (int y = canvas.height() - 5; y > 0; y -= 5)
+      for (int x = 5; x < canvas.width(); x += 5)
+        if (canvas.childAt(x, y) == nullptr) return {x, y};
+    ADD_FAILURE() << "no empty spot";
+    return {};
+  }
+};
+
+TEST_F(MainWindowQtGermanDescriptions, TheShownDescriptionFollowsALanguageChange) {
+  QWidget& compute = window->widgetOf(m().OCCBUTBERECHNEN)->widget();
+  const std::string english = "Convert the point or the files (during a run: stop it)";
+  const struct {
+    const char* name;
+    bool mouseStays;  // on the compute button, else moved on to an empty spot
+    bool overwritten;  // the status bar shows another text when the language changes
+    bool followed;
+  } rows[] = {
+      {"the mouse rests on the button", true, false, true},
+      {"the mouse left it for an empty spot", false, false, true},
+      {"the status bar shows something else meanwhile", false, true, false},
+      {"the mouse rests on it, something else shown", true, true, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    changeLanguage("ger");
+    QTest::mouseMove(&edit(m().ODCKOORDQX));
+    QTest::mouseMove(&compute);
+    kvtest::settle();
+    const std::string german = controlText();
+    ASSERT_EQ(german, window->widgetOf(m().OCCBUTBERECHNEN)->hyperLabel().description);
+    ASSERT_NE(german, english);
+    if (!r.mouseStays) QTest::mouseMove(&window->canvas(), emptySpot());
+    if (r.overwritten) ws->statusBar().CONTROLTEXT("something else");
+    changeLanguage("eng");
+    EXPECT_EQ(controlText(), r.followed ? english : "something else");
+  }
 }
 
 }  // namespace
