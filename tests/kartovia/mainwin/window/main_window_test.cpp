@@ -665,45 +665,57 @@ void pickShownEntry(QComboBox& list) {
   popupClosed(*list.window());
 }
 
-TEST_F(MainWindowQt, AClickThenKeysOrTheEditMenuCutAndCopyAlike) {
+TEST_F(MainWindowQt, AClickThenTheEditMenuDoesWhatTheKeysDo) {
   chooseGaussKruegerToUtm(*this, m());
   kvtest::settle();
-  const std::string x = "3512345.678", y = "5540000.123";
+  const std::string x = "3512345.678", y = "5540000.123", point = x + " " + y;
+  // Each command once by its key and once from the Edit menu, after a click into the source x
+  // field, with nothing selected or with the last three digits selected from its end.
+  struct Command {
+    const char* menuItem;
+    Qt::Key key;
+  };
+  const Command cut{"MENUE1_2_1", Qt::Key_X}, copy{"MENUE1_2_2", Qt::Key_C}, paste{"MENUE1_2_3", Qt::Key_V},
+      del{"MENUE1_2_4", Qt::Key_Delete};
   struct Row {
     const char* name;
-    bool selectLastThree;  // after the click, Shift+Left three times from the end of x
-    const char* menuItem;  // nullptr: the key
-    bool cut;
+    Command command;
+    bool selectLastThree;
+    std::string clipboard;  // after the command (before: "9")
+    std::string xField, yField;
   };
   const Row rows[] = {
-      {"Ctrl+C", false, nullptr, false},          {"Edit > Copy", false, "MENUE1_2_2", false},
-      {"Ctrl+X", false, nullptr, true},           {"Edit > Cut", false, "MENUE1_2_1", true},
-      {"Ctrl+C of a selection", true, nullptr, false}, {"Edit > Copy of a selection", true, "MENUE1_2_2", false},
-      {"Ctrl+X of a selection", true, nullptr, true},  {"Edit > Cut of a selection", true, "MENUE1_2_1", true},
+      {"copy", copy, false, point, x, y},
+      {"copy of a selection", copy, true, "678", x, y},
+      {"cut", cut, false, point, "", ""},
+      {"cut of a selection", cut, true, "678", "3512345.", y},
+      {"paste over a selection", paste, true, "9", "3512345.9", y},
+      {"delete", del, true, "9", "", ""},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    m().ODCKOORDQX.setText(x);
-    m().ODCKOORDQY.setText(y);
-    QApplication::clipboard()->setText("old");
-    QLineEdit& field = edit(m().ODCKOORDQX);
-    QTest::mouseClick(&edit(m().ODCKOORDZY), Qt::LeftButton);
-    QTest::mouseClick(&field, Qt::LeftButton);
-    ASSERT_TRUE(field.hasFocus());
-    EXPECT_FALSE(field.hasSelectedText()) << "a click selects nothing";
-    if (r.selectLastThree) {
-      QTest::keyClick(&field, Qt::Key_End);
-      for (int i = 0; i < 3; ++i) QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+    for (const bool fromMenu : {false, true}) {
+      SCOPED_TRACE(std::string(r.name) + (fromMenu ? " from the menu" : " by its key"));
+      m().ODCKOORDQX.setText(x);
+      m().ODCKOORDQY.setText(y);
+      QApplication::clipboard()->setText("9");
+      QLineEdit& field = edit(m().ODCKOORDQX);
+      QTest::mouseClick(&edit(m().ODCKOORDZY), Qt::LeftButton);
+      QTest::mouseClick(&field, Qt::LeftButton);
+      ASSERT_TRUE(field.hasFocus());
+      EXPECT_FALSE(field.hasSelectedText()) << "a click selects nothing";
+      if (r.selectLastThree) {
+        QTest::keyClick(&field, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(field.selectedText(), "678");
+      }
+      if (fromMenu)
+        clickMenuItem(*ws, r.command.menuItem);
+      else
+        QTest::keyClick(&field, r.command.key, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::clipboard()->text().toStdString(), r.clipboard);
+      EXPECT_EQ(field.text().toStdString(), r.xField);
+      EXPECT_EQ(edit(m().ODCKOORDQY).text().toStdString(), r.yField);
     }
-    if (r.menuItem != nullptr)
-      clickMenuItem(*ws, r.menuItem);
-    else
-      QTest::keyClick(&field, r.cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
-    const std::string copied = r.selectLastThree ? "678" : x + " " + y;
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), copied);
-    const std::string xLeft = !r.cut ? x : r.selectLastThree ? "3512345." : "";
-    EXPECT_EQ(field.text().toStdString(), xLeft);
-    EXPECT_EQ(edit(m().ODCKOORDQY).text().toStdString(), r.cut && !r.selectLastThree ? "" : y);
   }
 }
 
