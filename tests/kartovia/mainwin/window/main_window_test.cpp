@@ -31,6 +31,7 @@
 #include "platform/runtime/random.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/userDialogs.h"
+#include "language_change.h"
 #include "proj_oracle.h"
 #include "shell_test_support.h"
 #include "windowTesting.h"
@@ -837,19 +838,8 @@ TEST_F(MainWindowQt, TheWindowsBoxesAndFileDialogsAreOwnedByIt) {
 
 class MainWindowQtGermanDescriptions : public MainWindowQtGerman {
  protected:
-  // The language command of the shell, its dialog answered with the language.
   void changeLanguage(const std::string& code) {
-    shell::ScriptedShellDialogs shellDialogs;
-    shell::ScopedShellDialogs scoped(shellDialogs);
-    shellDialogs.answer([code](shell::ShellDialog& d) {
-      auto& choice = dynamic_cast<shell::DLGSPRACHE&>(d);
-      for (int row = 1; row <= static_cast<int>(choice.entries().size()); ++row) {
-        choice.select(row);
-        if (choice.CSPRACHE() == code) break;
-      }
-      choice.CHOOSEWEITER();
-    });
-    ws->commands().invoke("PROSPRACHE");
+    kvtest::changeLanguage(*ws, code);
     kvtest::settle();
     ASSERT_EQ(ws->languages().language(), code);
   }

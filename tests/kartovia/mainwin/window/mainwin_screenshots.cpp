@@ -15,11 +15,9 @@
 #include <string>
 
 #include "kartovia/mainwin/window/main_transformation_window.h"
-#include "kartovia/shell/choice_dialogs.h"
 #include "kartovia/shell/program_main.h"
-#include "kartovia/shell/shell_commands.h"
-#include "kartovia/shell/shell_dialogs.h"
 #include "kartovia/shell/shell_window.h"
+#include "language_change.h"
 
 namespace {
 
@@ -33,21 +31,6 @@ void typeInto(kv::mainwin::MainTransformationWindow& w, const kv::mainwin::EditM
 }
 
 }  // namespace
-
-// The shell's language command, its dialog answered with the language.
-void changeLanguage(kv::shell::WINSHELL& shell, const std::string& code) {
-  kv::shell::ScriptedShellDialogs dialogs;
-  kv::shell::ScopedShellDialogs scoped(dialogs);
-  dialogs.answer([code](kv::shell::ShellDialog& d) {
-    auto& choice = dynamic_cast<kv::shell::DLGSPRACHE&>(d);
-    for (int row = 1; row <= static_cast<int>(choice.entries().size()); ++row) {
-      choice.select(row);
-      if (choice.CSPRACHE() == code) break;
-    }
-    choice.CHOOSEWEITER();
-  });
-  shell.commands().invoke("PROSPRACHE");
-}
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -74,7 +57,7 @@ int main(int argc, char** argv) {
         QCursor::setPos(compute.mapToGlobal(compute.rect().center()));
         QTest::mouseMove(&compute);
         QTest::qWait(200);
-        changeLanguage(shell, language);
+        kvtest::changeLanguage(shell, language);
       }
       QTest::qWait(300);
       if (!shell.grab().save(file)) {
