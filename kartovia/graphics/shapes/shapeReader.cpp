@@ -1,13 +1,6 @@
 #include "kartovia/graphics/shapes/shapeReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -120,91 +113,6 @@ bool decodePointData(std::int32_t indexType, std::span<const std::uint8_t> data,
   return true;
 }
 
-// ---- files -----------------------------------------------------------------------------------
-
-ReadOnlyFile::ReadOnlyFile(const std::string& path) {
-  do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
-  struct stat st {};
-  // A folder opens but is no file.
-  if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) close();
-}
-
-ReadOnlyFile::~ReadOnlyFile() { close(); }
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-void ReadOnlyFile::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-std::uint64_t ReadOnlyFile::size() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
-  return static_cast<std::uint64_t>(st.st_size);
-}
-
-std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) const {
-  if (fd_ < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
-  std::size_t done = 0;
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  while (done < n) {
-    const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
-
-ChunkReader::ChunkReader(const ReadOnlyFile& file, std::size_t window) : file_(file), capacity_(window) {}
-
-std::span<const std::uint8_t> ChunkReader::view(std::uint64_t offset, std::size_t n) {
-  if (offset >= windowStart_ && offset - windowStart_ <= windowLength_ &&
-      n <= windowLength_ - (offset - windowStart_)) {
-    return {window_.data() + (offset - windowStart_), n};
-  }
-  if (n <= capacity_) {
-    // The window grows up to its capacity, no larger than what the file holds from here.
-    const std::uint64_t size = file_.size();
-    const std::uint64_t rest = size > offset ? size - offset : 0;
-    const auto want = static_cast<std::size_t>(std::max<std::uint64_t>(n, std::min<std::uint64_t>(capacity_, rest)));
-    if (window_.size() < want) {
-      try {
-        window_.resize(want);
-      } catch (const std::bad_alloc&) {
-        windowLength_ = 0;
-        return {};
-      }
-    }
-    windowStart_ = offset;
-    windowLength_ = file_.readAt(offset, window_.data(), want);
-    return {window_.data(), std::min(n, windowLength_)};
-  }
-  // A run longer than the window: never more than the file holds.
-  const std::uint64_t size = file_.size();
-  const std::uint64_t available = size > offset ? size - offset : 0;
-  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(n, available));
-  try {
-    large_.resize(wanted);
-  } catch (const std::bad_alloc&) {
-    large_.clear();
-    return {};
-  }
-  const std::size_t got = file_.readAt(offset, large_.data(), wanted);
-  return {large_.data(), got};
-}
-
 // ---- the reader ------------------------------------------------------------------------------
 
 ShapeFileReader::ShapeFileReader(std::string path) : path_(std::move(path)), file_(path_), reader_(file_) {}
@@ -235,82 +143,33 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
     shx = ReadOnlyFile(name);
     if (shx.isOpen()) break;
   }
-  ChunkReader shxReader(shx, 64 * 1024);
-  std::uint64_t shxOffset = sf::kHeaderSize;
-  // The .shx's own file length bounds its entries where it names one (as the other readers of the
-  // format take it); beyond that its physical end does.
-  std::uint64_t shxEnd = std::numeric_limits<std::uint64_t>::max();
-  if (shx.isOpen()) {
-    const auto head = shxReader.view(0, sf::kHeaderSize);
-    if (head.size() == sf::kHeaderSize) {
-      const std::uint64_t declared =
-          2 * std::uint64_t{static_cast<std::uint32_t>(sf::getBigEndian32(&head[sf::kHeaderFileLength]))};
-      if (declared >= sf::kHeaderSize) shxEnd = declared;
-    }
-  }
-
   // The index is built at its final size where the number of records is known beforehand, so
   // that the pass never holds a second, growing copy of it.
   std::vector<IndexEntry> work;
-  std::size_t expected = 0;
-  if (shx.isOpen()) {
-    const std::uint64_t end = std::min(shxEnd, shx.size());
-    expected = end > sf::kHeaderSize ? static_cast<std::size_t>((end - sf::kHeaderSize) / sf::kIndexEntrySize) : 0;
-  } else {
-    expected = countRecords();
-  }
   try {
-    work.reserve(expected);
+    work.reserve(countRecords(shx));
   } catch (const std::exception&) {
     // Grown as needed instead.
   }
-  const std::uint64_t lengthWords = fileLength_ / 2;
-  std::uint64_t offset = sf::kHeaderSize;
-  for (;;) {
-    std::int32_t shxWords = 0;
-    if (shx.isOpen()) {
-      if (shxOffset + sf::kIndexEntrySize > shxEnd) break;
-      const auto e = shxReader.view(shxOffset, sf::kIndexEntrySize);
-      if (e.size() < sf::kIndexEntrySize) break;
-      shxOffset += sf::kIndexEntrySize;
-      const sf::RecordHeader entry = sf::decodeRecordHeader(e.first<sf::kIndexEntrySize>());
-      offset = 2 * std::uint64_t{static_cast<std::uint32_t>(entry.first)};
-      shxWords = entry.contentLengthWords;
-    }
-    if (offset >= fileLength_) break;
-    const auto head = reader_.view(offset, sf::kRecordHeaderSize);
-    if (head.empty()) break;
-    if (head.size() < sf::kRecordHeaderSize) return false;
-    const sf::RecordHeader record = sf::decodeRecordHeader(head.first<sf::kRecordHeaderSize>());
-    offset += sf::kRecordHeaderSize;
-
-    // The content length: the .shx's when it differs and fits, else the record header's when it
-    // fits; a record that runs past the file length fails the pass.
-    auto fits = [&](std::int32_t words) { return words >= 0 && offset / 2 + std::uint64_t(words) <= lengthWords; };
-    std::int32_t words;
-    if (shx.isOpen() && shxWords != record.contentLengthWords && fits(shxWords)) {
-      words = shxWords;
-    } else if (fits(record.contentLengthWords)) {
-      words = record.contentLengthWords;
-    } else {
-      return false;
-    }
-    const std::uint64_t contentBytes = 2 * std::uint64_t{static_cast<std::uint32_t>(words)};
-
+  RecordWalk walk(file_, shx, fileLength_);
+  indexVerdict_ = walk.index();
+  RecordWalk::Record record;
+  for (RecordWalk::Step step; (step = walk.next(record)) != RecordWalk::Step::End;) {
+    if (step == RecordWalk::Step::Damaged) return false;
+    const std::uint64_t contentBytes = record.contentLength;
     IndexEntry entry;
     if (contentBytes > 0) {
-      entry.recordId = record.first;
+      entry.recordId = record.number;
       entry.colour = kNoColour;
     }
     if (contentBytes >= 4) {
-      const auto content = reader_.view(offset, static_cast<std::size_t>(contentBytes));
-      if (content.size() < contentBytes) return false;
+      const auto content = record.content;
       const RecordKind kind = recordKind(sf::getLittleEndian32(content.data()));
       if (kind.indexType != 0 && contentBytes >= kind.skip) {
         const auto data = content.subspan(kind.skip);
         if (pointDataSound(kind.indexType, data)) {
           entry.type = kind.indexType;
-          entry.dataOffset = offset + kind.skip;
+          entry.dataOffset = record.offset + sf::kRecordHeaderSize + kind.skip;
           entry.dataLength = static_cast<std::uint32_t>(data.size());
           if (kind.indexType == sf::kPoint) {
             entry.xmin = entry.xmax = sf::getLittleEndianDouble(&data[0]);
@@ -321,7 +180,7 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
             entry.xmax = sf::getLittleEndianDouble(&content[sf::kContentBox + 16]);
             entry.ymax = sf::getLittleEndianDouble(&content[sf::kContentBox + 24]);
           }
-          if (visitor) visitor(static_cast<std::uint32_t>(work.size() + 1), entry, data);
+          if (visitor) visitor(record.position, entry, data);
         }
       }
     }
@@ -330,7 +189,6 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
     } catch (const std::bad_alloc&) {
       return false;
     }
-    offset += contentBytes;
   }
 
   // The index keeps exactly the entries of the file.
@@ -347,18 +205,13 @@ bool ShapeFileReader::buildIndex(const RecordVisitor& visitor) {
   return true;
 }
 
-std::size_t ShapeFileReader::countRecords() {
-  // The record headers one after another, as the pass without a .shx follows them.
+std::size_t ShapeFileReader::countRecords(const ReadOnlyFile& shx) {
+  // The records as the pass meets them, their headers only.
+  RecordWalk walk(file_, shx, fileLength_);
+  if (walk.index().kind == IndexVerdict::Kind::Used) return static_cast<std::size_t>(walk.index().entries);
   std::size_t count = 0;
-  std::uint64_t offset = sf::kHeaderSize;
-  while (offset < fileLength_) {
-    const auto head = reader_.view(offset, sf::kRecordHeaderSize);
-    if (head.size() < sf::kRecordHeaderSize) break;
-    const std::int32_t words = sf::getBigEndian32(&head[4]);
-    if (words < 0) break;
-    ++count;
-    offset += sf::kRecordHeaderSize + 2 * std::uint64_t{static_cast<std::uint32_t>(words)};
-  }
+  RecordWalk::Record record;
+  while (walk.next(record, false) == RecordWalk::Step::Record) ++count;
   return count;
 }
 

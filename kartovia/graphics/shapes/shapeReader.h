@@ -9,9 +9,8 @@
 // and after the box for all but points), the record box and a colour slot for the drawing. The
 // pass reads each record once; later drawings and queries seek straight to the point data.
 //
-// With a .shx file the pass takes the record offsets from it, as many entries as the .shx's
-// header names (or its end, when that comes first); without one it reads the records one after
-// another up to the file length of the header.
+// The pass takes the records through the program's one record walk (shapeRecords.h): from the
+// .shx where it fits the .shp, else one after another up to the file length of the header.
 //
 // Nothing read from the file is trusted: a record whose counts, part starts or part types need
 // more bytes than it holds, or whose part starts decrease or pass its point count, is indexed as
@@ -20,6 +19,7 @@
 // (the next use runs it again). The index grows as needed; only a failed allocation fails it.
 #pragma once
 
+#include "kartovia/graphics/shapes/shapeRecords.h"
 #include "kartovia/graphics/shapes/shapefileLayout.h"
 
 #include <cstdint>
@@ -99,48 +99,6 @@ struct Vertex {
 bool decodePointData(std::int32_t indexType, std::span<const std::uint8_t> data,
                      std::vector<std::vector<Vertex>>& parts);
 
-// A file opened for reading (other processes may read and write it meanwhile).
-class ReadOnlyFile {
- public:
-  ReadOnlyFile() = default;
-  explicit ReadOnlyFile(const std::string& path);
-  ~ReadOnlyFile();
-  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
-  ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  bool isOpen() const { return fd_ >= 0; }
-  void close();
-  // The current size in bytes (0 when closed).
-  std::uint64_t size() const;
-  // Up to n bytes from the offset; the count read (0 at the end or on an error).
-  std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) const;
-
- private:
-  int fd_ = -1;
-};
-
-// Reads ahead in windows of a fixed size, so that the records of a pass cost one system call per
-// window instead of two per record.
-class ChunkReader {
- public:
-  explicit ChunkReader(const ReadOnlyFile& file, std::size_t window = 256 * 1024);
-  // The bytes [offset, offset + n), or fewer at the end of the file; valid until the next call.
-  // Longer runs than the window go into a buffer of their own, never past the file's end.
-  std::span<const std::uint8_t> view(std::uint64_t offset, std::size_t n);
-  // Forgets what was read (after the file may have changed).
-  void reset() { windowLength_ = 0; }
-
- private:
-  const ReadOnlyFile& file_;
-  std::size_t capacity_;
-  std::vector<std::uint8_t> window_;
-  std::uint64_t windowStart_ = 0;
-  std::size_t windowLength_ = 0;
-  std::vector<std::uint8_t> large_;
-};
-
 // One record as a query gives it. On failure the ID or position is 0, the type -1 and nothing
 // else is set; a null record has its ID, position and type 0 and no box or coordinates.
 struct RecordAnswer {
@@ -183,6 +141,8 @@ class ShapeFileReader {
   bool ensureIndex();
   void setQueryVisitor(RecordVisitor visitor) { queryVisitor_ = std::move(visitor); }
   bool indexed() const { return indexed_; }
+  // What the last pass made of the .shx.
+  const IndexVerdict& indexVerdict() const { return indexVerdict_; }
   std::uint32_t recordCount() const { return static_cast<std::uint32_t>(entries_.size()); }
   std::span<IndexEntry> entries() { return entries_; }
   std::span<const IndexEntry> entries() const { return entries_; }
@@ -203,8 +163,8 @@ class ShapeFileReader {
 
  private:
   RecordAnswer answer(std::uint32_t position, bool coordinates);
-  // The number of records a pass without .shx meets (to size the index beforehand).
-  std::size_t countRecords();
+  // The number of records a pass meets (to size the index beforehand).
+  std::size_t countRecords(const ReadOnlyFile& shx);
 
   std::string path_;
   ReadOnlyFile file_;
@@ -215,6 +175,7 @@ class ShapeFileReader {
   std::vector<IndexEntry> entries_;
   bool headerRead_ = false;
   bool indexed_ = false;
+  IndexVerdict indexVerdict_;
   RecordVisitor queryVisitor_;
 };
 

@@ -10,6 +10,7 @@
 
 namespace {
 
+using kv::shapes::IndexVerdict;
 using kv::shapes::ShapeFileReader;
 using shapetest::TempDir;
 
@@ -32,8 +33,11 @@ std::int32_t recordNumberAt(const std::string& bytes, unsigned offset) {
 }
 
 // shapelib opens a file without .shx only when it may rebuild one: a copy in a folder of its own.
-SHPHandle openOracle(const std::string& path, const TempDir& scratch) {
-  if (SHPHandle h = SHPOpen(path.c_str(), "rb")) return h;
+// An index that does not fit its .shp is left behind the same way, so that shapelib reads the
+// records in order as the reader does then.
+SHPHandle openOracle(const std::string& path, const TempDir& scratch, bool inOrder) {
+  if (!inOrder)
+    if (SHPHandle h = SHPOpen(path.c_str(), "rb")) return h;
   const std::string copy = scratch / std::filesystem::path(path).filename().string();
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -44,20 +48,20 @@ SHPHandle openOracle(const std::string& path, const TempDir& scratch) {
 
 void compareWithShapelib(const std::string& path) {
   SCOPED_TRACE(path);
+  const std::string bytes = shapetest::readBytes(path);
+  ShapeFileReader reader(path);
+  const bool usable = reader.readHeader();
+  std::uint32_t n = 0;
+  kv::shapefile::Box box;
+  ASSERT_TRUE(reader.fileBoxQuery(n, box));
+
   TempDir scratch;
-  SHPHandle oracle = openOracle(path, scratch);
+  SHPHandle oracle = openOracle(path, scratch, reader.indexVerdict().kind == IndexVerdict::Kind::Untrusted);
   ASSERT_NE(oracle, nullptr) << "shapelib cannot open the file";
   int count = 0, fileType = 0;
   double lo[4], hi[4];
   SHPGetInfo(oracle, &count, &fileType, lo, hi);
-
-  const std::string bytes = shapetest::readBytes(path);
-  ShapeFileReader reader(path);
-  const bool usable = reader.readHeader();
   EXPECT_EQ(usable, lo[0] < hi[0] && lo[1] < hi[1]) << "the header is refused exactly when its box is flat";
-  std::uint32_t n = 0;
-  kv::shapefile::Box box;
-  ASSERT_TRUE(reader.fileBoxQuery(n, box));
   EXPECT_EQ(n, static_cast<std::uint32_t>(count));
   EXPECT_EQ(box, (kv::shapefile::Box{lo[0], lo[1], hi[0], hi[1]}));
 
@@ -70,8 +74,7 @@ void compareWithShapelib(const std::string& path) {
     const int type = plainType(o->nSHPType);
     ASSERT_EQ(b.type, type);
     ASSERT_EQ(c.type, type);
-    // The record number stored in the record header at the offset shapelib reads the record from
-    // (which its .shx gives, and may give wrong: 3dpoints points two entries into a record).
+    // The record number stored in the record header at the offset shapelib reads the record from.
     EXPECT_EQ(b.recordId, recordNumberAt(bytes, oracle->panRecOffset[i]));
     EXPECT_EQ(c.recordId, b.recordId);
     if (type == 0) {
@@ -118,12 +121,30 @@ TEST(ShapeReaderFixtures, FileWithoutIndexFileReadsSequentially) {
   compareWithShapelib(latin1);
 }
 
+// 3dpoints.shx names 8 of the 22 records in its header, and its entries 6, 7, 20 and 21 point
+// into other records: the records are read in order, all 22 of them.
+TEST(ShapeReaderFixtures, AnIndexThatDoesNotFitIsLeftAside) {
+  const std::string folder = shapetest::fixtureFolder();
+  if (folder.empty()) GTEST_SKIP() << "no fixture folder";
+  ShapeFileReader reader(folder + "/3dpoints.shp");
+  ASSERT_TRUE(reader.buildIndex({}));
+  EXPECT_EQ(reader.indexVerdict().kind, IndexVerdict::Kind::Untrusted);
+  EXPECT_EQ(reader.indexVerdict().firstUnfit, 6u);
+  ASSERT_EQ(reader.recordCount(), 22u);
+  for (std::uint32_t i = 1; i <= 22; ++i) {
+    EXPECT_EQ(reader.boxAt(i).recordId, static_cast<std::int32_t>(i));
+    EXPECT_EQ(reader.boxAt(i).type, 1);
+  }
+}
+
 TEST(ShapeReaderFixtures, TooLongFileReadsThroughItsIndexFileOnly) {
   const std::string folder = shapetest::fixtureFolder();
   if (folder.empty()) GTEST_SKIP() << "no fixture folder";
+  // Its index lists every whole record; the 4 bytes behind the last one hold no record.
   ShapeFileReader withShx(folder + "/corrupt_too_long.shp");
   EXPECT_TRUE(withShx.readHeader());
   ASSERT_TRUE(withShx.buildIndex({}));
+  EXPECT_EQ(withShx.indexVerdict().kind, IndexVerdict::Kind::Used);
   EXPECT_EQ(withShx.recordCount(), 10u);
   for (std::uint32_t i = 1; i <= 10; ++i) EXPECT_EQ(withShx.coordinatesAt(i).type, 3) << i;
 

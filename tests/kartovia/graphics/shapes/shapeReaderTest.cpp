@@ -13,6 +13,7 @@
 
 namespace {
 
+using kv::shapes::IndexVerdict;
 using kv::shapes::RecordAnswer;
 using kv::shapes::ShapeFileReader;
 using kv::shapes::Vertex;
@@ -112,7 +113,7 @@ TEST(ShapeReader, HeadersAndIndexPasses) {
          EXPECT_TRUE(kv::GETSHAPESIZE(path, w, h));
          EXPECT_EQ(w, 10.0);
        }},
-      {"short .shx ends the pass after its last entry",
+      {"short .shx: the .shp read in order",
        [](const TempDir& d) {
          shapetest::writeShapes(d / "a.shp", SHPT_ARC, goodShapes());
          shapetest::writeBytes(d / "a.shx", shapetest::readBytes(d / "a.shx").substr(0, 100 + 16));
@@ -120,7 +121,9 @@ TEST(ShapeReader, HeadersAndIndexPasses) {
        },
        [](ShapeFileReader& r, const std::string&) {
          ASSERT_TRUE(r.buildIndex({}));
-         EXPECT_EQ(r.recordCount(), 2u);
+         EXPECT_EQ(r.recordCount(), 3u);
+         EXPECT_EQ(r.indexVerdict().kind, IndexVerdict::Kind::Untrusted);
+         EXPECT_EQ(r.indexVerdict().firstUnfit, 3u);
        }},
       {"no .shx: sequential up to the file length",
        [](const TempDir& d) {
@@ -138,13 +141,14 @@ TEST(ShapeReader, HeadersAndIndexPasses) {
        [](const TempDir& d) {
          shapetest::writeShapes(d / "a.shp", SHPT_ARC, goodShapes());
          std::filesystem::rename(d / "a.shp", d / "A.SHP");
-         shapetest::writeBytes(d / "A.SHX", shapetest::readBytes(d / "a.shx").substr(0, 100 + 8));
-         std::filesystem::remove(d / "a.shx");
+         std::filesystem::rename(d / "a.shx", d / "A.SHX");
          return d / "A.SHP";
        },
        [](ShapeFileReader& r, const std::string&) {
          ASSERT_TRUE(r.buildIndex({}));
-         EXPECT_EQ(r.recordCount(), 1u) << "the one-entry .SHX drove the pass";
+         EXPECT_EQ(r.recordCount(), 3u);
+         EXPECT_EQ(r.indexVerdict().kind, IndexVerdict::Kind::Used) << "the .SHX drove the pass";
+         EXPECT_EQ(r.indexVerdict().entries, 3u);
        }},
       {".shx length that differs and fits is used",
        [](const TempDir& d) {
@@ -342,6 +346,63 @@ TEST(ShapeReader, HeadersAndIndexPasses) {
 
 // Broken records between two good ones: each is indexed as a null record (no box, no
 // coordinates); the good ones keep their places and coordinates.
+// Every way an index can lie about its .shp: the pass reads the .shp in order instead and every
+// record comes, and the verdict names the first entry that does not fit.
+TEST(ShapeReader, AnIndexThatLiesIsNotFollowed) {
+  const std::vector<RawRecord> records = {{1, square()}, {2, shapetest::pointContents(5, 5)}, {3, square(3)}};
+  const std::uint32_t point = 100 + 8 + static_cast<std::uint32_t>(square().size());  // record 2's header
+  const std::uint32_t third = point + 8 + 20;
+  // An index of the given entries (offset, length, in bytes) with a header that names them all.
+  const auto index = [](const std::vector<std::pair<std::int64_t, std::int64_t>>& entries) {
+    std::string body;
+    for (const auto& [offset, length] : entries)
+      body += shapetest::be32(static_cast<std::int32_t>(offset / 2)) + shapetest::be32(static_cast<std::int32_t>(length / 2));
+    return shapetest::mainHeader(5, 0, 0, 10, 10, static_cast<std::int32_t>((100 + body.size()) / 2)) + body;
+  };
+  const std::int64_t sq = static_cast<std::int64_t>(square().size());
+  const std::string good = index({{100, sq}, {point, 20}, {third, sq}});
+  std::string noCode = good;
+  noCode[3] = 0x09;
+  std::string halfEntry = good;
+  halfEntry.replace(24, 4, shapetest::be32(static_cast<std::int32_t>((100 + 8 * 3 - 4) / 2)));
+  struct Case {
+    const char* what;
+    std::string shx;
+    IndexVerdict::Kind kind;
+    std::uint64_t firstUnfit;
+  } cases[] = {
+      {"whole", good, IndexVerdict::Kind::Used, 0},
+      {"cut inside its second entry", good.substr(0, 100 + 12), IndexVerdict::Kind::Untrusted, 2},
+      {"cut to its header", good.substr(0, 100), IndexVerdict::Kind::Untrusted, 1},
+      {"a header of 60 bytes", good.substr(0, 60), IndexVerdict::Kind::Untrusted, 1},
+      {"no file code", noCode, IndexVerdict::Kind::Untrusted, 1},
+      {"a length of half an entry", halfEntry, IndexVerdict::Kind::Untrusted, 1},
+      {"an entry before byte 100", index({{40, sq}, {point, 20}, {third, sq}}), IndexVerdict::Kind::Untrusted, 1},
+      {"an entry past the .shp", index({{100, sq}, {point, 20}, {third + 4000, sq}}), IndexVerdict::Kind::Untrusted, 3},
+      {"a length past the .shp", index({{100, sq}, {point, 20}, {third, sq + 400}}), IndexVerdict::Kind::Untrusted, 3},
+      {"an entry falling back", index({{100, sq}, {point, 20}, {100, sq}}), IndexVerdict::Kind::Untrusted, 3},
+      {"overlapping entries", index({{100, sq + 16}, {point, 20}, {third, sq}}), IndexVerdict::Kind::Untrusted, 2},
+      {"a stray entry into a record", index({{100, sq}, {point + 8, 12}, {third, sq}}), IndexVerdict::Kind::Untrusted, 2},
+      {"a negative length", index({{100, sq}, {point, -20}, {third, sq}}), IndexVerdict::Kind::Untrusted, 2},
+      {"a record left out", index({{100, sq}, {third, sq}}), IndexVerdict::Kind::Untrusted, 2},
+      {"the last record left out", index({{100, sq}, {point, 20}}), IndexVerdict::Kind::Untrusted, 3},
+      {"no entries", index({}), IndexVerdict::Kind::Untrusted, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    shapetest::rawShapefile(d / "a.shp", 5, 0, 0, 10, 10, records, false);
+    shapetest::writeBytes(d / "a.shx", c.shx);
+    ShapeFileReader r(d / "a.shp");
+    ASSERT_TRUE(r.buildIndex({}));
+    EXPECT_EQ(r.indexVerdict().kind, c.kind);
+    EXPECT_EQ(r.indexVerdict().firstUnfit, c.firstUnfit);
+    ASSERT_EQ(r.recordCount(), 3u);
+    for (std::int32_t id = 1; id <= 3; ++id) EXPECT_EQ(r.boxAt(id).recordId, id);
+    EXPECT_EQ(r.coordinatesAt(2).parts, (Parts{{{5, 5}}}));
+  }
+}
+
 TEST(ShapeReader, BrokenRecordsAreNullRecords) {
   using shapetest::polyContents;
   const std::vector<std::pair<double, double>> four = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
