@@ -438,22 +438,101 @@ int TargetFile::error() const {
   return 0;
 }
 
+void TargetFile::retire(const std::string& path) {
+  for (const StagedFile& file : companions_)
+    if (file.path() == finalName(path)) return;
+  retired_.push_back(path);
+}
+
+void TargetFile::whenCommitted(std::function<void()> call) { whenCommitted_.push_back(std::move(call)); }
+
 bool TargetFile::commit(int& error) {
   error = 0;
-  for (StagedFile& file : companions_) {
-    if (!file.commit(error)) {
-      discard();
+  // Every new file whole on disk before the first one replaces an old one: a full disk leaves the
+  // old set as it was.
+  const auto settle = [&error](StagedFile& file) {
+    if (!file.isOpen()) return true;
+    if (!file.flush()) {
+      error = file.error();
       return false;
     }
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+      error = errno;
+      return false;
+    }
+    return true;
+  };
+  bool settled = settle(main_);
+  for (StagedFile& file : companions_) settled = settled && settle(file);
+  if (!settled) {
+    discard();
+    return false;
   }
+  // The files of the set in the order they are put in place; the main file last, so that a
+  // reader never finds the new main file beside old companions.
+  struct Step {
+    StagedFile* file;  // null: a retired file
+    std::string path;
+    std::string aside;  // the old file's second name, empty when there was none to keep
+  };
+  std::vector<Step> steps;
+  for (StagedFile& file : companions_) steps.push_back({&file, file.path(), {}});
+  for (const std::string& path : retired_) steps.push_back({nullptr, path, {}});
+  if (main_.isOpen()) steps.push_back({&main_, main_.path(), {}});
+  const auto dropAsides = [&] {
+    for (const Step& step : steps)
+      if (!step.aside.empty()) ::unlink(step.aside.c_str());
+  };
+  // The last step needs no way back: when it fails, nothing of its own has been replaced.
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    Step& step = steps[i];
+    struct stat st{};
+    if (::lstat(step.path.c_str(), &st) != 0) continue;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::string aside = temporaryName(step.path, attempt);
+      if (::link(step.path.c_str(), aside.c_str()) == 0) {
+        step.aside = aside;
+        break;
+      }
+      // Without a second link (a file system that has none) the old file cannot come back.
+      if (errno != EEXIST) break;
+    }
+  }
+  std::size_t done = 0;
+  for (; done < steps.size(); ++done) {
+    Step& step = steps[done];
+    const bool ok = step.file ? step.file->commit(error)
+                              : (::unlink(step.path.c_str()) == 0 || errno == ENOENT || (error = errno, false));
+    if (!ok) break;
+  }
+  if (done < steps.size()) {
+    for (std::size_t i = 0; i < done; ++i) {
+      const Step& step = steps[i];
+      if (!step.aside.empty())
+        ::rename(step.aside.c_str(), step.path.c_str());
+      else if (step.file)
+        ::unlink(step.path.c_str());
+    }
+    dropAsides();
+    discard();
+    return false;
+  }
+  dropAsides();
+  if (!steps.empty()) syncFolder(steps.back().path);
   companions_.clear();
-  return main_.commit(error);
+  retired_.clear();
+  const auto calls = std::move(whenCommitted_);
+  whenCommitted_.clear();
+  for (const auto& call : calls) call();
+  return true;
 }
 
 void TargetFile::discard() {
   for (StagedFile& file : companions_) file.discard();
   companions_.clear();
   main_.discard();
+  retired_.clear();
+  whenCommitted_.clear();
 }
 
 // ---- LogFile ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -172,7 +173,8 @@ class StagedFile {
 };
 
 // The target of a run: its main file and, for a shapefile, the files that belong to it (".shx",
-// ".dbf"), all committed or discarded together.
+// ".dbf", ...), all committed or discarded together: after a failed commit every file of the set
+// is as it was before (absent when it did not exist).
 class TargetFile {
  public:
   bool create(const std::string& path, int& error) { return main_.create(path, error); }
@@ -190,8 +192,16 @@ class TargetFile {
   bool failed() const;
   int error() const;
 
-  // Commits the companions, then the main file; on the first failure everything not yet
-  // renamed is discarded. False with the system error.
+  // An existing file of the set that this run does not write again (an old companion that
+  // would no longer describe the new target): removed by commit(), kept by discard().
+  void retire(const std::string& path);
+  // Called once commit() has put the whole set in place.
+  void whenCommitted(std::function<void()> call);
+
+  // Writes every file out and syncs it, then renames the companions and the main file into place
+  // and removes the retired files. The old files of the set stay linked under a second name until
+  // the last step, so that a step that fails puts them all back; everything new is discarded then.
+  // False with the system error.
   bool commit(int& error);
   void discard();
 
@@ -199,6 +209,8 @@ class TargetFile {
   StagedFile main_;
   // A deque: the companions handed out stay where they are when more are made.
   std::deque<StagedFile> companions_;
+  std::vector<std::string> retired_;
+  std::vector<std::function<void()>> whenCommitted_;
 };
 
 // The protocol: created anew or appended to, lines collected and written in blocks. A failed

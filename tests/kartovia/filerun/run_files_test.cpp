@@ -110,6 +110,49 @@ TEST(FileRunFiles, AFailingWriteIsNoticedAndTheFileRefused) {
   EXPECT_TRUE(folder.names().empty()) << "no target and no temporary file";
 }
 
+// A target set over an older one: committed, every file is new and the retired ones are gone;
+// when its last step fails (the main file's name is a folder now) every old file is back as it
+// was, and nothing new or temporary stays beside them.
+TEST(FileRunFiles, ATargetSetIsCommittedWholeOrNotAtAll) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing" : "committed");
+    Folder folder;
+    for (const char* name : {"t.shx", "t.dbf", "t.prj", "t.sbn"}) writeFile(folder.file(name), std::string("old ") + name);
+    if (fails)
+      ASSERT_EQ(::mkdir(folder.file("t.shp").c_str(), 0755) == 0 && ::mkdir(folder.file("t.shp/x").c_str(), 0755) == 0,
+                true);
+    else
+      writeFile(folder.file("t.shp"), "old t.shp");
+    TargetFile target;
+    int error = 0;
+    ASSERT_TRUE(target.create(folder.file("t.shp"), error));
+    target.append("new t.shp");
+    for (const char* name : {"t.shx", "t.dbf", "t.cpg"}) {
+      StagedFile* file = target.companion(folder.file(name), error);
+      ASSERT_NE(file, nullptr);
+      file->append(std::string("new ") + name);
+    }
+    target.retire(folder.file("t.prj"));
+    target.retire(folder.file("t.sbn"));
+    target.retire(folder.file("t.qix"));  // none there
+    target.retire(folder.file("t.dbf"));  // written anew: not retired
+    int calls = 0;
+    target.whenCommitted([&] { ++calls; });
+    EXPECT_EQ(target.commit(error), !fails);
+    EXPECT_EQ(calls, fails ? 0 : 1);
+    if (fails) {
+      EXPECT_EQ(error, EISDIR);
+      EXPECT_EQ(folder.names(), (std::vector<std::string>{"t.dbf", "t.prj", "t.sbn", "t.shp", "t.shx"}));
+      for (const char* name : {"t.shx", "t.dbf", "t.prj", "t.sbn"})
+        EXPECT_EQ(readFile(folder.file(name)), std::string("old ") + name);
+    } else {
+      EXPECT_EQ(folder.names(), (std::vector<std::string>{"t.cpg", "t.dbf", "t.shp", "t.shx"}));
+      for (const char* name : {"t.shp", "t.shx", "t.dbf", "t.cpg"})
+        EXPECT_EQ(readFile(folder.file(name)), std::string("new ") + name);
+    }
+  }
+}
+
 TEST(FileRunFiles, TheProtocolKeepsWholeLinesWhenAWriteFails) {
   Folder folder;
   const std::string path = folder.file("protokol.dat");
