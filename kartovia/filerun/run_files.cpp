@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -438,11 +439,7 @@ int TargetFile::error() const {
   return 0;
 }
 
-void TargetFile::retire(const std::string& path) {
-  for (const StagedFile& file : companions_)
-    if (file.path() == finalName(path)) return;
-  retired_.push_back(path);
-}
+void TargetFile::retire(const std::string& path) { retired_.push_back(path); }
 
 void TargetFile::whenCommitted(std::function<void()> call) { whenCommitted_.push_back(std::move(call)); }
 
@@ -477,7 +474,11 @@ bool TargetFile::commit(int& error) {
   };
   std::vector<Step> steps;
   for (StagedFile& file : companions_) steps.push_back({&file, file.path(), {}});
-  for (const std::string& path : retired_) steps.push_back({nullptr, path, {}});
+  for (const std::string& path : retired_) {
+    const bool written = std::any_of(companions_.begin(), companions_.end(),
+                                     [&](const StagedFile& file) { return file.path() == finalName(path); });
+    if (!written && path != main_.path()) steps.push_back({nullptr, path, {}});
+  }
   if (main_.isOpen()) steps.push_back({&main_, main_.path(), {}});
   const auto dropAsides = [&] {
     for (const Step& step : steps)

@@ -193,7 +193,8 @@ class TargetFile {
   int error() const;
 
   // An existing file of the set that this run does not write again (an old companion that
-  // would no longer describe the new target): removed by commit(), kept by discard().
+  // would no longer describe the new target): removed by commit() unless the run writes it after
+  // all, kept by discard().
   void retire(const std::string& path);
   // Called once commit() has put the whole set in place.
   void whenCommitted(std::function<void()> call);

@@ -622,6 +622,48 @@ bool create(const std::string& path, const std::vector<FieldInfo>& fields, unsig
     return true;
 }
 
+std::string headerDateAndCount(std::uint32_t records) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::string bytes(7, '\0');
+    bytes[0] = static_cast<char>(tm.tm_year & 0xFF);
+    bytes[1] = static_cast<char>(tm.tm_mon + 1);
+    bytes[2] = static_cast<char>(tm.tm_mday);
+    for (int i = 0; i < 4; ++i) bytes[3 + static_cast<std::size_t>(i)] = static_cast<char>(records >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+std::string newTableHeader(const std::vector<FieldInfo>& fields, unsigned codePage) {
+    if (fields.empty() || fields.size() > 255 ||
+        !std::all_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return validField(f); })) {
+        setError("invalid table structure");
+        return {};
+    }
+    const std::size_t length = 32 + 32 * fields.size() + 1;
+    std::size_t record = 1;
+    for (const FieldInfo& f : fields) record += static_cast<std::size_t>(f.length);
+    std::string h(length, '\0');
+    h[0] = 0x03;
+    h.replace(kDateAndCountAt, 7, headerDateAndCount(0));
+    h[8] = static_cast<char>(length & 0xFF);
+    h[9] = static_cast<char>(length >> 8);
+    h[10] = static_cast<char>(record & 0xFF);
+    h[11] = static_cast<char>(record >> 8);
+    h[29] = static_cast<char>(ldidOf(codePage != 0 ? codePage : resolvedDefault()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldInfo& f = fields[i];
+        const std::size_t at = 32 + 32 * i;
+        const std::string name = upperAscii(f.name);
+        h.replace(at, name.size(), name);
+        h[at + 11] = f.type;
+        h[at + 16] = static_cast<char>(f.length);
+        h[at + 17] = static_cast<char>(f.decimals);
+    }
+    h[length - 1] = 0x0D;
+    return h;
+}
+
 bool useArea(const std::string& path, std::string_view alias, bool shared, bool readOnly) {
     std::string key = upperAscii(alias);
     if (key.empty()) {

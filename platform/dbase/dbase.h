@@ -112,6 +112,21 @@ private:
 // none, by a .cpg file beside the table. False (and nothing created) for an invalid structure.
 bool create(const std::string& path, const std::vector<FieldInfo>& fields, unsigned codePage = 0);
 
+// ---- The bytes of a new table, for writers that place them themselves --------------------------
+//
+// A table is its header (newTableHeader), its records (a blank or "*" deletion flag, then the
+// fields' bytes) and the end mark; the header's date and record count are brought up to date by
+// writing headerDateAndCount at kDateAndCountAt.
+
+inline constexpr char kEndOfTable = 0x1A;
+inline constexpr std::size_t kDateAndCountAt = 1;
+
+// The header of an empty table of the structure in the code page (0: the default code page),
+// marked by its language driver byte, dated today; empty for an invalid structure (lastError()).
+std::string newTableHeader(const std::vector<FieldInfo>& fields, unsigned codePage = 0);
+// The 7 bytes from kDateAndCountAt: today's date (the year counted from 1900) and the count.
+std::string headerDateAndCount(std::uint32_t records);
+
 // Appends whole records at the end of an existing table, collected and written in large blocks,
 // and brings its header (record count, date of change) up to date when finished; or puts the file
 // back as it was when opened (header, length and the bytes behind the last record). Every

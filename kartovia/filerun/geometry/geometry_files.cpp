@@ -36,6 +36,12 @@ void GeometryFiles::protocolLine(std::string_view line) {
   engine_->protocol().write(out);
 }
 
+void GeometryFiles::announceWhenCommitted(TargetFile& target, std::vector<std::string> lines) {
+  target.whenCommitted([this, lines = std::move(lines)] {
+    for (const std::string& line : lines) protocolLine(line);
+  });
+}
+
 bool GeometryFiles::fail(const std::string& message) {
   host_.FEHLERMELDUNG(message, 16);
   protocolLine(message);

@@ -60,6 +60,8 @@ class GeometryFiles : public GeometryServices {
   bool fail(const std::string& message);
   // A line into the protocol when it is open.
   void protocolLine(std::string_view line);
+  // The lines into the protocol once the target is committed (they name its files).
+  void announceWhenCommitted(TargetFile& target, std::vector<std::string> lines);
   // Pending events, at most about once a millisecond: pump() for each point reads the clock
   // every few points, pumpFeature() for each feature at every call.
   void pump();

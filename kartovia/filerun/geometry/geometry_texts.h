@@ -27,5 +27,7 @@ inline constexpr int kTextRingLeftOut = 81;       // a ring of fewer than three 
 inline constexpr int kTextSystemFileLeftOut = 82;  // a companion naming the source's system
 inline constexpr int kTextSpatialIndexLeftOut = 83;  // a spatial index of the source's boxes
 inline constexpr int kTextIndexMissing = 84;      // the index file or table cannot be written
+inline constexpr int kTextIndexUnfit = 95;        // the index does not fit the shapefile from entry # on
+inline constexpr int kTextTargetKept = 96;        // the target is not written, its old files stay
 
 }  // namespace kv::filerun::geometry

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 
-#include "kartovia/graphics/shapes/shapefileLayout.h"
+#include "kartovia/filerun/geometry/geometry_texts.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbase/dbase.h"
 
 namespace kv::filerun::geometry {
 
@@ -50,35 +52,71 @@ std::size_t BlockReader::read(std::uint64_t at, void* out, std::size_t n) {
   return done;
 }
 
-std::uint64_t fileSize(int fd) {
-  struct stat st{};
-  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+ShapeSource::ShapeSource(platform::FileHandle fd, const std::string& shpName)
+    : shp(shapes::ReadOnlyFile::borrow(fd)) {
+  for (const std::string& name : shapefile::companionNames(shpName, "shx")) {
+    shx = shapes::ReadOnlyFile(name);
+    if (shx.isOpen()) {
+      shxName = name;
+      break;
+    }
+  }
+  if (shp.readAt(0, header.data(), header.size()) < header.size()) {
+    headerFault = kTextDamaged;
+  } else if (shapefile::getBigEndian32(&header[shapefile::kHeaderFileCode]) != shapefile::kFileCode) {
+    headerFault = kTextNoShapeFileCode;
+  } else {
+    fileLength = 2ull * static_cast<std::uint32_t>(shapefile::getBigEndian32(&header[shapefile::kHeaderFileLength]));
+  }
 }
 
-std::uint64_t indexLength(BlockReader& index) {
-  std::uint8_t header[shapefile::kHeaderSize];
-  if (index.read(0, header, sizeof header) < sizeof header) return 0;
-  return 2ull * static_cast<std::uint32_t>(shapefile::getBigEndian32(&header[shapefile::kHeaderFileLength]));
+std::string indexLine(const shapes::IndexVerdict& index, const std::string& shxName,
+                      const std::function<std::string(int)>& text) {
+  using Kind = shapes::IndexVerdict::Kind;
+  if (index.kind == Kind::Used) return text(kTextIndexRead) + ": " + shxName;
+  if (index.kind == Kind::Absent) return {};
+  std::string line = text(kTextIndexUnfit);
+  const std::string entry = std::to_string(index.firstUnfit);
+  for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + entry.size()))
+    line.replace(at, 1, entry);
+  return shxName + ": " + line;
 }
 
-bool RidTable::start(StagedFile& file) {
+std::optional<std::string> walkFailure(shapes::RecordWalk::Step step, const shapes::RecordWalk& walk,
+                                       const shapes::RecordWalk::Record& record, const std::string& sourceName,
+                                       const std::function<std::string(int)>& text) {
+  using Step = shapes::RecordWalk::Step;
+  if (step == Step::Record || (step == Step::End && !walk.endedShort())) return std::nullopt;
+  if (walk.readError() != 0) return sourceName + ": " + systemErrorText(walk.readError());
+  // A short file ends where its next record would begin.
+  const std::int64_t where = step == Step::Damaged && record.number != 0 ? record.number : record.position;
+  return text(kTextPoint) + " " + std::to_string(where) + ": " + text(kTextDamaged);
+}
+
+void retireOldCompanions(TargetFile& target, const std::string& shpName) {
+  for (const CompanionKind& kind : kCompanionKinds)
+    for (const std::string& name : shapefile::companionNames(shpName, kind.extension)) {
+      struct stat st{};
+      if (::lstat(name.c_str(), &st) == 0) target.retire(name);
+    }
+}
+
+bool RidTable::start(StagedFile& file, int& error) {
+  file_ = nullptr;
+  const std::string header = platform::dbase::newTableHeader({{"RID", 'N', static_cast<int>(kRidWidth), 0}},
+                                                             platform::codepage::GetOEMCP());
+  if (header.empty()) {
+    error = EINVAL;
+    return false;
+  }
+  if (!file.append(header)) {
+    error = file.error();
+    return false;
+  }
   file_ = &file;
+  path_ = file.path();
   records_ = 0;
-  unsigned char header[65] = {};
-  header[0] = 0x03;
-  const std::time_t now = std::time(nullptr);
-  std::tm date{};
-  ::localtime_r(&now, &date);
-  header[1] = static_cast<unsigned char>(date.tm_year % 100);
-  header[2] = static_cast<unsigned char>(date.tm_mon + 1);
-  header[3] = static_cast<unsigned char>(date.tm_mday);
-  header[8] = 65;                           // header length
-  header[10] = 1 + kRidWidth;               // record length: deletion mark and the field
-  std::memcpy(header + 32, "RID", 3);       // field name, zero-padded to 11 bytes
-  header[32 + 11] = 'N';
-  header[32 + 16] = kRidWidth;
-  header[64] = 0x0D;
-  return file.append(std::string_view(reinterpret_cast<const char*>(header), sizeof header));
+  return true;
 }
 
 bool RidTable::add(std::int32_t rid) {
@@ -92,24 +130,17 @@ bool RidTable::add(std::int32_t rid) {
 bool RidTable::finish(int& error) {
   error = 0;
   if (!file_) return true;
-  unsigned char count[4];
-  for (int i = 0; i < 4; ++i) count[i] = static_cast<unsigned char>(records_ >> (8 * i));
-  file_->append("\x1a");
-  const bool ok = patchStart(*file_, nullptr, 0, error) && [&] {
-    // The count stands at offset 4.
-    while (true) {
-      const ssize_t n = ::pwrite(file_->handle(), count, 4, 4);
-      if (n == 4) return true;
-      if (n < 0 && errno == EINTR) continue;
-      error = n < 0 ? errno : EIO;
-      return false;
-    }
-  }();
+  StagedFile& file = *file_;
   file_ = nullptr;
-  return ok;
+  const std::string stamp = platform::dbase::headerDateAndCount(records_);
+  if (!file.append(std::string_view(&platform::dbase::kEndOfTable, 1))) {
+    error = file.error();
+    return false;
+  }
+  return patchAt(file, platform::dbase::kDateAndCountAt, stamp.data(), stamp.size(), error);
 }
 
-bool patchStart(StagedFile& file, const void* bytes, std::size_t n, int& error) {
+bool patchAt(StagedFile& file, std::uint64_t offset, const void* bytes, std::size_t n, int& error) {
   error = 0;
   if (!file.flush()) {
     error = file.error();
@@ -118,7 +149,7 @@ bool patchStart(StagedFile& file, const void* bytes, std::size_t n, int& error) 
   const auto* p = static_cast<const unsigned char*>(bytes);
   std::size_t done = 0;
   while (done < n) {
-    const ssize_t k = ::pwrite(file.handle(), p + done, n - done, static_cast<off_t>(done));
+    const ssize_t k = ::pwrite(file.handle(), p + done, n - done, static_cast<off_t>(offset + done));
     if (k < 0) {
       if (errno == EINTR) continue;
       error = errno;

@@ -1,11 +1,8 @@
 // A shapefile source into the intermediate point file: one record per point, with the record
 // number, shape type, part and sequence of its shapefile record.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <optional>
+#include <span>
 
 #include "kartovia/filerun/geometry/geometry_files.h"
 #include "kartovia/filerun/geometry/geometry_texts.h"
@@ -17,52 +14,20 @@ namespace kv::filerun::geometry {
 
 namespace sf = shapefile;
 
-namespace {
-
-// Opens the first existing companion of a shapefile: its descriptor and name, or -1.
-int openCompanion(const std::string& shp, std::string_view extension, std::string& name) {
-  for (const std::string& candidate : sf::companionNames(shp, extension)) {
-    const int fd = ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      name = candidate;
-      return fd;
-    }
-  }
-  return -1;
-}
-
-}  // namespace
-
 bool GeometryFiles::TRANSSHAPE2TEMP() {
   const bool threeD = shell::programFlags().threeDMode;
-  std::string indexName;
-  const int indexFd = openCompanion(w_._CDATEINAMEQ, "shx", indexName);
-  if (indexFd >= 0) protocolLine(text(kTextIndexRead) + ": " + indexName);
-  BlockReader shp(w_._PDATEIQ);
-  BlockReader shx(indexFd);
-  std::uint64_t indexPos = sf::kHeaderSize;
-  const std::uint64_t indexEnd = indexLength(shx);
-
+  const auto texts = [this](int n) { return text(n); };
+  ShapeSource source(w_._PDATEIQ, w_._CDATEINAMEQ);
   std::optional<std::string> failure;
-  const auto damaged = [&](std::int64_t record) {
-    return text(kTextPoint) + " " + std::to_string(record) + ": " + text(kTextDamaged);
-  };
-  std::uint8_t header[sf::kHeaderSize];
-  std::uint64_t dataEnd = 0;
-  if (shp.read(0, header, sf::kHeaderSize) < sf::kHeaderSize) {
-    failure = text(kTextDamaged);
-  } else if (sf::getBigEndian32(&header[sf::kHeaderFileCode]) != sf::kFileCode) {
-    failure = text(kTextNoShapeFileCode);
-  } else {
-    dataEnd = 2ull * static_cast<std::uint32_t>(sf::getBigEndian32(&header[sf::kHeaderFileLength]));
-    // A length beyond the file's end cannot be read either: nothing larger is ever allocated.
-    dataEnd = std::min(dataEnd, fileSize(w_._PDATEIQ));
-  }
+  shapes::RecordWalk walk(source.shp, source.shx, source.fileLength);
+  if (source.headerFault != 0)
+    failure = text(source.headerFault);
+  else if (const std::string line = indexLine(walk.index(), source.shxName, texts); !line.empty())
+    protocolLine(line);
 
-  std::uint64_t position = sf::kHeaderSize;
   std::int32_t recordCount = 0;
   std::int64_t pointsWritten = 0;
-  std::vector<std::uint8_t> content;
+  shapes::RecordWalk::Record record;
   while (!failure) {
     // Not more often than about once a millisecond: a file of single points would otherwise
     // spend most of its time in the event pump.
@@ -71,50 +36,16 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
       failure = text(kTextAbort);
       break;
     }
-    std::int32_t indexLength = -1;
-    bool useIndexLength = false;
-    if (indexFd >= 0) {
-      std::uint8_t entry[sf::kIndexEntrySize];
-      // The entries the index's header names; an index cut inside an entry ends there.
-      if (indexPos + sizeof entry > indexEnd || shx.read(indexPos, entry, sizeof entry) < sizeof entry) break;
-      indexPos += sizeof entry;
-      position = 2ull * static_cast<std::uint32_t>(sf::getBigEndian32(&entry[0]));
-      indexLength = sf::getBigEndian32(&entry[4]);
-      useIndexLength = true;
-    }
-    if (position >= dataEnd) break;
-    std::uint8_t recordHeader[sf::kRecordHeaderSize];
-    const std::size_t got = shp.read(position, recordHeader, sizeof recordHeader);
-    if (got == 0) break;
-    if (got < sizeof recordHeader) {
-      failure = damaged(recordCount + 1);
+    const auto step = walk.next(record);
+    if (step != shapes::RecordWalk::Step::Record) {
+      failure = walkFailure(step, walk, record, w_._CDATEINAMEQ, texts);
       break;
     }
-    position += sizeof recordHeader;
-    const std::int32_t number = sf::getBigEndian32(&recordHeader[0]);
-    const std::int32_t headerLength = sf::getBigEndian32(&recordHeader[4]);
-    const auto fits = [&](std::int32_t words) {
-      return words >= 0 && position / 2 + static_cast<std::uint64_t>(words) <= dataEnd / 2;
-    };
-    std::int32_t length = -1;
-    if (useIndexLength && indexLength != headerLength && fits(indexLength))
-      length = indexLength;
-    else if (fits(headerLength))
-      length = headerLength;
-    if (length < 0) {
-      failure = damaged(number);
-      break;
-    }
-    if (length == 0) continue;
+    if (record.contentLength == 0) continue;
     ++recordCount;
     progress(kTextReadingSource, recordCount);
-    const std::size_t bytes = 2 * static_cast<std::size_t>(length);
-    content.resize(bytes);
-    if (shp.read(position, content.data(), bytes) < bytes) {
-      failure = damaged(number);
-      break;
-    }
-    position += bytes;
+    const std::span<const std::uint8_t> content = record.content;
+    const std::int32_t number = record.number;
     sf::RecordLayout layout;
     const sf::LayoutCheck check = sf::describeRecord(content, layout);
     if (check == sf::LayoutCheck::UnknownType) {
@@ -122,7 +53,7 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
       break;
     }
     if (check != sf::LayoutCheck::Ok) {
-      failure = damaged(number);
+      failure = text(kTextPoint) + " " + std::to_string(number) + ": " + text(kTextDamaged);
       break;
     }
     const std::int32_t type = layout.type;
@@ -146,6 +77,12 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
     };
     std::uint32_t boundary = nextPartStart();
     for (std::uint32_t i = 0; i < layout.points; ++i) {
+      // A record of many points lets the abort through too.
+      pump();
+      if (w_._NLAUFSTATUS == 2) {
+        failure = text(kTextAbort);
+        break;
+      }
       // One step per point at most, as parts without points give no records.
       if (partsToCount > 0 && i == boundary) {
         ++r.part;
@@ -159,13 +96,11 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
       points_.append(r);
       ++pointsWritten;
     }
-    if (points_.failed()) {
+    if (!failure && points_.failed()) {
       failure = writeFailure(temporaryFileName(), points_.error());
       break;
     }
   }
-  if (indexFd >= 0) ::close(indexFd);
-  if (!failure && shp.error() != 0) failure = writeFailure(w_._CDATEINAMEQ, shp.error());
   if (!points_.rewind() && !failure) failure = writeFailure(temporaryFileName(), points_.error());
   if (failure) return fail(*failure);
   return true;

@@ -44,16 +44,19 @@ bool GeometryFiles::TRANSTEMP2SHAPE(TargetFile& target) {
   std::optional<std::string> failure;
   std::vector<std::string> missing;
 
+  // The protocol names the files once they stand, when the run has committed the target.
+  std::vector<std::string> written;
   int error = 0;
   StagedFile* shx = shxNames.empty() ? nullptr : target.companion(shxNames.front(), error);
   if (shx)
-    protocolLine(text(kTextIndexWritten) + ": " + shxNames.front());
+    written.push_back(text(kTextIndexWritten) + ": " + shxNames.front());
   else if (!shxNames.empty())
     missing.push_back(writeFailure(shxNames.front(), error) + " (" + text(kTextIndexMissing) + ")");
   RidTable table;
   if (StagedFile* dbf = dbfNames.empty() ? nullptr : target.companion(dbfNames.front(), error)) {
-    table.start(*dbf);
-    protocolLine(text(kTextTableWritten) + ": " + dbfNames.front());
+    // A table begun in the target and not made whole would go with it: the run fails instead.
+    if (!table.start(*dbf, error)) return fail(writeFailure(dbfNames.front(), error));
+    written.push_back(text(kTextTableWritten) + ": " + dbfNames.front());
   } else if (!dbfNames.empty()) {
     missing.push_back(writeFailure(dbfNames.front(), error) + " (" + text(kTextIndexMissing) + ")");
   }
@@ -205,15 +208,15 @@ bool GeometryFiles::TRANSTEMP2SHAPE(TargetFile& target) {
   }
   auto bytes = sf::encodeMainHeader(header);
   int patchError = 0;
-  if (!patchStart(shp, bytes.data(), bytes.size(), patchError) && !failure)
+  if (!patchAt(shp, 0, bytes.data(), bytes.size(), patchError) && !failure)
     failure = writeFailure(shpName, patchError);
   if (shx) {
     sf::putBigEndian32(&bytes[sf::kHeaderFileLength], static_cast<std::int32_t>(indexPos / 2));
-    if (!patchStart(*shx, bytes.data(), bytes.size(), patchError) && !failure)
+    if (!patchAt(*shx, 0, bytes.data(), bytes.size(), patchError) && !failure)
       failure = writeFailure(shxNames.front(), patchError);
   }
   if (table.open()) {
-    const std::string tableName = table.file()->path();
+    const std::string tableName = table.path();
     if (!table.finish(patchError) && !failure) failure = writeFailure(tableName, patchError);
   }
   if (target.failed() && !failure) failure = writeFailure(shpName, target.error());
@@ -223,6 +226,8 @@ bool GeometryFiles::TRANSTEMP2SHAPE(TargetFile& target) {
     host_.FEHLERMELDUNG(m, 16);
     protocolLine(m);
   }
+  retireOldCompanions(target, shpName);
+  announceWhenCommitted(target, std::move(written));
   return true;
 }
 

@@ -178,6 +178,8 @@ RecordWalk::Step damaged(RecordWalk::Record& record) {
 
 RecordWalk::Step RecordWalk::next(Record& record, bool withContent) {
   record = Record{};
+  // At the end too: where the next record would stand.
+  record.position = position_ + 1;
   std::uint64_t contentLength = 0;
   if (index_.kind == IndexVerdict::Kind::Used) {
     if (entry_ == index_.entries) return Step::End;
@@ -187,7 +189,6 @@ RecordWalk::Step RecordWalk::next(Record& record, bool withContent) {
     const sf::RecordHeader entry = sf::decodeRecordHeader(e.first<sf::kIndexEntrySize>());
     record.offset = 2 * std::uint64_t{static_cast<std::uint32_t>(entry.first)};
     contentLength = 2 * std::uint64_t{static_cast<std::uint32_t>(entry.contentLengthWords)};
-    record.position = position_ + 1;
     const auto head = shpReader_.view(record.offset, sf::kRecordHeaderSize);
     if (head.size() < sf::kRecordHeaderSize || record.offset + sf::kRecordHeaderSize + contentLength > dataEnd_)
       return damaged(record);
@@ -195,7 +196,6 @@ RecordWalk::Step RecordWalk::next(Record& record, bool withContent) {
   } else {
     if (offset_ >= dataEnd_) return Step::End;
     record.offset = offset_;
-    record.position = position_ + 1;
     const auto head = shpReader_.view(offset_, sf::kRecordHeaderSize);
     if (head.size() < sf::kRecordHeaderSize || offset_ + sf::kRecordHeaderSize > dataEnd_) return damaged(record);
     const sf::RecordHeader h = sf::decodeRecordHeader(head.first<sf::kRecordHeaderSize>());

@@ -93,7 +93,7 @@ class RecordWalk {
   struct Record {
     std::int32_t number = 0;     // from the record header (0 when the header could not be read)
     std::uint64_t offset = 0;    // of the record header
-    std::uint32_t position = 0;  // 1-based, in the order of the walk
+    std::uint32_t position = 0;  // 1-based, in the order of the walk (at the end: one past the last)
     // The contents (of the chosen length; empty when not asked for): valid until the next step.
     std::span<const std::uint8_t> content;
     std::uint64_t contentLength = 0;  // in bytes

@@ -168,7 +168,8 @@ TEST(Damage, MadeCases) {
       copyDamaged(f, c.shp, nullptr, c.what, false);
     }
   }
-  // An index entry that points past the end of the file ends the reading there.
+  // An index entry that points past the end of the file: the index is left aside, the one
+  // record read in order.
   GeometryFixture f;
   const std::string path = f.folder.file("x.shp");
   writeFile(path, good);
@@ -180,6 +181,9 @@ TEST(Damage, MadeCases) {
   EXPECT_TRUE(f.geometry.TRANSSHAPE2TEMP());
   EXPECT_EQ(pointRecords(f.pointFile()).size(), 4u);
   f.closeAll();
+  std::string unfit = f.text(95);
+  unfit.replace(unfit.find('#'), 1, "2");
+  EXPECT_NE(f.protocol().find(f.folder.file("x.shx") + ": " + unfit), std::string::npos) << f.protocol();
 }
 
 }  // namespace

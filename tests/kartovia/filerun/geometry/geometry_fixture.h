@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,52 @@ inline std::string runProgram(const std::vector<std::string>& args, int* status 
 }
 
 inline bool haveProgram(const char* path) { return ::access(path, X_OK) == 0; }
+
+// What the outside readers say of a shapefile set: shpdump's number of shapes, dbfdump's rows of
+// its table, ogrinfo's date of the table (-1 or "" when the tool is missing or refuses the file).
+inline long shpdumpShapes(const std::string& shp) {
+  if (!haveProgram("/usr/bin/shpdump")) return -1;
+  const std::string out = runProgram({"shpdump", shp});
+  const auto at = out.find("# of Shapes: ");
+  return at == std::string::npos ? -1 : std::atol(out.c_str() + at + 13);
+}
+inline long dbfdumpRows(const std::string& dbf) {
+  if (!haveProgram("/usr/bin/dbfdump")) return -1;
+  int status = -1;
+  const std::string out = runProgram({"dbfdump", dbf}, &status);
+  if (status != 0 || out.empty()) return -1;
+  return static_cast<long>(std::count(out.begin(), out.end(), '\n')) - 1;  // the heading
+}
+inline std::string ogrTableDate(const std::string& shp) {
+  if (!haveProgram("/usr/bin/ogrinfo")) return {};
+  const std::string out = runProgram({"ogrinfo", "-ro", "-al", "-so", shp});
+  const auto at = out.find("DBF_DATE_LAST_UPDATE=");
+  return at == std::string::npos ? std::string() : out.substr(at + 21, 10);
+}
+
+inline std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+  return text;
+}
+
+// shpdump, dbfdump and ogrinfo (those installed) see `shapes` shapes and as many rows in a table
+// dated today beside the .shp.
+inline void expectReadersAgree(const std::string& shp, long shapes) {
+  const std::string stem = shp.substr(0, shp.size() - 4);
+  if (haveProgram("/usr/bin/shpdump")) {
+    EXPECT_EQ(shpdumpShapes(shp), shapes) << shp;
+  }
+  if (haveProgram("/usr/bin/dbfdump")) {
+    EXPECT_EQ(dbfdumpRows(stem + ".dbf"), shapes) << shp;
+  }
+  if (haveProgram("/usr/bin/ogrinfo")) {
+    EXPECT_EQ(ogrTableDate(shp), today()) << shp;
+  }
+}
 
 // A record of the intermediate point file.
 inline std::vector<PointRecord> pointRecords(const std::string& bytes) {
@@ -344,5 +392,16 @@ class GeometryFixture {
  private:
   platform::ui::UserDialogs* previousDialogs_;
 };
+
+// The file to compare with through shapelib after a run read the shapefile `shp`: the file
+// itself, or, where it has no index or the run's protocol says that its index did not fit, a
+// copy with an index of shapelib's making from the records in order.
+inline std::string shapelibOracle(const std::string& shp, GeometryFixture& f) {
+  const std::string stem = shp.substr(0, shp.size() - 4);
+  const std::string unfit = f.text(95).substr(0, f.text(95).find('#'));
+  if (!fs::exists(stem + ".shx") || f.protocol().find(stem + ".shx: " + unfit) != std::string::npos)
+    return withShapelibIndex(shp, f.folder);
+  return shp;
+}
 
 }  // namespace kv::filerun::geometry::testing

@@ -64,12 +64,9 @@ TEST(ShapeSource, EveryFixtureAsShapelibReadsIt) {
     const std::string name = fs::path(shp).filename().string();
     const Converted c = convert(f, shp);
     ASSERT_TRUE(c.ok) << name << ": " << (f.host.errors.empty() ? "" : f.host.errors.back());
-    std::string oracle = shp;
+    const std::string oracle = shapelibOracle(shp, f);
     const std::string stem = shp.substr(0, shp.size() - 4);
-    if (!fs::exists(stem + ".shx")) {
-      // shapelib needs an index: it gets one of its own making beside a copy.
-      oracle = withShapelibIndex(shp, f.folder);
-    } else {
+    if (oracle == shp) {
       EXPECT_NE(f.protocol().find(f.text(65) + ": " + stem + ".shx"), std::string::npos) << name;
     }
     const auto shapes = readWithShapelib(oracle);
@@ -130,6 +127,69 @@ TEST(ShapeSource, PartsLengthsAndHints) {
   // 3-D mode: the 2-D polyline shows text 77 once (the null shape before it does not).
   EXPECT_EQ(std::count(f.hints.begin(), f.hints.end(), f.text(77)), 1);
   EXPECT_NE(f.protocol().find(f.text(65) + ": " + f.folder.file("made.SHX")), std::string::npos);
+}
+
+// An index that lies about its .shp (cut short, a stray entry into a record, entries before byte
+// 100 or past the end): the whole file run converts all 110 records, read in order, and its
+// protocol says from which entry on the index did not fit. A .shp shorter than its header says
+// ends the run with text 43 where its records end.
+TEST(ShapeSource, AnIndexThatLiesIsLeftAsideInTheRun) {
+  ShapefileBuilder b(1);
+  for (int i = 1; i <= 110; ++i) b.add(i, ShapefileBuilder::point(1, 8.0 + i * 1e-3, 50.0));
+  const std::string shx = b.shx();
+  const auto withEntry = [&](int entry, std::int32_t offsetWords) {
+    std::string s = shx;
+    sf::putBigEndian32(reinterpret_cast<std::uint8_t*>(s.data()) + 100 + 8 * (entry - 1), offsetWords);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string shx;
+    int unfit;  // 0: the index is used
+  } cases[] = {
+      {"whole", shx, 0},
+      {"cut after 10 entries", shx.substr(0, 100 + 8 * 10), 11},
+      {"cut in the middle of an entry", shx.substr(0, 100 + 8 * 10 + 3), 11},
+      {"a stray entry into record 10", withEntry(11, (100 + 28 * 9 + 8) / 2), 11},
+      {"an entry before byte 100", withEntry(1, 10), 1},
+      {"an entry past the end", withEntry(110, 1 << 20), 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GeometryFixture f;
+    shell::programFlags().threeDMode = false;
+    f.w().GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+    const std::string source = f.folder.file("src.shp");
+    b.write(source, false);
+    writeFile(f.folder.file("src.shx"), c.shx);
+    f.kinds("SHP", "TXT");
+    f.names(source, f.folder.file("dst.txt"));
+    f.run();
+    ASSERT_TRUE(f.host.errors.empty()) << f.host.errors.front();
+    EXPECT_EQ(f.host.successes, std::vector<std::string>{"110 " + f.text(9)});
+    EXPECT_EQ(crlfLines(readFile(f.folder.path() / "dst.txt")).size(), 110u);
+    std::string line = f.text(65) + ": " + f.folder.file("src.shx");
+    if (c.unfit != 0) {
+      line = f.text(95);
+      line.replace(line.find('#'), 1, std::to_string(c.unfit));
+      line = f.folder.file("src.shx") + ": " + line;
+    }
+    EXPECT_NE(f.protocol().find(line + "\r\n"), std::string::npos) << f.protocol();
+  }
+  for (const bool index : {true, false}) {
+    SCOPED_TRACE(index ? "cut .shp with its index" : "cut .shp alone");
+    GeometryFixture f;
+    const std::string source = f.folder.file("src.shp");
+    writeFile(source, b.shp().substr(0, 100 + 28 * 60));
+    if (index) writeFile(f.folder.file("src.shx"), shx);
+    f.kinds("SHP", "TXT");
+    f.w()._CDATEINAMEQ = source;
+    ASSERT_TRUE(f.openSourceAndPoints());
+    EXPECT_FALSE(f.geometry.TRANSSHAPE2TEMP());
+    f.closeAll();
+    ASSERT_EQ(f.host.errors.size(), 1u);
+    EXPECT_EQ(f.host.errors.front(), f.text(42) + " 61: " + f.text(43));
+  }
 }
 
 // A source of single points lets pending events through at most about once a millisecond, not

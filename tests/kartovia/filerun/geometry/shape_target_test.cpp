@@ -91,10 +91,7 @@ TEST(ShapeTarget, FixturesThroughThePointFile) {
     const std::string name = fs::path(shp).filename().string();
     const std::string out = f.folder.file("out.shp");
     ASSERT_TRUE(roundTrip(f, shp, out)) << name << ": " << f.host.errors.back();
-    std::string source = shp;
-    if (!fs::exists(shp.substr(0, shp.size() - 4) + ".shx")) {
-      source = withShapelibIndex(shp, f.folder);
-    }
+    const std::string source = shapelibOracle(shp, f);
     expectSameShapes(source, out, name);
     if (ogr) {
       const auto expected = ogrGeometries(source);

@@ -1,11 +1,13 @@
 // The shape-to-shape run: blockgroups from WGS 84 into UTM zone 10 against ogr2ogr with the same
 // pipeline (as a shapefile and, through the file run, as a text file), a PolylineZ from
 // Gauss-Krüger zone 3 on DHDN into UTM zone 32 on ETRS89 in 3-D against cct; bytes that are no
-// coordinates stay; companions; a refused point and an abort leave consistent targets.
+// coordinates stay; companions; a refused point and an abort leave an older target as it was, a
+// successful run replaces the whole set.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "geometry_fixture.h"
@@ -161,8 +163,9 @@ TEST(ShapeToShape, OnlyCoordinatesChangeAndCompanionsFollow) {
       EXPECT_FALSE(fs::exists(f.folder.file("dst.prj")));
       EXPECT_NE(f.protocol().find(f.folder.file("src.prj") + ": " + f.text(82)), std::string::npos) << f.protocol();
     }
-    EXPECT_EQ(readFile(f.folder.path() / "dst.aux"), ".aux");
-    EXPECT_EQ(readFile(f.folder.path() / "dst.cpg"), ".cpg");
+    // No file of another kind, and no code-page file without the table it would describe.
+    EXPECT_FALSE(fs::exists(f.folder.file("dst.aux")));
+    EXPECT_FALSE(fs::exists(f.folder.file("dst.cpg")));
     EXPECT_FALSE(fs::exists(f.folder.file("dst.sbn")));
     EXPECT_FALSE(fs::exists(f.folder.file("dst.qix")));
     EXPECT_NE(f.protocol().find(f.folder.file("src.sbn") + ": " + f.text(83)), std::string::npos);
@@ -176,43 +179,104 @@ TEST(ShapeToShape, OnlyCoordinatesChangeAndCompanionsFollow) {
   }
 }
 
-TEST(ShapeToShape, RefusedPointAndAbortLeaveConsistentTargets) {
-  for (const bool abort : {false, true}) {
-    GeometryFixture f;
-    shell::programFlags().threeDMode = false;
-    auto& w = f.w();
-    w.GRUNDEINSTELLUNG(kWgs84ToUtm10, 0, true);
-    const std::string source = f.folder.file("src.shp");
-    ShapefileBuilder b(1);
-    for (int i = 1; i <= 5000; ++i) b.add(i, ShapefileBuilder::point(1, -122.0, i == 4000 ? std::nan("") : 37.0 + i * 1e-5));
-    b.write(source);
-    if (abort) {
-      w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
-      f.main.pump.duringRound = [&] { w._NLAUFSTATUS = 2; };
-    }
-    f.kinds("SHP", "SHP");
-    f.names(source, f.folder.file("dst.shp"));
-    f.runShapes();
-    ASSERT_EQ(f.host.errors.size(), 1u) << (f.host.successes.empty() ? "" : f.host.successes.front());
-    EXPECT_NE(f.host.errors.front().find(", " + f.text(41) + ": "), std::string::npos) << f.host.errors.front();
-    if (abort) {
-      EXPECT_NE(f.host.errors.front().find(f.text(6)), std::string::npos);
-    }
-    const auto shapes = readWithShapelib(f.folder.file("dst.shp"));
-    ASSERT_TRUE(shapes);
-    if (!abort) {
-      EXPECT_EQ(shapes->size(), 3999u);
-    }
-    DBFHandle table = DBFOpen(f.folder.file("dst.dbf").c_str(), "rb");
-    ASSERT_TRUE(table);
-    EXPECT_EQ(static_cast<std::size_t>(DBFGetRecordCount(table)), shapes->size());
-    DBFClose(table);
-    if (haveProgram("/usr/bin/ogrinfo")) {
-      int status = -1;
-      runProgram({"ogrinfo", "-ro", "-al", "-q", f.folder.file("dst.shp")}, &status);
-      EXPECT_EQ(status, 0);
+// The files of the target set beside dst.shp and their bytes.
+std::map<std::string, std::string> targetSet(const Folder& folder) {
+  std::map<std::string, std::string> out;
+  for (const std::string& name : folder.names())
+    if (name.rfind("dst.", 0) == 0 || name.rfind(".dst.", 0) == 0) out[name] = readFile(folder.file(name));
+  return out;
+}
+
+// A refused point or an abort in a second run onto an older target: every file of the target is
+// as the first run left it (shpdump and dbfdump still see its 110 shapes and rows), and the
+// protocol names no file of the second run but says that the target stayed. Without an older
+// target nothing is left.
+TEST(ShapeToShape, AFailingRunLeavesTheTargetAsItWas) {
+  for (const bool older : {true, false}) {
+    for (const bool abort : {false, true}) {
+      SCOPED_TRACE(std::string(older ? "older target, " : "new target, ") + (abort ? "abort" : "refused point"));
+      GeometryFixture f;
+      shell::programFlags().threeDMode = false;
+      auto& w = f.w();
+      f.kinds("SHP", "SHP");
+      const std::string target = f.folder.file("dst.shp");
+      if (older) {
+        w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+        ShapefileBuilder first(1);
+        for (int i = 1; i <= 110; ++i) first.add(i, ShapefileBuilder::point(1, -122.0, 37.0 + i * 1e-3));
+        first.write(f.folder.file("first.shp"));
+        writeFile(f.folder.file("first.prj"), "GEOGCS[\"WGS 84\"]");
+        f.names(f.folder.file("first.shp"), target);
+        f.runShapes();
+        ASSERT_TRUE(f.host.errors.empty()) << f.host.errors.front();
+        ASSERT_TRUE(fs::exists(f.folder.file("dst.prj")));
+      }
+      const auto before = targetSet(f.folder);
+      w.GRUNDEINSTELLUNG(abort ? kWgs84Identity : kWgs84ToUtm10, 0, true);
+      const std::string source = f.folder.file("src.shp");
+      ShapefileBuilder b(1);
+      for (int i = 1; i <= 5000; ++i) b.add(i, ShapefileBuilder::point(1, -122.0, i == 4000 ? std::nan("") : 37.0 + i * 1e-5));
+      b.write(source);
+      if (abort) f.main.pump.duringRound = [&] { w._NLAUFSTATUS = 2; };
+      f.names(source, target);
+      const std::size_t protocolBefore = f.protocol().size();
+      f.runShapes();
+      f.main.pump.duringRound = nullptr;
+      ASSERT_EQ(f.host.errors.size(), 1u) << (f.host.successes.empty() ? "" : f.host.successes.back());
+      EXPECT_NE(f.host.errors.front().find(", " + f.text(41) + ": " + (abort ? f.text(6) : "")), std::string::npos)
+          << f.host.errors.front();
+      EXPECT_EQ(targetSet(f.folder), before);
+      if (older) {
+        expectReadersAgree(target, 110);
+      } else {
+        EXPECT_TRUE(before.empty());
+      }
+      const std::string second = f.protocol().substr(protocolBefore);
+      EXPECT_EQ(second.find(f.text(66)), std::string::npos) << second;
+      EXPECT_EQ(second.find(f.text(67)), std::string::npos) << second;
+      EXPECT_NE(second.find(target + ": " + f.text(96) + "\r\n"), std::string::npos) << second;
     }
   }
+}
+
+// A second run that succeeds over an older target: every file of the set is new and they agree;
+// the older target's projection file (another system now) and a spatial index made for its
+// records are gone; the protocol names the files once the run has put them in place.
+TEST(ShapeToShape, ASuccessfulRunReplacesTheWholeSet) {
+  GeometryFixture f;
+  shell::programFlags().threeDMode = false;
+  auto& w = f.w();
+  f.kinds("SHP", "SHP");
+  const std::string target = f.folder.file("dst.shp");
+  w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+  ShapefileBuilder first(1);
+  for (int i = 1; i <= 110; ++i) first.add(i, ShapefileBuilder::point(1, -122.0, 37.0 + i * 1e-3));
+  first.write(f.folder.file("first.shp"));
+  writeFile(f.folder.file("first.prj"), "GEOGCS[\"WGS 84\"]");
+  f.names(f.folder.file("first.shp"), target);
+  f.runShapes();
+  ASSERT_TRUE(fs::exists(f.folder.file("dst.prj")));
+  writeFile(f.folder.file("dst.qix"), "a spatial index of the first run's records");
+
+  w.GRUNDEINSTELLUNG(kWgs84ToUtm10, 0, true);
+  ShapefileBuilder second(1);
+  for (int i = 1; i <= 50; ++i) second.add(i, ShapefileBuilder::point(1, -122.5, 37.5 + i * 1e-3));
+  second.write(f.folder.file("second.shp"));
+  f.names(f.folder.file("second.shp"), target);
+  const std::size_t protocolBefore = f.protocol().size();
+  f.runShapes();
+  ASSERT_TRUE(f.host.errors.empty()) << f.host.errors.front();
+  EXPECT_EQ(f.folder.names(), (std::vector<std::string>{"dst.dbf", "dst.shp", "dst.shx", "first.prj", "first.shp",
+                                                        "first.shx", "protokol.dat", "second.shp", "second.shx"}));
+  expectReadersAgree(target, 50);
+  EXPECT_EQ(readFile(f.folder.file("dst.shx")).size(), 100u + 8 * 50);
+  const std::string protocol = f.protocol().substr(protocolBefore);
+  const std::vector<std::string> lines = crlfLines(protocol);
+  const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  const auto summary = at("50 " + f.text(9));
+  EXPECT_LT(at(f.text(65) + ": " + f.folder.file("second.shx")), summary) << protocol;
+  EXPECT_LT(at(f.text(66) + ": " + f.folder.file("dst.shx")), summary) << protocol;
+  EXPECT_LT(at(f.text(67) + ": " + f.folder.file("dst.dbf")), summary) << protocol;
 }
 
 }  // namespace
