@@ -46,16 +46,27 @@ std::string kmlText(std::string_view text) {
   }
   std::string out;
   out.reserve(utf8.size() + 16);
-  for (const char c : utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      // A reader turns a raw CR into a line feed; as a reference it stays a CR.
+      case '\r': out += "&#13;"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
           out += ' ';
-        else
+        } else if (byte(0) == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) {
+          // U+FFFE and U+FFFF are no characters of XML either.
+          out += ' ';
+          i += 2;
+        } else {
           out += c;
+        }
     }
   }
   return out;

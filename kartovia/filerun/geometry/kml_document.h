@@ -16,9 +16,10 @@ namespace kv::filerun::geometry {
 
 // A coordinate as KML text: at most 8 decimals, trailing zeros dropped, at least one decimal.
 std::string kmlNumber(double value);
-// A name or description as element text: UTF-8 (a text that is not UTF-8 is read as
-// Windows-1252), "&", "<" and ">" escaped, control characters other than tab, CR and LF (which
-// XML does not allow) as blanks.
+// A name or description as element text that an XML reader gives back character for character:
+// UTF-8 (a text that is not UTF-8 is read as Windows-1252), "&", "<", ">", quotes and CR escaped;
+// the characters XML 1.0 cannot hold at all (control characters other than tab, CR and LF, and
+// U+FFFE, U+FFFF) as blanks.
 std::string kmlText(std::string_view text);
 
 // The line style of polylines and the style of polygons, written after the folder's name.

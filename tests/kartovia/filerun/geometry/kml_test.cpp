@@ -42,6 +42,60 @@ TEST(KmlText, EscapedAndUtf8) {
   EXPECT_EQ(kmlText(std::string("a\x01" "b", 3)), "a b");             // no control characters in XML
 }
 
+// Every character of a name or description comes back from an XML reader as it went in: xmllint
+// validates the document and gives each name and description's string value.
+TEST(KmlText, EveryCharacterComesBack) {
+  if (!haveProgram("/usr/bin/xmllint")) GTEST_SKIP() << "xmllint is not installed (libxml2-utils)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"He said \"hi\"", "He said \"hi\""},
+      {"\"quoted first\", then more", "\"quoted first\", then more"},
+      {"it's 'single'", "it's 'single'"},
+      {"a<b>&c;&amp;", "a<b>&c;&amp;"},
+      {"tab\there", "tab\there"},
+      {"line one\r\nline two\rthree\nfour", "line one\r\nline two\rthree\nfour"},
+      {"M\xc3\xbcller & S\xc3\xb6hne \xe2\x82\xac", "M\xc3\xbcller & S\xc3\xb6hne \xe2\x82\xac"},
+      {"M\xfcller \x80", "M\xc3\xbcller \xe2\x82\xac"},                       // Windows-1252
+      {std::string("bell\x07 nul") + '\0' + "x", "bell  nul x"},            // no XML characters
+      {"not a character: \xef\xbf\xbe.", "not a character:  ."},
+      {"]]> <![CDATA[", "]]> <![CDATA["},
+  };
+  GeometryFixture f;
+  shell::programFlags().threeDMode = false;
+  auto& w = f.w();
+  const std::string path = f.folder.file("names.kml");
+  TargetFile target;
+  int error = 0;
+  ASSERT_TRUE(target.create(path, error));
+  w._NPUNKTBEZPOS = 3;
+  w._NPUNKTBESPOS = 4;
+  f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -1);
+  int record = 0;
+  for (const auto& [text, back] : cases) {
+    w._CPUNKTNAME = text;
+    w._CPUNKTBESCHREIBUNG = "(" + text + ")";
+    f.geometry.SCHREIBEKOORDKML(target, 8.5, 50.5, 0, ++record);
+  }
+  f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -2);
+  ASSERT_TRUE(target.commit(error));
+  std::string report;
+  ASSERT_TRUE(validates(path, &report)) << report;
+  // xmllint ends the string value with one line feed of its own.
+  const auto value = [&](int placemark, const char* element) {
+    std::string out = runProgram({"xmllint", "--xpath",
+                                  "string(//*[local-name()='Placemark'][" + std::to_string(placemark) +
+                                      "]/*[local-name()='" + element + "'])",
+                                  path});
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  };
+  record = 0;
+  for (const auto& [text, back] : cases) {
+    ++record;
+    EXPECT_EQ(value(record, "name"), back) << text;
+    EXPECT_EQ(value(record, "description"), "(" + back + ")") << text;
+  }
+}
+
 TEST(PolygonHole, OrientationAtTheVertexOfGreatestX) {
   using Ring = std::vector<std::array<double, 3>>;
   EXPECT_FALSE(ISPOLYGONHOLE(Ring{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}}));  // clockwise
