@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -198,6 +199,58 @@ TEST(ShapeTarget, GroupsPartsTypesAndThreeD) {
   EXPECT_EQ(f.host.errors.back(), f.text(23));
   f.closeAll();
   EXPECT_NE(f.protocol().find(f.text(23)), std::string::npos);
+}
+
+// A second run onto an older shapefile: the set the run writes replaces the old one whole, the
+// old companions it does not write (a system, a code page, spatial indexes of other records) go,
+// and the protocol names the written index and table only once they stand. A run that is not
+// committed leaves the older set as it was and names neither.
+TEST(ShapeTarget, AnOlderTargetSetIsReplacedWhole) {
+  GeometryFixture f;
+  shell::programFlags().threeDMode = false;
+  auto& w = f.w();
+  const std::string out = f.folder.file("old.shp");
+  ShapefileBuilder old(1);
+  for (int i = 1; i <= 30; ++i) old.add(i, ShapefileBuilder::point(1, i, i));
+  old.write(out);
+  for (const char* stale : {"old.dbf", "old.prj", "old.cpg", "old.qix", "old.sbn", "old.sbx"})
+    writeFile(f.folder.file(stale), "of the older records");
+  writeFile(f.folder.file("old.txt"), "no companion of a shapefile");
+  const auto before = f.folder.names();
+  std::map<std::string, std::string> oldBytes;
+  for (const std::string& name : before) oldBytes[name] = readFile(f.folder.file(name));
+  std::vector<PointRecord> records;
+  for (int i = 1; i <= 12; ++i) records.push_back({i, 1, 1, i, 0.5 * i, 2.0 * i, 0});
+  const std::string indexLine = f.text(66) + ": " + f.folder.file("old.shx");
+  const std::string tableLine = f.text(67) + ": " + f.folder.file("old.dbf");
+  for (const bool commit : {false, true}) {
+    f.kinds("GEN", "SHP");
+    w._CDATEINAMEZ = out;
+    ASSERT_TRUE(f.openTarget());
+    w._LPROTOKOLLOFFEN = f.engine.OEFFNENDATEIP();
+    ASSERT_TRUE(f.geometry.OEFFNENDATEIT());
+    writeFile(f.folder.path() / "kartovia.tmp", encodeRecords(records));
+    w._LTEMPUEBERSCHREIBEN = false;
+    ASSERT_TRUE(f.geometry.TRANSTEMP2SHAPE(f.engine.target())) << f.host.errors.back();
+    int error = 0;
+    if (commit) {
+      ASSERT_TRUE(f.engine.commitTarget(error));
+    }
+    f.closeAll();
+    const std::vector<std::string> lines = crlfLines(f.protocol());
+    const auto named = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_EQ(named(indexLine), commit) << f.protocol();
+    EXPECT_EQ(named(tableLine), commit) << f.protocol();
+    if (!commit) {
+      for (const auto& [name, bytes] : oldBytes) {
+        EXPECT_EQ(readFile(f.folder.file(name)), bytes) << name;
+      }
+      continue;
+    }
+    EXPECT_EQ(f.folder.names(),
+              (std::vector<std::string>{"old.dbf", "old.shp", "old.shx", "old.txt", "protokol.dat"}));
+    expectReadersAgree(out, 12);
+  }
 }
 
 }  // namespace
