@@ -1,7 +1,8 @@
 // The shapefile reader of the display: a .shp file, with or without its .shx beside it, through
 // the main header, the index pass (every record's point data decoded as the drawing takes it),
 // the queries by position and by record ID, and the header's size. Every index entry has a
-// type the index knows, and point data decodes exactly when it is sound.
+// type the index knows, records lie in the .shp one after another whether the .shx was followed
+// or not, and point data decodes exactly when it is sound.
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkData(entry.type, point);
         };
     if (!reader.buildIndex(visitor)) return 0;
+    // Whether the .shx was followed or not, the records lie in the .shp one after another.
+    const std::uint64_t shpSize = in.rest().size();
+    std::uint64_t previousEnd = 0;
+    for (const shapes::IndexEntry& entry : reader.entries()) {
+        if (entry.type == 0) continue;  // no point data
+        if (entry.dataOffset < previousEnd + 8 || entry.dataOffset + entry.dataLength > shpSize)
+            fail("a record out of order or outside the .shp");
+        previousEnd = entry.dataOffset + entry.dataLength;
+    }
     for (const shapes::IndexEntry& entry : reader.entries()) {
         switch (entry.type) {
             case 0: case 1: case 3: case 5: case 8: case 31: break;

@@ -585,17 +585,41 @@ std::pair<std::string, std::string> shapefilePair(std::int32_t type, const std::
 
 // A fuzz input of kv_shape_reader: the flags (1 with the .shx, 2 the pass visits), the .shx
 // with its length, the .shp.
+std::string shapeReaderInput(const std::string& shp, const std::string* index) {
+    std::string input(1, static_cast<char>(2 | (index ? 1 : 0)));
+    if (index) {
+        const std::size_t n = index->size();
+        input += static_cast<char>(n & 0xFF);
+        input += static_cast<char>(n >> 8);
+        input += *index;
+    }
+    return input + shp;
+}
+
 std::string shapefileInput(std::int32_t type, const std::vector<std::string>& records, bool shx,
                            kv::shapefile::Box box) {
     const auto [shp, index] = shapefilePair(type, records, box);
-    std::string input(1, static_cast<char>(2 | (shx ? 1 : 0)));
-    if (shx) {
-        const std::size_t n = index.size();
-        input += static_cast<char>(n & 0xFF);
-        input += static_cast<char>(n >> 8);
-        input += index;
-    }
-    return input + shp;
+    return shapeReaderInput(shp, shx ? &index : nullptr);
+}
+
+// Ways a .shx can lie about its .shp, each with the name of its seed: cut short of its header's
+// length, an entry before the main header, past the end, falling back onto the entry before it,
+// or leaving the last record out.
+std::vector<std::pair<std::string, std::string>> lyingIndexes(const std::string& shp, const std::string& index) {
+    namespace sf = kv::shapefile;
+    const auto word = [](std::string shx, std::size_t at, std::int32_t value) {
+        sf::putBigEndian32(reinterpret_cast<std::uint8_t*>(shx.data()) + at, value);
+        return shx;
+    };
+    // The offset of the second entry, in 16-bit words.
+    const auto second = [&](std::int32_t offsetWords) { return word(index, sf::kHeaderSize + 8, offsetWords); };
+    const std::string leavesOut = index.substr(0, index.size() - 8);
+    return {{"index-cut-short", index.substr(0, index.size() - 5)},
+            {"index-entry-in-header", second(10)},
+            {"index-entry-past-end", second(static_cast<std::int32_t>(shp.size() / 2 + 4))},
+            {"index-entry-falls-back", second(static_cast<std::int32_t>(sf::kHeaderSize / 2))},
+            {"index-leaves-a-record-out",
+             word(leavesOut, sf::kHeaderFileLength, static_cast<std::int32_t>(leavesOut.size() / 2))}};
 }
 
 void shapeSeeds() {
@@ -626,6 +650,13 @@ void shapeSeeds() {
                         true, box));
     // Cut inside the polygon's points: the header's file length runs past the end.
     seed("kv_shape_reader", "polygon-truncated.shp", polygons.substr(0, polygons.size() - 37));
+    std::vector<std::string> points;
+    for (int i = 0; i < 6; ++i) points.push_back(shapePoint({3500000.0 + 50 * i, 5500000.0 + 40 * i}));
+    const auto [shp, index] = shapefilePair(sf::kPoint, points, box);
+    for (const auto& [name, shx] : lyingIndexes(shp, index))
+        seed("kv_shape_reader", name + ".shp", shapeReaderInput(shp, &shx));
+    // Cut at a record's end: the records before it, and the file ended short of its header.
+    seed("kv_shape_reader", "points-cut-at-a-record.shp", shapeReaderInput(shp.substr(0, shp.size() - 28), &index));
 }
 
 // A fuzz input of kv_geometry: the road (1 a generate source; bits 1-2 the target kind: text,
@@ -649,6 +680,16 @@ void geometrySeeds() {
     seed("kv_geometry", "generate-to-shape", std::string(1, '\x03') +
                                                  "7,8.5,50.5\n8,50\n8,51\n9,51\nEND\n3\n8 50\n9 51\nEND\nEND\n");
     seed("kv_geometry", "generate-points-to-kml", std::string(1, '\x07') + "1,8.0,50.0\n2 9 51 100\nEND\n");
+    // Lying indexes: the records read in order, through the point file and shape to shape.
+    std::vector<std::string> points;
+    for (int i = 0; i < 5; ++i) points.push_back(shapePoint({8.0 + 0.2 * i, 50.0 + 0.2 * i}));
+    const auto [pointShp, pointShx] = shapefilePair(sf::kPoint, points, box);
+    for (const auto& [name, index] : lyingIndexes(pointShp, pointShx)) {
+        seed("kv_geometry", name + "-to-shape", std::string(1, '\x02') + pointShp + shx + index);
+        seed("kv_geometry", name + "-to-kml", std::string(1, '\x06') + pointShp + shx + index);
+    }
+    seed("kv_geometry", "points-cut-at-a-record-to-shape",
+         std::string(1, '\x02') + pointShp.substr(0, pointShp.size() - 28) + shx + pointShx);
 }
 
 // ---- settings files ------------------------------------------------------------------------
