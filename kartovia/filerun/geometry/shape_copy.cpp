@@ -59,9 +59,6 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
   ShapeCopyResult result;
   std::optional<std::string>& failure = result.failure;
   const auto text = [&host](int n) { return host.text(n); };
-  const auto damaged = [&](std::int32_t number) {
-    return text(kTextPoint) + " " + std::to_string(number) + ": " + text(kTextDamaged);
-  };
   StagedFile& shp = target.main();
   int error = 0;
 
@@ -111,11 +108,7 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
       failure = text(kTextAbort);
       break;
     }
-    const auto step = walk.next(read);
-    if (step != shapes::RecordWalk::Step::Record) {
-      failure = walkFailure(step, walk, read, copy.sourceName, text);
-      break;
-    }
+    if (!nextSourceRecord(walk, read, copy.sourceName, text, failure)) break;
     const std::int32_t number = read.number;
     // A record without contents is written as a null record.
     record.assign(sf::kRecordHeaderSize + std::max<std::size_t>(read.content.size(), 4), 0);
@@ -123,12 +116,8 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
     std::span<std::uint8_t> content(record.data() + sf::kRecordHeaderSize, record.size() - sf::kRecordHeaderSize);
     sf::RecordLayout layout;
     const sf::LayoutCheck check = sf::describeRecord(content, layout);
-    if (check == sf::LayoutCheck::UnknownType) {
-      failure = text(kTextPoint) + " " + std::to_string(number) + ": " + text(kTextShapeType);
-      break;
-    }
     if (check != sf::LayoutCheck::Ok) {
-      failure = damaged(number);
+      failure = recordFailure(number, check == sf::LayoutCheck::UnknownType ? kTextShapeType : kTextDamaged, text);
       break;
     }
     const std::int32_t type = layout.type;

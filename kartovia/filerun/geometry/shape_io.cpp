@@ -82,15 +82,24 @@ std::string indexLine(const shapes::IndexVerdict& index, const std::string& shxN
   return shxName + ": " + line;
 }
 
-std::optional<std::string> walkFailure(shapes::RecordWalk::Step step, const shapes::RecordWalk& walk,
-                                       const shapes::RecordWalk::Record& record, const std::string& sourceName,
-                                       const std::function<std::string(int)>& text) {
+std::string recordFailure(std::int64_t number, int textNumber, const std::function<std::string(int)>& text) {
+  return text(kTextPoint) + " " + std::to_string(number) + ": " + text(textNumber);
+}
+
+bool nextSourceRecord(shapes::RecordWalk& walk, shapes::RecordWalk::Record& record, const std::string& sourceName,
+                      const std::function<std::string(int)>& text, std::optional<std::string>& failure) {
   using Step = shapes::RecordWalk::Step;
-  if (step == Step::Record || (step == Step::End && !walk.endedShort())) return std::nullopt;
-  if (walk.readError() != 0) return sourceName + ": " + systemErrorText(walk.readError());
-  // A short file ends where its next record would begin.
-  const std::int64_t where = step == Step::Damaged && record.number != 0 ? record.number : record.position;
-  return text(kTextPoint) + " " + std::to_string(where) + ": " + text(kTextDamaged);
+  const Step step = walk.next(record);
+  if (step == Step::Record) return true;
+  if (step == Step::End && !walk.endedShort()) return false;
+  if (walk.readError() != 0) {
+    failure = sourceName + ": " + systemErrorText(walk.readError());
+  } else {
+    // A short file ends where its next record would begin.
+    const std::int64_t where = step == Step::Damaged && record.number != 0 ? record.number : record.position;
+    failure = recordFailure(where, kTextDamaged, text);
+  }
+  return false;
 }
 
 void retireOldCompanions(TargetFile& target, const std::string& shpName) {

@@ -53,11 +53,14 @@ struct ShapeSource {
 std::string indexLine(const shapes::IndexVerdict& index, const std::string& shxName,
                       const std::function<std::string(int)>& text);
 
-// Why a walk ended short of the records its file promises, or nothing when it reached their end:
-// the record (its number, else its place) and text 43, or the source's name and its read error.
-std::optional<std::string> walkFailure(shapes::RecordWalk::Step step, const shapes::RecordWalk& walk,
-                                       const shapes::RecordWalk::Record& record, const std::string& sourceName,
-                                       const std::function<std::string(int)>& text);
+// "Record <number>: " and the text of what is wrong with the record.
+std::string recordFailure(std::int64_t number, int textNumber, const std::function<std::string(int)>& text);
+
+// The next record of a run's source into `record`; false at the end of the walk, with `failure`
+// set where it ended short of the records its file promises: the record (its number, else its
+// place) and text 43, or the source's name and its read error.
+bool nextSourceRecord(shapes::RecordWalk& walk, shapes::RecordWalk::Record& record, const std::string& sourceName,
+                      const std::function<std::string(int)>& text, std::optional<std::string>& failure);
 
 // The kinds of file a shapefile has beside its .shp, by what they hold. A shapefile target made
 // from another shapefile gets a new index, copies the source's table with its code-page file, and

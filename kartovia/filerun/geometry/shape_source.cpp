@@ -36,11 +36,7 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
       failure = text(kTextAbort);
       break;
     }
-    const auto step = walk.next(record);
-    if (step != shapes::RecordWalk::Step::Record) {
-      failure = walkFailure(step, walk, record, w_._CDATEINAMEQ, texts);
-      break;
-    }
+    if (!nextSourceRecord(walk, record, w_._CDATEINAMEQ, texts, failure)) break;
     if (record.contentLength == 0) continue;
     ++recordCount;
     progress(kTextReadingSource, recordCount);
@@ -48,12 +44,8 @@ bool GeometryFiles::TRANSSHAPE2TEMP() {
     const std::int32_t number = record.number;
     sf::RecordLayout layout;
     const sf::LayoutCheck check = sf::describeRecord(content, layout);
-    if (check == sf::LayoutCheck::UnknownType) {
-      failure = text(kTextPoint) + " " + std::to_string(number) + ": " + text(kTextShapeType);
-      break;
-    }
     if (check != sf::LayoutCheck::Ok) {
-      failure = text(kTextPoint) + " " + std::to_string(number) + ": " + text(kTextDamaged);
+      failure = recordFailure(number, check == sf::LayoutCheck::UnknownType ? kTextShapeType : kTextDamaged, texts);
       break;
     }
     const std::int32_t type = layout.type;

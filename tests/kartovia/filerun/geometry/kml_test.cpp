@@ -42,6 +42,16 @@ TEST(KmlText, EscapedAndUtf8) {
   EXPECT_EQ(kmlText(std::string("a\x01" "b", 3)), "a b");             // no control characters in XML
 }
 
+// A point run's KML target with its head written: names from field 3, descriptions from field 4.
+bool beginPointKml(GeometryFixture& f, TargetFile& target, const std::string& path) {
+  int error = 0;
+  if (!target.create(path, error)) return false;
+  f.w()._NPUNKTBEZPOS = 3;
+  f.w()._NPUNKTBESPOS = 4;
+  f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -1);
+  return true;
+}
+
 // Every character of a name or description comes back from an XML reader as it went in: xmllint
 // validates the document and gives each name and description's string value.
 TEST(KmlText, EveryCharacterComesBack) {
@@ -65,10 +75,7 @@ TEST(KmlText, EveryCharacterComesBack) {
   const std::string path = f.folder.file("names.kml");
   TargetFile target;
   int error = 0;
-  ASSERT_TRUE(target.create(path, error));
-  w._NPUNKTBEZPOS = 3;
-  w._NPUNKTBESPOS = 4;
-  f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -1);
+  ASSERT_TRUE(beginPointKml(f, target, path));
   int record = 0;
   for (const auto& [text, back] : cases) {
     w._CPUNKTNAME = text;
@@ -119,10 +126,7 @@ TEST(KmlPointRun, PlacemarksNamesAndFrame) {
     const std::string path = f.folder.file("points.kml");
     TargetFile target;
     int error = 0;
-    ASSERT_TRUE(target.create(path, error));
-    w._NPUNKTBEZPOS = 3;
-    w._NPUNKTBESPOS = 4;
-    f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -1);
+    ASSERT_TRUE(beginPointKml(f, target, path));
     f.geometry.SCHREIBEKOORDKML(target, 0, 0, 0, -1);  // the head stands once
     w._CPUNKTNAME = "A&B <1>";
     w._CPUNKTBESCHREIBUNG = "M\xfchle";  // Windows-1252

@@ -187,6 +187,18 @@ std::map<std::string, std::string> targetSet(const Folder& folder) {
   return out;
 }
 
+// A first run onto the target: 110 points in WGS 84 (first.shp with its .prj), the system kept.
+bool firstRun(GeometryFixture& f, const std::string& target) {
+  f.w().GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
+  ShapefileBuilder first(1);
+  for (int i = 1; i <= 110; ++i) first.add(i, ShapefileBuilder::point(1, -122.0, 37.0 + i * 1e-3));
+  first.write(f.folder.file("first.shp"));
+  writeFile(f.folder.file("first.prj"), "GEOGCS[\"WGS 84\"]");
+  f.names(f.folder.file("first.shp"), target);
+  f.runShapes();
+  return f.host.errors.empty() && fs::exists(f.folder.file("dst.prj"));
+}
+
 // A refused point or an abort in a second run onto an older target: every file of the target is
 // as the first run left it (shpdump and dbfdump still see its 110 shapes and rows), and the
 // protocol names no file of the second run but says that the target stayed. Without an older
@@ -201,15 +213,7 @@ TEST(ShapeToShape, AFailingRunLeavesTheTargetAsItWas) {
       f.kinds("SHP", "SHP");
       const std::string target = f.folder.file("dst.shp");
       if (older) {
-        w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
-        ShapefileBuilder first(1);
-        for (int i = 1; i <= 110; ++i) first.add(i, ShapefileBuilder::point(1, -122.0, 37.0 + i * 1e-3));
-        first.write(f.folder.file("first.shp"));
-        writeFile(f.folder.file("first.prj"), "GEOGCS[\"WGS 84\"]");
-        f.names(f.folder.file("first.shp"), target);
-        f.runShapes();
-        ASSERT_TRUE(f.host.errors.empty()) << f.host.errors.front();
-        ASSERT_TRUE(fs::exists(f.folder.file("dst.prj")));
+        ASSERT_TRUE(firstRun(f, target));
       }
       const auto before = targetSet(f.folder);
       w.GRUNDEINSTELLUNG(abort ? kWgs84Identity : kWgs84ToUtm10, 0, true);
@@ -248,14 +252,7 @@ TEST(ShapeToShape, ASuccessfulRunReplacesTheWholeSet) {
   auto& w = f.w();
   f.kinds("SHP", "SHP");
   const std::string target = f.folder.file("dst.shp");
-  w.GRUNDEINSTELLUNG(kWgs84Identity, 0, true);
-  ShapefileBuilder first(1);
-  for (int i = 1; i <= 110; ++i) first.add(i, ShapefileBuilder::point(1, -122.0, 37.0 + i * 1e-3));
-  first.write(f.folder.file("first.shp"));
-  writeFile(f.folder.file("first.prj"), "GEOGCS[\"WGS 84\"]");
-  f.names(f.folder.file("first.shp"), target);
-  f.runShapes();
-  ASSERT_TRUE(fs::exists(f.folder.file("dst.prj")));
+  ASSERT_TRUE(firstRun(f, target));
   writeFile(f.folder.file("dst.qix"), "a spatial index of the first run's records");
 
   w.GRUNDEINSTELLUNG(kWgs84ToUtm10, 0, true);
