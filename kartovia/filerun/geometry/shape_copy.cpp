@@ -61,6 +61,7 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
   const auto text = [&host](int n) { return host.text(n); };
   StagedFile& shp = target.main();
   int error = 0;
+  const auto fileError = [&error](const std::string& name) { return name + ": " + systemErrorText(error); };
 
   // The table: the source's is copied with the companions; without one a RID table is made.
   const std::string sourceTable = existingCompanion(copy.sourceName, "dbf");
@@ -69,12 +70,12 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
     const std::string name = sf::companionNames(copy.targetName, "dbf").front();
     if (StagedFile* dbf = target.companion(name, error)) {
       if (!table.start(*dbf, error)) {
-        failure = name + ": " + systemErrorText(error);
+        failure = fileError(name);
         return result;
       }
       result.written.push_back(text(kTextTableWritten) + ": " + name);
     } else {
-      result.missing.push_back(name + ": " + systemErrorText(error) + " (" + text(kTextIndexMissing) + ")");
+      result.missing.push_back(fileError(name) + " (" + text(kTextIndexMissing) + ")");
     }
   }
   ShapeSource source(copy.source, copy.sourceName);
@@ -84,7 +85,7 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
   if (shx)
     result.written.push_back(text(kTextIndexWritten) + ": " + shxName);
   else
-    result.missing.push_back(shxName + ": " + systemErrorText(error) + " (" + text(kTextIndexMissing) + ")");
+    result.missing.push_back(fileError(shxName) + " (" + text(kTextIndexMissing) + ")");
 
   std::array<std::uint8_t, sf::kHeaderSize> header = source.header;
   if (source.headerFault != 0) {
@@ -204,20 +205,20 @@ ShapeCopyResult copyShapefile(const ShapeCopy& copy, TargetFile& target, ShapeCo
   }
   sf::putBigEndian32(&header[sf::kHeaderFileLength], static_cast<std::int32_t>(targetPos / 2));
   if (!patchAt(shp, 0, header.data(), header.size(), error)) {
-    failure = copy.targetName + ": " + systemErrorText(error);
+    failure = fileError(copy.targetName);
     return result;
   }
   if (shx) {
     sf::putBigEndian32(&header[sf::kHeaderFileLength], static_cast<std::int32_t>(indexPos / 2));
     if (!patchAt(*shx, 0, header.data(), header.size(), error)) {
-      failure = shxName + ": " + systemErrorText(error);
+      failure = fileError(shxName);
       return result;
     }
   }
   if (table.open()) {
     const std::string name = table.path();
     if (!table.finish(error)) {
-      failure = name + ": " + systemErrorText(error);
+      failure = fileError(name);
       return result;
     }
   }
