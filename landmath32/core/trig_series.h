@@ -28,4 +28,18 @@ inline void sinCos(double d, double& s, double& c)
     c = C;
 }
 
+// atan t: up to |t| = 0.25 by its series through t^25 in pairwise sums (the left-out terms
+// lie below 8e-18 t), shorter in latency than the library's atan; beyond, the library. The
+// projections' angles about their systems' origins stay small.
+inline double arcTangent(double t)
+{
+    if (!(std::fabs(t) <= 0.25))
+        return std::atan(t);
+    const double z = t * t, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double A = ((1 - z * (1.0 / 3)) + z2 * (1.0 / 5 - z * (1.0 / 7))) +
+                     z4 * ((1.0 / 9 - z * (1.0 / 11)) + z2 * (1.0 / 13 - z * (1.0 / 15)));
+    const double B = ((1.0 / 17 - z * (1.0 / 19)) + z2 * (1.0 / 21 - z * (1.0 / 23))) + z4 * (1.0 / 25);
+    return t * (A + z8 * B);
+}
+
 }  // namespace lm

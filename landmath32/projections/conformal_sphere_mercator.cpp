@@ -1,6 +1,7 @@
 #include "projections/conformal_sphere_mercator.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -19,6 +20,8 @@ struct Constants {
     ConformalSeries series;
     ConformalNear near;   // at the origin's latitude
     double expS0 = 0;     // e^S there
+    double phi0 = 0;
+    Powers latitude;      // phi - phi0 as a polynomial in sin b - sin b0
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -51,6 +54,11 @@ bool compute(Code system, Code reference, Constants& c)
     c.expS0 = std::exp(-c.alpha * c.near.logT + c.K);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
+    // The isometric latitude of the sphere's b is artanh(sin b) = alpha psi + K, so psi -
+    // psi0 = (artanh(sin b) - artanh(sin b0)) / alpha.
+    c.phi0 = phi0;
+    const Series artanhB = artanhOf(variableSeries(c.sinB0, 1));
+    c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhB, constantSeries(-artanhB.c[0])), c.invAlpha)), 1e-17);
     return true;
 }
 
@@ -106,8 +114,13 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double cosLP = 1 - versineLP;
     double sinB = c->cosB0 * sinBP + c->sinB0 * cosBP * cosLP;
     sinB = sinB > 1 ? 1 : (sinB < -1 ? -1 : sinB);
-    const double l = std::atan(sinLP / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
+    // A few hundredths of a radian over a country: the arc tangent's series.
+    const double l = arcTangent(sinLP / (c->cosB0 * cosLP - c->sinB0 * u.sinh));
     const double lambda = c->lambda0 + l * c->invAlpha;
+    // Near the origin the latitude is the polynomial in sin b - sin b0.
+    const double dSinB = sinB - c->sinB0;
+    if (std::fabs(dSinB) <= c->latitude.reach)
+        return deliver(geo, lambda * kRho, (c->phi0 + change(c->latitude, powersOfT(dSinB))) * kRho, in.h);
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     // From the conformal latitude's series rather than from b: two passes instead of six.
     double phi = 0;
@@ -118,7 +131,7 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
         // the library's artanh.
         // e^C = e^C0 e^(C - C0) with the second by its series where it holds (C - C0 is that
         // artanh over alpha): no exponential.
-        const double dC = artanh((sinB - c->sinB0) / (1 - sinB * c->sinB0)) * c->invAlpha;
+        const double dC = artanh(dSinB / (1 - sinB * c->sinB0)) * c->invAlpha;
         const double C = c->artanhB0 * c->invAlpha + dC;
         settled = latitudeOfIsometric(c->series, c->e, C,
                                       std::fabs(dC) <= 0.25 ? hyperbolicOfExp(c->expC0 * expNearZero(dC)) : hyperbolic(C),

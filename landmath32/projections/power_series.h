@@ -1,0 +1,110 @@
+// Power series about a system's own latitude. Over the area of a national system the
+// functions a projection takes of the latitude (or of the one variable its inverse computes
+// first) are analytic and their Taylor series converge fast: the nearest singularities lie
+// a radian or more away in the complex plane, the points a few tenths of one. So each such
+// function becomes a polynomial in the distance t from the system's origin, its
+// coefficients computed once per system by the arithmetic of truncated power series, and a
+// point costs the polynomial (a few levels of products by Estrin's scheme) instead of a
+// chain of library calls and divisions, or an iteration.
+//
+// A polynomial keeps the reach up to which its left-out orders stay below the tolerance it
+// was built with (taken from the orders computed beyond it); beyond, the routines take their
+// closed forms. The series are checked against those closed forms in
+// tests/landmath32/projections.
+#pragma once
+
+#include <cmath>
+
+namespace lm {
+
+// The orders 0 ... kSeriesLength - 1 of a function of t, while building.
+constexpr int kSeriesLength = 32;
+struct Series {
+    double c[kSeriesLength] = {};
+};
+
+// The orders evaluated per point.
+constexpr int kPowerTerms = 24;
+struct Powers {
+    double c[kPowerTerms] = {};
+    double reach = 0;   // |t| up to which the polynomial holds; 0 where it was not built
+};
+
+// ---- building (once per system) ---------------------------------------------------
+
+Series constantSeries(double c0);
+Series variableSeries(double c0, double c1);            // c0 + c1 t
+Series add(const Series& a, const Series& b);
+Series scaled(const Series& a, double factor);
+Series product(const Series& a, const Series& b);
+Series reciprocal(const Series& a);                     // a0 != 0
+Series squareRoot(const Series& a);                     // a0 > 0
+Series derivative(const Series& a);
+Series integral(const Series& a, double constant);
+Series exponential(const Series& a);
+Series logarithm(const Series& a);                      // a0 > 0
+Series artanhOf(const Series& a);                       // |a0| < 1
+// sin(x0 + t) and cos(x0 + t).
+void sinCosAbout(double x0, Series& s, Series& c);
+
+// The ellipsoid's latitude functions of phi0 + t (e2 its first eccentricity squared):
+// the isometric latitude psi(phi0 + t) - psi(phi0) (cos phi0 != 0), the authalic q(phi0 + t)
+// and the meridian arc M(phi0 + t) - M(phi0) of an ellipsoid of semi-major axis 1.
+Series isometricAbout(double e2, double phi0);
+Series authalicQAbout(double e2, double phi0);
+Series meridianArcAbout(double e2, double phi0);
+
+// The latitude phi(u) - phi0 of a variable u whose isometric latitude is psi(phi0) + W(u)
+// (W(0) = 0): the solution of dphi / du = W'(u) cos phi (1 - e2 sin^2 phi) / (1 - e2).
+Series latitudeOfIsometric(double e2, double phi0, const Series& W);
+
+// The polynomial of a series' first kPowerTerms orders, with the reach up to which the
+// orders left out (estimated from those computed beyond) stay below `tolerance`, in the
+// unit of the function; reach 0 for a series that is not finite.
+Powers powersOf(const Series& s, double tolerance);
+
+// ---- per point -----------------------------------------------------------------------
+
+// t, t^2, t^4, t^8, t^16.
+struct PowersOfT {
+    double p[5];
+};
+inline PowersOfT powersOfT(double t)
+{
+    const double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    return {{t, t2, t4, t8, t8 * t8}};
+}
+
+namespace detail {
+// sum_{k < N} c[k] t^k: the lower half and t^m times the upper, m the highest power of two
+// below N, so that the sums of each level are independent of each other.
+template <int N>
+[[gnu::always_inline]] inline double estrin(const double* c, const PowersOfT& t)
+{
+    if constexpr (N == 1) {
+        return c[0];
+    } else if constexpr (N == 2) {
+        return c[0] + c[1] * t.p[0];
+    } else {
+        constexpr int level = N > 16 ? 4 : N > 8 ? 3 : N > 4 ? 2 : 1;
+        constexpr int m = 1 << level;
+        return estrin<m>(c, t) + t.p[level] * estrin<N - m>(c + m, t);
+    }
+}
+}  // namespace detail
+
+// The polynomial at t; the caller checks |t| <= reach. The constant term is added last, so
+// that the sum of the others keeps its digits.
+[[gnu::always_inline]] inline double evaluate(const Powers& p, const PowersOfT& t)
+{
+    return p.c[0] + t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
+}
+[[gnu::always_inline]] inline double evaluate(const Powers& p, double t) { return evaluate(p, powersOfT(t)); }
+
+// The polynomial without its constant term: the change from the origin's value.
+[[gnu::always_inline]] inline double change(const Powers& p, const PowersOfT& t)
+{
+    return t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
+}
+
+}  // namespace lm
