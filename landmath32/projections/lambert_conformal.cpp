@@ -1,6 +1,7 @@
 #include "projections/lambert_conformal.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -18,6 +19,9 @@ struct Constants {
     ConformalNear near;   // at the origin's latitude
     double aFNear = 0;    // aF t(phi1)^n there
     double psi0 = 0, expPsi0 = 0;   // the isometric latitude -ln(r0 / aF) / n of the radius r0
+    double phiOrigin = 0;   // the latitude of the radius r0
+    double invR0 = 0;
+    Powers latitude;        // phi - phiOrigin as a polynomial in r / r0 - 1
 };
 
 bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOrigin, double tOrigin, double k0,
@@ -39,6 +43,10 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOri
     c.aFNear = c.aF * std::exp(n * c.near.logT);
     c.psi0 = -std::log(c.r0 * c.invAF) * c.invN;
     c.expPsi0 = std::exp(c.psi0);
+    // psi - psi0 = -ln(r / r0) / n.
+    c.phiOrigin = phiOrigin;
+    c.invR0 = 1 / c.r0;
+    c.latitude = powersOf(latitudeOfIsometric(ell.e2, phiOrigin, scaled(logarithm(variableSeries(1, 1)), -c.invN)), 1e-17);
     return true;
 }
 
@@ -92,10 +100,16 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     const double x = in.x - c.FE;
     const double y = c.r0 - (in.y - c.FN);
     // atan(x / y) taken in the quadrant of the cone (the same angle wherever |theta| < 90
-    // degrees; the apex gives the central meridian).
+    // degrees; the apex gives the central meridian); a few tenths of a radian at most over a
+    // country, where the arc tangent's series takes it.
     const double sign = c.n < 0 ? -1 : 1;
-    const double theta = std::atan2(sign * x, sign * y);
+    const double theta = sign * y > 0 ? arcTangent(x / y) : std::atan2(sign * x, sign * y);
     const double r = sign * std::sqrt(x * x + y * y);
+    const double lambda = theta * c.invN + c.lambda0;
+    // Near the radius r0 the latitude is the polynomial in r / r0 - 1.
+    const double u = r * c.invR0 - 1;
+    if (std::fabs(u) <= c.latitude.reach)
+        return deliver(geo, lambda * kRho, (c.phiOrigin + change(c.latitude, powersOfT(u))) * kRho, in.h);
     // The passes phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), t = (r /
     // aF)^(1/n), are phi' = gd(psi + e artanh(e sin phi)) of the isometric latitude psi = -ln
     // t: one log instead of the pow, and from the conformal latitude's series one pass of an
@@ -110,7 +124,7 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
                              : latitudeOfIsometric(c.series, c.e, -std::log(r * c.invAF) * c.invN, phi);
     if (!settled)
         return refuseIteration(routine);
-    return deliver(geo, (theta * c.invN + c.lambda0) * kRho, phi * kRho, in.h);
+    return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 
 using KeptConstants = Kept<CodePair, Constants>;

@@ -183,8 +183,12 @@ Series latitudeOfIsometric(double e2, double phi0, const Series& W)
     // Order by order: phi_0 ... phi_k give sin phi and cos phi to order k, so the right-hand
     // side F to order k, so phi_(k+1) = F_k / (k + 1); the sine and cosine follow from
     // (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi'.
-    const Series Wp = derivative(W);
-    Series phi, S, C, G, H, F;   // G = 1 - e2 S^2, H = C G, F = W' H / (1 - e2) = phi'
+    Series phi, S, C, G, H, F;
+    if (!(std::fabs(std::cos(phi0)) > 1e-9)) {   // at a pole the isometric latitude is infinite
+        phi.c[0] = NAN;
+        return phi;
+    }
+    const Series Wp = derivative(W);   // G = 1 - e2 S^2, H = C G, F = W' H / (1 - e2) = phi'
     phi.c[0] = phi0;
     S.c[0] = std::sin(phi0);
     C.c[0] = std::cos(phi0);

@@ -55,7 +55,8 @@ Series authalicQAbout(double e2, double phi0);
 Series meridianArcAbout(double e2, double phi0);
 
 // The latitude phi(u) - phi0 of a variable u whose isometric latitude is psi(phi0) + W(u)
-// (W(0) = 0): the solution of dphi / du = W'(u) cos phi (1 - e2 sin^2 phi) / (1 - e2).
+// (W(0) = 0): the solution of dphi / du = W'(u) cos phi (1 - e2 sin^2 phi) / (1 - e2). Not
+// finite for phi0 at a pole.
 Series latitudeOfIsometric(double e2, double phi0, const Series& W);
 
 // The polynomial of a series' first kPowerTerms orders, with the reach up to which the
