@@ -2,6 +2,7 @@
 
 #include "core/numeric.h"
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -18,6 +19,9 @@ struct Constants {
     ConformalSeries series;
     ConformalNear near;   // at the origin's latitude
     double expW0 = 0;     // e^w there
+    double invTwoRk0 = 0;
+    double phi0 = 0;
+    Powers latitude;      // phi - phi0 as a polynomial in sin chi - sin chi0
 };
 
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
@@ -53,6 +57,11 @@ bool compute(Code system, Code reference, Constants& c)
     c.series = conformalSeries(ell);
     c.near = conformalNear(e, phi0);
     c.expW0 = std::exp(-c.nc * c.near.logT + c.lnK);
+    c.invTwoRk0 = 1 / c.twoRk0;
+    // artanh(sin chi) = nc psi + ln K, so psi - psi0 = (artanh(sin chi) - artanh(sin chi0)) / nc.
+    c.phi0 = phi0;
+    const Series artanhChi = artanhOf(variableSeries(c.sinChi0, 1));
+    c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhChi, constantSeries(-artanhChi.c[0])), c.invNc)), 1e-17);
     return true;
 }
 
@@ -110,15 +119,23 @@ bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
         geo = {c->lambda0Deg, c->phi0Deg, in.h};
         return true;
     }
-    const double r = std::hypot(dE, dN);
-    const double gamma = 2 * std::atan(r / c->twoRk0);
-    double sinG = 0, cosG = 0;
-    sinCos(gamma, sinG, cosG);
-    const double sinChi = cosG * c->sinChi0 + c->cosChi0 * sinG * dN / r;
-    // The spherical longitude in its quadrant: asin(sin g dE / r / cos chi) within
-    // 90 degrees, and defined at the poles of the sphere too.
-    const double L = std::atan2(dE * sinG, r * c->cosChi0 * cosG - dN * c->sinChi0 * sinG);
+    // With rho = r / 2Rk0 = tan(g / 2), sin g = 2 rho / (1 + rho^2) and cos g = (1 - rho^2) / (1 +
+    // rho^2): with a, b = dE, dN / 2Rk0 the sine of chi is ((1 - rho^2) sin chi0 + 2 b cos chi0) /
+    // (1 + rho^2), its change from sin chi0 2 (b cos chi0 - rho^2 sin chi0) / (1 + rho^2) without
+    // the difference's cancellation, and no arc tangent, root or sincos.
+    const double a = dE * c->invTwoRk0, b = dN * c->invTwoRk0;
+    const double rho2 = a * a + b * b;
+    const double dSinChi = 2 * (b * c->cosChi0 - rho2 * c->sinChi0) / (1 + rho2);
+    const double sinChi = c->sinChi0 + dSinChi;
+    // The spherical longitude in its quadrant, the same angle's sine and cosine times (1 +
+    // rho^2) / r: defined at the poles of the sphere too; within a quarter radian of the
+    // central meridian the arc tangent's series.
+    const double across = (1 - rho2) * c->cosChi0 - 2 * b * c->sinChi0;
+    const double L = across > 0 ? arcTangent(2 * a / across) : std::atan2(2 * a, across);
     const double lon = (L * c->invNc + c->lambda0) * kRho;
+    // Near the origin the latitude is the polynomial in sin chi - sin chi0.
+    if (std::fabs(dSinChi) <= c->latitude.reach)
+        return deliver(geo, lon, (c->phi0 + change(c->latitude, powersOfT(dSinChi))) * kRho, in.h);
     const double clamped = sinChi > 1 ? 1 : (sinChi < -1 ? -1 : sinChi);
     const double psi = (mathArtanh(clamped) - c->lnK) * c->invNc;
     // From the conformal latitude's series (within 1e-11 rad of the root) rather than from
