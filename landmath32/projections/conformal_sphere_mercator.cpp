@@ -119,7 +119,7 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double lambda = c->lambda0 + l * c->invAlpha;
     // Near the origin the latitude is the polynomial in sin b - sin b0.
     const double dSinB = sinB - c->sinB0;
-    if (std::fabs(dSinB) <= c->latitude.reach)
+    if (holds(c->latitude, dSinB))
         return deliver(geo, lambda * kRho, (c->phi0 + change(c->latitude, powersOfT(dSinB))) * kRho, in.h);
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     // From the conformal latitude's series rather than from b: two passes instead of six.

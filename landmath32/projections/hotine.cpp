@@ -2,6 +2,7 @@
 
 #include "core/numeric.h"
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -22,6 +23,14 @@ struct Constants {
     double Bc = 0, sinBc = 0, cosBc = 0;   // B (lambdac - lambda0)
     double Buc = 0, sinBuc = 0, cosBuc = 0;   // B uc / A
     double HPow = 0;                    // H^(-1/B)
+    double lambdaC = 0, phiC = 0;       // the projection centre
+    // Forward: with L = ln Q = ln H + B psi, tanh L = S / T and 1 / cosh L = 1 / T as
+    // polynomials in phi - phic.
+    Powers tanhL, sechL;
+    // Inverse: U at the centre and the latitude phi - phiU as a polynomial in (U - Uc) / (1 -
+    // U Uc).
+    double Uc = 0, phiU = 0;
+    Powers latitude;
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -73,6 +82,27 @@ bool compute(Code system, Code reference, Constants& c)
     c.HPow = std::pow(c.H, -c.invB);
     if (!(std::isfinite(c.H) && std::isfinite(c.lambda0) && std::isfinite(c.uc) && c.A != 0))
         return refuseParameters(system);
+    c.lambdaC = lambdaC;
+    c.phiC = phiC;
+    // The near forms measure u's and the longitude's angles from the centre's, B uc / A and
+    // -B (lambdac - lambda0), by the tangent of the difference: only while those lie within a
+    // quarter turn, so that a difference within the arc tangent's half turn is the angle's.
+    if (!(std::fabs(c.Buc) < 1.5 && std::fabs(c.Bc) < 1.5))
+        return true;
+    // Q = HNear e^(B (psi - psic)) about the centre's latitude.
+    const Series E = scaled(exponential(scaled(isometricAbout(e2, phiC), c.B)), c.HNear);
+    const Series E2 = product(E, E);
+    const Series inverseT = reciprocal(add(E2, constantSeries(1)));
+    c.tanhL = powersOf(product(add(E2, constantSeries(-1)), inverseT), 1e-17);
+    c.sechL = powersOf(scaled(product(E, inverseT), 2), 1e-17);
+    // At the centre Q = 1 and B u / A = B uc / A: U = sin(B uc / A) cos gamma0; the isometric
+    // latitude of U is (artanh U - ln H) / B.
+    c.Uc = c.sinBuc * c.cosG0;
+    const double psiU = (std::atanh(c.Uc) - std::log(c.H)) * c.invB;
+    // artanh U - artanh Uc = artanh z, z = (U - Uc) / (1 - U Uc): in z the polynomial keeps its
+    // reach wherever the centre lies (in U the pole's singularity lies 1 - |Uc| away).
+    if (std::fabs(c.Uc) < 1 && latitudeOfIsometric(c.series, c.e, psiU, c.phiU))
+        c.latitude = powersOf(latitudeOfIsometric(e2, c.phiU, scaled(artanhOf(variableSeries(0, 1)), c.invB)), 1e-17);
     return true;
 }
 
@@ -89,13 +119,13 @@ ScaledST scaledST(double Q)
     return {2 * Q, Q * Q - 1, Q * Q + 1};
 }
 
-// sin x and cos x by their series up to 1 rad; beyond, of x0 + (x - x0), x0 a reference
-// angle with its sine and cosine, by the addition theorem with the series of sin and the
-// versine of x - x0 where they hold; the library's beyond both.
+// sin x and cos x of x0 + (x - x0), x0 a reference angle with its sine and cosine, by the
+// addition theorem with the series of sin and the versine of x - x0 where they hold (shorter
+// than the series of x itself); beyond, by their series up to 1 rad and the library's.
 void sinCosNear(double x, double x0, double sin0, double cos0, double& s, double& c)
 {
     const double d = x - x0;
-    if (std::fabs(x) > 1 && std::fabs(d) <= 0.25) {
+    if (std::fabs(d) <= 0.25) {
         double sinD = 0, versineD = 0;
         sinVersine(d, sinD, versineD);
         s = sin0 + (cos0 * sinD - sin0 * versineD);
@@ -119,17 +149,34 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
+    // sin and cos of B (lambda - lambda0), near the natural origin's or the centre's meridian
+    // by series.
+    const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
+    double V = 0, cosBdl = 0;
+    sinCosNear(Bdl, c->Bc, c->sinBc, c->cosBc, V, cosBdl);
+    const double dPhi = phi - c->phiC;
+    if (holds(c->tanhL, dPhi) && holds(c->sechL, dPhi)) {
+        // Near the centre's latitude S / T and 1 / T from their polynomials: U without a
+        // division; u's angle from the centre's, B uc / A, by the arc tangent's series of the
+        // difference's tangent.
+        const PowersOfT t = powersOfT(dPhi);
+        const double sOverT = evaluate(c->tanhL, t), qOverT = evaluate(c->sechL, t);
+        const double U = sOverT * c->sinG0 - qOverT * V * c->cosG0;
+        const double v = -c->AoverB * artanh(U);
+        const double ahead = sOverT * c->cosG0 + qOverT * V * c->sinG0, across = qOverT * cosBdl;
+        const double num = ahead * c->cosBuc - across * c->sinBuc, den = across * c->cosBuc + ahead * c->sinBuc;
+        if (den > 0) {
+            const double du = c->AoverB * arcTangent(num / den);
+            const double u = side.mode != 2 ? du : c->uc + du;
+            return deliver(out, v * c->cosGc + u * c->sinGc + c->FE, u * c->cosGc - v * c->sinGc + c->FN, geo.h);
+        }
+    }
     // H / t^B; near the centre's latitude by the series, without sincos, log and exp.
     double d = 0;
     const double Q = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->B * d) <= 0.25
                          ? c->HNear * expNearZero(-c->B * d)
                          : c->H * std::exp(-c->B * logConformalT(c->e, std::sin(phi), std::cos(phi)));
     const ScaledST st = scaledST(Q);
-    // sin and cos of B (lambda - lambda0), near the natural origin's or the centre's meridian
-    // by series.
-    const double Bdl = c->B * longitudeDifference(geo.x, c->lambda0);
-    double V = 0, cosBdl = 0;
-    sinCosNear(Bdl, c->Bc, c->sinBc, c->cosBc, V, cosBdl);
     const double U = (st.s * c->sinG0 - st.q * V * c->cosG0) / st.t;   // (S sin gamma0 - V cos gamma0) / T
     const double v = -c->AoverB * artanh(U);   // A ln((1 - U) / (1 + U)) / 2B
     // In its quadrant: with an initial line near 90 degrees the projection centre lies where
@@ -161,6 +208,15 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
     double V = 0, cosBu = 0;
     sinCosNear(Bu, c->Buc, c->sinBuc, c->cosBuc, V, cosBu);
     const double U = (st.q * V * c->cosG0 + st.s * c->sinG0) / st.t;   // (V cos gamma0 + S sin gamma0) / T
+    const double ahead = st.s * c->cosG0 - st.q * V * c->sinG0, across = st.q * cosBu;
+    // Near the centre the latitude is the polynomial in (U - Uc) / (1 - U Uc), and the
+    // longitude's angle the centre's, -B (lambdac - lambda0), and the arc tangent's series of
+    // the difference's tangent.
+    const double z = (U - c->Uc) / (1 - U * c->Uc);
+    const double num = ahead * c->cosBc + across * c->sinBc, den = across * c->cosBc - ahead * c->sinBc;
+    if (holds(c->latitude, z) && den > 0)
+        return deliver(geo, (c->lambdaC - arcTangent(num / den) * c->invB) * kRho,
+                       (c->phiU + change(c->latitude, powersOfT(z))) * kRho, in.h);
     // t = (H sqrt((1 - U) / (1 + U)))^(1/B), so the isometric latitude -ln t is (artanh U -
     // ln H) / B and e^-ln t = H^(-1/B) e^(artanh(U) / B): the conformal latitude's sine and
     // cosine from it, without sqrt, pow, the arc tangent's double angle and sincos. At the
@@ -174,7 +230,6 @@ bool hotine2Geo(const Point& in, Point& geo, Side& side)
         const double t = std::pow(c->H / std::sqrt((1 + U) / (1 - U)), c->invB);
         phi = fromConformal(c->series, kHalfPi - 2 * std::atan(t));
     }
-    const double ahead = st.s * c->cosG0 - st.q * V * c->sinG0, across = st.q * cosBu;
     const double lambda =
         c->lambda0 - (cosBu > 0 ? std::atan(ahead / across) : std::atan2(ahead, across)) * c->invB;
     return deliver(geo, lambda * kRho, phi * kRho, in.h);

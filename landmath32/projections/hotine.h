@@ -1,7 +1,10 @@
 // Hotine oblique Mercator on the ellipsoid: projection type 6 (mode 1, coordinates counted
 // from the projection centre, EPSG method 9815) and type 115 (mode 2, counted from the
-// natural origin, EPSG method 9812). The inverse returns from the conformal latitude by
-// its series in the third flattening to n^6.
+// natural origin, EPSG method 9812). Within the reach of the series about the centre
+// (projections/power_series.h) the forward takes S / T and 1 / T of the latitude, the inverse
+// the latitude, from polynomials, and both measure the angle along the initial line and the
+// longitude's from the centre's by the arc tangent's series; beyond, the inverse returns from
+// the conformal latitude by its series in the third flattening to n^6.
 //
 // Parameters (reader of type 6): longitude and latitude of the projection centre,
 // azimuth of the initial line, angle from the rectified to the skew grid [deg], FE, FN

@@ -108,7 +108,7 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     const double lambda = theta * c.invN + c.lambda0;
     // Near the radius r0 the latitude is the polynomial in r / r0 - 1.
     const double u = r * c.invR0 - 1;
-    if (std::fabs(u) <= c.latitude.reach)
+    if (holds(c.latitude, u))
         return deliver(geo, lambda * kRho, (c.phiOrigin + change(c.latitude, powersOfT(u))) * kRho, in.h);
     // The passes phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^(e/2)), t = (r /
     // aF)^(1/n), are phi' = gd(psi + e artanh(e sin phi)) of the isometric latitude psi = -ln

@@ -134,7 +134,7 @@ bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
     const double L = across > 0 ? arcTangent(2 * a / across) : std::atan2(2 * a, across);
     const double lon = (L * c->invNc + c->lambda0) * kRho;
     // Near the origin the latitude is the polynomial in sin chi - sin chi0.
-    if (std::fabs(dSinChi) <= c->latitude.reach)
+    if (holds(c->latitude, dSinChi))
         return deliver(geo, lon, (c->phi0 + change(c->latitude, powersOfT(dSinChi))) * kRho, in.h);
     const double clamped = sinChi > 1 ? 1 : (sinChi < -1 ? -1 : sinChi);
     const double psi = (mathArtanh(clamped) - c->lnK) * c->invNc;

@@ -27,7 +27,7 @@ struct Series {
 constexpr int kPowerTerms = 24;
 struct Powers {
     double c[kPowerTerms] = {};
-    double reach = 0;   // |t| up to which the polynomial holds; 0 where it was not built
+    double reach = 0;   // |t| below which the polynomial holds; 0 where it was not built
 };
 
 // ---- building (once per system) ---------------------------------------------------
@@ -66,6 +66,9 @@ Powers powersOf(const Series& s, double tolerance);
 
 // ---- per point -----------------------------------------------------------------------
 
+// Whether the polynomial holds at t (never where it was not built).
+[[gnu::always_inline]] inline bool holds(const Powers& p, double t) { return std::fabs(t) < p.reach; }
+
 // t, t^2, t^4, t^8, t^16.
 struct PowersOfT {
     double p[5];
@@ -94,7 +97,7 @@ template <int N>
 }
 }  // namespace detail
 
-// The polynomial at t; the caller checks |t| <= reach. The constant term is added last, so
+// The polynomial at t; the caller checks that it holds there. The constant term is added last, so
 // that the sum of the others keeps its digits.
 [[gnu::always_inline]] inline double evaluate(const Powers& p, const PowersOfT& t)
 {
