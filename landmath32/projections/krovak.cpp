@@ -1,6 +1,7 @@
 #include "projections/krovak.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -20,6 +21,10 @@ struct Constants {
     double t0InvB = 0;            // t0^(-1/B)
     double lnT0 = 0;              // ln t0
     ConformalSeries series;
+    double b0 = 0;                // tan(pi/4 - phiP/2), the cone's radius r0 is r0 (b / b0)^n
+    double phiC = 0, sinU0 = 0;   // the projection centre and its latitude U0 on the sphere
+    Powers sinU, cosU;            // forward: sin U and cos U as polynomials in phi - phiC
+    Powers latitude;              // inverse: phi - phiC as a polynomial in sin U - sin U0
 };
 
 bool compute(Code system, Code reference, Constants& c)
@@ -52,6 +57,17 @@ bool compute(Code system, Code reference, Constants& c)
     c.F1 = p[6];
     c.t0InvB = std::pow(c.t0, -c.invB);
     c.series = conformalSeries(ell);
+    c.b0 = 1 / c.tanP;
+    // On the sphere ln tan(pi/4 + U/2) = artanh(sin U) = ln t0 + B psi, at the centre U0 =
+    // gamma0.
+    c.phiC = phiC;
+    c.sinU0 = sinC / c.B;
+    Series sinU, cosU;
+    tanhSechOf(add(constantSeries(std::atanh(c.sinU0)), scaled(isometricAbout(e2, phiC), c.B)), sinU, cosU);
+    c.sinU = powersOf(sinU, 1e-17);
+    c.cosU = powersOf(cosU, 1e-17);
+    const Series artanhU = artanhOf(variableSeries(c.sinU0, 1));
+    c.latitude = powersOf(latitudeOfIsometric(e2, phiC, scaled(add(artanhU, constantSeries(-artanhU.c[0])), c.invB)), 1e-17);
     return true;
 }
 
@@ -74,18 +90,37 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
     // Logarithms, artanh and one expm1 instead of two tan, three pow, atan, asin and two
     // trigonometric calls.
     const double phi = geo.y * kRadPerDeg;
-    double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
-    const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, sinPhi, cosPhi));
-    const double sinU = w.tanh, cosU = w.sech;
+    double sinU = 0, cosU = 0;
+    const double dPhi = phi - c->phiC;
+    if (holds(c->sinU, dPhi) && holds(c->cosU, dPhi)) {
+        // Near the centre's latitude sin U and cos U from their polynomials.
+        const PowersOfT t = powersOfT(dPhi);
+        sinU = evaluate(c->sinU, t);
+        cosU = evaluate(c->cosU, t);
+    } else {
+        double sinPhi = 0, cosPhi = 0;
+        sinCos(phi, sinPhi, cosPhi);
+        const Hyperbolic w = hyperbolic(c->lnT0 - c->B * logConformalT(c->e, sinPhi, cosPhi));
+        sinU = w.tanh;
+        cosU = w.sech;
+    }
+    // V within a quarter radian of the origin's meridian over the two republics: the series of
+    // its sine and versine.
     const double V = -c->B * longitudeDifference(geo.x, c->lambdaO);
-    double sinT = c->cosAlpha * sinU + c->sinAlpha * cosU * std::cos(V);
+    double sinV = 0, versineV = 0;
+    sinVersine(V, sinV, versineV);
+    double sinT = c->cosAlpha * sinU + c->sinAlpha * cosU * (1 - versineV);
     sinT = sinT > 1 ? 1 : (sinT < -1 ? -1 : sinT);
     const double cosT = std::sqrt((1 - sinT) * (1 + sinT));
-    const double D = asinClamped(cosU * std::sin(V) / cosT);
-    const double theta = c->n * D;
-    const double r = c->r0TanPn * std::exp(-c->n * std::atanh(sinT));
-    return deliver(out, r * std::sin(theta) + c->F1, r * std::cos(theta) + c->F2, geo.h);
+    const double D = asinClamped(cosU * sinV / cosT);
+    double sinTheta = 0, cosTheta = 0;
+    sinCos(c->n * D, sinTheta, cosTheta);
+    // r = r0 (b / b0)^n with b = tan(pi/4 - T/2) = cos T / (1 + sin T): r0 e^(2n artanh q), q = (b -
+    // b0) / (b + b0), by the series of artanh and of the exponential near the pseudo standard
+    // parallel, instead of the library's artanh and exponential.
+    const double b0Side = c->b0 * (1 + sinT);
+    const double r = c->r0 * expNearZero(2 * c->n * artanh((cosT - b0Side) / (cosT + b0Side)));
+    return deliver(out, r * sinTheta + c->F1, r * cosTheta + c->F2, geo.h);
 }
 
 bool krovak2Geo(const Point& in, Point& geo, Side& side)
@@ -98,14 +133,26 @@ bool krovak2Geo(const Point& in, Point& geo, Side& side)
     if (X == 0)
         return refusePoint();
     const double Y = in.x - c->F1;
-    const double D = std::atan(Y / X) * c->invN;
+    double sinD = 0, cosD = 0;
+    sinCos(std::atan(Y / X) * c->invN, sinD, cosD);
+    // (b / b0) = (r / r0)^(1/n) with b = tan(pi/4 - T/2): b = b0 e^(2 artanh(q) / n), q = (r - r0) /
+    // (r + r0), by the series near the pseudo standard parallel, and sin T = (1 - b^2) / (1 +
+    // b^2), cos T = 2b / (1 + b^2): no pow, arc tangent or sincos.
     const double r = std::sqrt(X * X + Y * Y);
-    const double T = 2 * (std::atan(std::pow(c->r0 / r, c->invN) * c->tanP) - kQuarterPi);
-    double sinT = 0, cosT = 0;
-    sinCos(T, sinT, cosT);
-    const double U = asinClamped(c->cosAlpha * sinT - c->sinAlpha * cosT * std::cos(D));
-    const double V = asinClamped(cosT * std::sin(D) / std::cos(U));
+    const double b = c->b0 * expNearZero(2 * artanh((r - c->r0) / (r + c->r0)) * c->invN);
+    const double b2 = b * b, inverse = 1 / (1 + b2);
+    const double sinT = (1 - b2) * inverse, cosT = 2 * b * inverse;
+    const double sinU = c->cosAlpha * sinT - c->sinAlpha * cosT * cosD;
+    // V in its quadrant from cos U sin V and cos U cos V; a few tenths of a radian over the
+    // two republics, where the arc tangent's series takes it.
+    const double across = c->cosAlpha * cosT * cosD + c->sinAlpha * sinT;
+    const double V = across > 0 ? arcTangent(cosT * sinD / across) : std::atan2(cosT * sinD, across);
     const double lambda = c->lambdaO - V * c->invB;
+    // Near the centre the latitude is the polynomial in sin U - sin U0.
+    const double dSinU = sinU - c->sinU0;
+    if (holds(c->latitude, dSinU))
+        return deliver(geo, lambda * kRho, (c->phiC + change(c->latitude, powersOfT(dSinU))) * kRho, in.h);
+    const double U = asinClamped(sinU);
     const double k = c->t0InvB * std::pow(std::tan(U / 2 + kQuarterPi), c->invB);
     // The iteration solves tan(pi/4 + chi/2) = k for the conformal latitude chi; it starts
     // from chi's series (within 1e-11 rad of the root) rather than from U: two passes.

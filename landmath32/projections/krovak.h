@@ -2,8 +2,10 @@
 // mapped conformally onto the Gaussian sphere of the projection centre, the sphere is
 // turned about the cone axis and projected onto a conformal cone touching the pseudo
 // standard parallel. The first coordinate is the westing, the second the southing (both
-// positive in the Czech and Slovak republics). The inverse iterates the latitude to
-// 1e-13 rad.
+// positive in the Czech and Slovak republics). Within the reach of the series about the
+// centre (projections/power_series.h) the forward takes the sphere's sin U and cos U, the
+// inverse the latitude, from polynomials; beyond, the inverse iterates the latitude to 1e-13
+// rad. The cone's radius and its angle come from series near the pseudo standard parallel.
 //
 // Parameters: longitude of origin, latitude of the projection centre, co-latitude of the
 // cone axis, latitude of the pseudo standard parallel [deg], scale factor on it, false

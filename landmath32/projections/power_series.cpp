@@ -142,6 +142,15 @@ void sinCosAbout(double x0, Series& s, Series& c)
     }
 }
 
+void tanhSechOf(const Series& w, Series& tanhW, Series& sechW)
+{
+    const Series E = exponential(w);
+    const Series E2 = product(E, E);
+    const Series inverse = reciprocal(add(E2, constantSeries(1)));
+    tanhW = product(add(E2, constantSeries(-1)), inverse);
+    sechW = scaled(product(E, inverse), 2);
+}
+
 namespace {
 // 1 - e2 sin^2(phi0 + t) with the series of the sine.
 Series oneMinusE2Sin2(double e2, const Series& s)
