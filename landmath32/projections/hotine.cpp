@@ -89,9 +89,9 @@ bool compute(Code system, Code reference, Constants& c)
     // quarter turn, so that a difference within the arc tangent's half turn is the angle's.
     if (!(std::fabs(c.Buc) < 1.5 && std::fabs(c.Bc) < 1.5))
         return true;
-    // L = ln HNear + B (psi - psic) about the centre's latitude.
+    // Q = e^L = HNear e^(B (psi - psic)) about the centre's latitude.
     Series tanhL, sechL;
-    tanhSechOf(add(constantSeries(std::log(c.HNear)), scaled(isometricAbout(e2, phiC), c.B)), tanhL, sechL);
+    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phiC), c.B)), c.HNear), tanhL, sechL);
     c.tanhL = powersOf(tanhL, 1e-17);
     c.sechL = powersOf(sechL, 1e-17);
     // At the centre Q = 1 and B u / A = B uc / A: U = sin(B uc / A) cos gamma0; the isometric

@@ -62,10 +62,14 @@ bool compute(Code system, Code reference, Constants& c)
     // gamma0.
     c.phiC = phiC;
     c.sinU0 = sinC / c.B;
+    // e^artanh(sin U0) = sqrt((1 + sin U0) / (1 - sin U0)).
     Series sinU, cosU;
-    tanhSechOf(add(constantSeries(std::atanh(c.sinU0)), scaled(isometricAbout(e2, phiC), c.B)), sinU, cosU);
+    const double E0 = std::sqrt((1 + c.sinU0) / (1 - c.sinU0));
+    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phiC), c.B)), E0), sinU, cosU);
     c.sinU = powersOf(sinU, 1e-17);
     c.cosU = powersOf(cosU, 1e-17);
+    c.sinU.c[0] = c.sinU0;
+    c.cosU.c[0] = std::sqrt((1 - c.sinU0) * (1 + c.sinU0));
     const Series artanhU = artanhOf(variableSeries(c.sinU0, 1));
     c.latitude = powersOf(latitudeOfIsometric(e2, phiC, scaled(add(artanhU, constantSeries(-artanhU.c[0])), c.invB)), 1e-17);
     return true;

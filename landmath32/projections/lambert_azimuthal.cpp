@@ -1,6 +1,7 @@
 #include "projections/lambert_azimuthal.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -20,6 +21,8 @@ struct Constants {
     double FE = 0, FN = 0;
     AuthalicSeries series;
     AuthalicPowers powers;   // q / qP and (qP - q) / qP
+    double phi1 = 0;
+    Powers sinBeta, cosBeta;   // oblique and equatorial centres: of phi - phi1
 };
 
 // The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
@@ -92,6 +95,18 @@ bool compute(Code system, Code reference, Constants& c)
     c.FE = p[2];
     c.FN = p[3];
     c.series = authalicSeries(c.ell);
+    if (!c.polar) {
+        // sin beta = q / qP and cos beta = sqrt(1 - sin^2 beta) about the centre's latitude. Both
+        // are analytic through the poles (q is even about them), so the polynomials reach from
+        // the centre as far as toward the equator.
+        c.phi1 = phi1;
+        const Series sinBeta = scaled(authalicQAbout(c.ell.e2, phi1), c.invQP);
+        c.sinBeta = powersOf(sinBeta, 1e-17);
+        c.cosBeta = powersOf(squareRoot(add(constantSeries(1), scaled(product(sinBeta, sinBeta), -1))), 1e-17);
+        // The centre's own values, so that it lands on the false origin.
+        c.sinBeta.c[0] = c.sinB1;
+        c.cosBeta.c[0] = c.cosB1;
+    }
     return true;
 }
 
@@ -109,8 +124,17 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
     if (!c)
         return false;
     Authalic b;
-    if (!authalic(*c, geo.y, b))
+    const double dPhi = geo.y * kRadPerDeg - c->phi1;
+    if (holds(c->sinBeta, dPhi) && holds(c->cosBeta, dPhi) && std::fabs(geo.y) <= 90) {
+        // Near the centre's latitude beta's sine and cosine from their polynomials (the rest
+        // only serves a polar centre; a latitude written beyond a pole takes the closed forms,
+        // which mirror it).
+        const PowersOfT t = powersOfT(dPhi);
+        b.sin = evaluate(c->sinBeta, t);
+        b.cos = evaluate(c->cosBeta, t);
+    } else if (!authalic(*c, geo.y, b)) {
         return refusePoint();
+    }
     const double dl = geo.x * kRadPerDeg - c->lambda0;
     double sinDl = 0, cosDl = 0;
     sinCos(dl, sinDl, cosDl);

@@ -142,9 +142,8 @@ void sinCosAbout(double x0, Series& s, Series& c)
     }
 }
 
-void tanhSechOf(const Series& w, Series& tanhW, Series& sechW)
+void tanhSechOfExp(const Series& E, Series& tanhW, Series& sechW)
 {
-    const Series E = exponential(w);
     const Series E2 = product(E, E);
     const Series inverse = reciprocal(add(E2, constantSeries(1)));
     tanhW = product(add(E2, constantSeries(-1)), inverse);

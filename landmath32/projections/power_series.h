@@ -46,9 +46,9 @@ Series logarithm(const Series& a);                      // a0 > 0
 Series artanhOf(const Series& a);                       // |a0| < 1
 // sin(x0 + t) and cos(x0 + t).
 void sinCosAbout(double x0, Series& s, Series& c);
-// tanh w and 1 / cosh w, the sine and cosine of the Gudermannian of w, from E = e^w:
-// (E^2 - 1) / (E^2 + 1) and 2E / (E^2 + 1).
-void tanhSechOf(const Series& w, Series& tanhW, Series& sechW);
+// tanh w and 1 / cosh w, the sine and cosine of the Gudermannian of w, from the series of
+// E = e^w: (E^2 - 1) / (E^2 + 1) and 2E / (E^2 + 1).
+void tanhSechOfExp(const Series& E, Series& tanhW, Series& sechW);
 
 // The ellipsoid's latitude functions of phi0 + t (e2 its first eccentricity squared):
 // the isometric latitude psi(phi0 + t) - psi(phi0) (cos phi0 != 0), the authalic q(phi0 + t)
