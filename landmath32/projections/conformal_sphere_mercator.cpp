@@ -24,11 +24,11 @@ struct Constants {
     Powers latitude;      // phi - phi0 as a polynomial in sin b - sin b0
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(6, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double e2 = ell.e2, e = ell.e;
     const double phi0 = p[1] * kRadPerDeg;
@@ -62,16 +62,16 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 6, side, compute);
 }
 
 }  // namespace
 
 bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -100,7 +100,7 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
 
 bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

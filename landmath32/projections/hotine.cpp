@@ -33,11 +33,11 @@ struct Constants {
     Powers latitude;
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(6, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double e2 = ell.e2;
     const double lambdaC = p[0] * kRadPerDeg, phiC = p[1] * kRadPerDeg, alphaC = p[2] * kRadPerDeg;
@@ -134,16 +134,16 @@ void sinCosNear(double x, double x0, double sin0, double cos0, double& s, double
     }
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 6, side, compute);
 }
 
 }  // namespace
 
 bool geo2Hotine(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -191,7 +191,7 @@ bool geo2Hotine(const Point& geo, Point& out, Side& side)
 
 bool hotine2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

@@ -27,11 +27,11 @@ struct Constants {
     Powers latitude;              // inverse: phi - phiC as a polynomial in sin U - sin U0
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(5, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double e = ell.e, e2 = ell.e2;
     const double phiC = p[1] * kRadPerDeg, alpha = p[2] * kRadPerDeg, phiP = p[3] * kRadPerDeg;
@@ -75,16 +75,16 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 5, side, compute);
 }
 
 }  // namespace
 
 bool geo2Krovak(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -129,7 +129,7 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
 
 bool krovak2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

@@ -60,10 +60,10 @@ bool authalic(const Constants& c, double latDeg, Authalic& b)
     return true;
 }
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
-    if (!catalogue().projectionParameters(10, system, p) || !ellipsoidOf(reference, c.ell))
+    const ParameterValues& p = in.p;
+    if (!ellipsoidOfAxes(in.a, in.b, c.ell))
         return false;
     const double phi1 = p[1] * kRadPerDeg;
     const double qP = authalicQ(c.ell, kHalfPi);
@@ -110,16 +110,16 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 10, side, compute);
 }
 
 }  // namespace
 
 bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -157,7 +157,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
 
 bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

@@ -50,11 +50,11 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOri
     return true;
 }
 
-bool computeOne(Code system, Code reference, Constants& c)
+bool computeOne(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(3, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double phi0 = p[1] * kRadPerDeg;
     const double n = std::sin(phi0);
@@ -63,11 +63,11 @@ bool computeOne(Code system, Code reference, Constants& c)
     return finish(system, ell, n, F, phi0, t0, p[4], p[0] * kRadPerDeg, p[2], p[3], c);
 }
 
-bool computeTwo(Code system, Code reference, Constants& c)
+bool computeTwo(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(4, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double phi1 = p[0] * kRadPerDeg, phi2 = p[1] * kRadPerDeg, phiF = p[3] * kRadPerDeg;
     const double m1 = parallelRadiusFactor(ell.e2, phi1), t1 = conformalT(ell.e, phi1);
@@ -127,17 +127,11 @@ bool inverse(const Constants& c, const Point& in, Point& geo, const char* routin
     return deliver(geo, lambda * kRho, phi * kRho, in.h);
 }
 
-using KeptConstants = Kept<CodePair, Constants>;
+using KeptConstants = KeptProjection<Constants>;
 
-inline const Constants* one(KeptConstants& kept, const Side& side)
-{
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return computeOne(side.system, side.reference, c); });
-}
+inline const Constants* one(KeptConstants& kept, const Side& side) { return projectionConstants(kept, 3, side, computeOne); }
 
-inline const Constants* two(KeptConstants& kept, const Side& side)
-{
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return computeTwo(side.system, side.reference, c); });
-}
+inline const Constants* two(KeptConstants& kept, const Side& side) { return projectionConstants(kept, 4, side, computeTwo); }
 
 }  // namespace
 

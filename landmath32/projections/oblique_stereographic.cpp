@@ -27,11 +27,11 @@ struct Constants {
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
 double isometric(double s, double c) { return std::asinh(s / c); }
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(7, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double e2 = ell.e2, e = ell.e;
     const double phi0 = p[1] * kRadPerDeg;
@@ -65,16 +65,16 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 7, side, compute);
 }
 
 }  // namespace
 
 bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -110,7 +110,7 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
 
 bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

@@ -227,36 +227,115 @@ Series latitudeOfIsometric(double e2, double phi0, const Series& W)
     return phi;
 }
 
+namespace {
+
+// x^k = sum_j kPowerInChebyshev[k][j] T_j(x), and T_j(x) = sum_i kChebyshevInPowers[j][i] x^i.
+struct ChebyshevTables {
+    double power[N][N] = {};
+    double chebyshev[kPowerTerms][kPowerTerms] = {};
+};
+constexpr ChebyshevTables chebyshevTables()
+{
+    ChebyshevTables t;
+    // x^(k+1) = x x^k with x T_0 = T_1 and x T_j = (T_(j-1) + T_(j+1)) / 2.
+    t.power[0][0] = 1;
+    for (int k = 0; k + 1 < N; ++k)
+        for (int j = 0; j <= k; ++j) {
+            const double v = t.power[k][j];
+            if (j == 0) {
+                t.power[k + 1][1] += v;
+            } else {
+                t.power[k + 1][j - 1] += v / 2;
+                t.power[k + 1][j + 1] += v / 2;
+            }
+        }
+    // T_0 = 1, T_1 = x, T_(j+1) = 2x T_j - T_(j-1).
+    t.chebyshev[0][0] = 1;
+    t.chebyshev[1][1] = 1;
+    for (int j = 1; j + 1 < kPowerTerms; ++j)
+        for (int i = 0; i < kPowerTerms; ++i)
+            t.chebyshev[j + 1][i] = (i > 0 ? 2 * t.chebyshev[j][i - 1] : 0) - t.chebyshev[j - 1][i];
+    return t;
+}
+constexpr ChebyshevTables kTables = chebyshevTables();
+
+// The Chebyshev coefficient of order j on [-r, r] of the polynomial of a series' computed
+// orders, from its powers c_k r^k.
+double chebyshevCoefficient(const double (&scaledC)[N], int j)
+{
+    double sum = 0;
+    for (int k = j; k < N; k += 2)
+        sum += scaledC[k] * kTables.power[k][j];
+    return sum;
+}
+
+void scaledSeries(const Series& s, double r, double (&scaledC)[N])
+{
+    double power = 1;
+    for (int k = 0; k < N; ++k) {
+        scaledC[k] = s.c[k] * power;
+        power *= r;
+    }
+}
+
+}  // namespace
+
 Powers powersOf(const Series& s, double tolerance)
 {
+    // The polynomial of degree kPowerTerms - 1 that Chebyshev's economisation gives on [-r, r]
+    // from the series' polynomial: its error is spread over the interval, so that for the
+    // same orders it reaches about twice as far as the series' first orders would. r is the
+    // largest at which the orders the economisation leaves out (whose Chebyshev polynomials
+    // stay within 1 there) stay below the tolerance and the series' own orders beyond those
+    // computed count for nothing (its highest orders well below the tolerance there).
     Powers p;
     if (!finite(s))
         return p;
-    for (int k = 0; k < kPowerTerms; ++k)
-        p.c[k] = s.c[k];
-    // The left-out orders' sum at r, which grows with r: the largest r at which it stays
-    // within the tolerance, by bisection on a logarithmic scale. The highest order alone
-    // must stay well below it, so that the orders beyond those computed do not count.
-    const auto leftOut = [&](double r) {
-        double sum = 0, power = std::pow(r, kPowerTerms);
-        for (int k = kPowerTerms; k < N; ++k) {
+    const auto highOrders = [&](double r) {
+        double sum = 0, power = std::pow(r, N - 4);
+        for (int k = N - 4; k < N; ++k) {
             sum += std::fabs(s.c[k]) * power;
             power *= r;
         }
-        return sum <= tolerance && std::fabs(s.c[N - 1]) * std::pow(r, N - 1) <= tolerance / 16;
+        return sum <= tolerance / 64;
     };
-    double lo = 1e-6, hi = 10;
-    if (!leftOut(lo))
+    const auto economised = [&](double r) {
+        double scaledC[N];
+        scaledSeries(s, r, scaledC);
+        double sum = 0;
+        for (int j = kPowerTerms; j < N; ++j)
+            sum += std::fabs(chebyshevCoefficient(scaledC, j));
+        return sum <= tolerance;
+    };
+    // Bisections on a logarithmic scale: a reach a few per mille short of the largest does.
+    const auto largest = [](double lo, double hi, const auto& holds) {
+        if (holds(hi))
+            return hi;
+        for (int i = 0; i < 20; ++i) {
+            const double mid = std::sqrt(lo * hi);
+            (holds(mid) ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    const double floor = 1e-6;
+    if (!highOrders(floor) || !economised(floor))
         return p;
-    if (leftOut(hi)) {
-        p.reach = hi;
-        return p;
+    const double r = largest(floor, largest(floor, 10.0, highOrders), economised);
+    // Back to powers of t = r x.
+    double scaledC[N];
+    scaledSeries(s, r, scaledC);
+    double monomial[kPowerTerms] = {};
+    for (int j = 0; j < kPowerTerms; ++j) {
+        const double a = chebyshevCoefficient(scaledC, j);
+        for (int i = 0; i <= j; ++i)
+            monomial[i] += a * kTables.chebyshev[j][i];
     }
-    for (int i = 0; i < 60; ++i) {
-        const double mid = std::sqrt(lo * hi);
-        (leftOut(mid) ? lo : hi) = mid;
+    double scale = 1;
+    for (int i = 0; i < kPowerTerms; ++i) {
+        p.c[i] = monomial[i] * scale;
+        scale /= r;
     }
-    p.reach = lo;
+    p.reach = r;
     return p;
 }
 

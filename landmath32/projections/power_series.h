@@ -24,7 +24,7 @@ struct Series {
 };
 
 // The orders evaluated per point.
-constexpr int kPowerTerms = 24;
+constexpr int kPowerTerms = 16;
 struct Powers {
     double c[kPowerTerms] = {};
     double reach = 0;   // |t| below which the polynomial holds; 0 where it was not built
@@ -62,9 +62,10 @@ Series meridianArcAbout(double e2, double phi0);
 // finite for phi0 at a pole.
 Series latitudeOfIsometric(double e2, double phi0, const Series& W);
 
-// The polynomial of a series' first kPowerTerms orders, with the reach up to which the
-// orders left out (estimated from those computed beyond) stay below `tolerance`, in the
-// unit of the function; reach 0 for a series that is not finite.
+// A polynomial of kPowerTerms orders for a series, with the reach below which it stays
+// within `tolerance` of the series, in the unit of the function (Chebyshev's economisation
+// of the series' computed orders on the interval of the reach); reach 0 for a series that
+// is not finite.
 Powers powersOf(const Series& s, double tolerance);
 
 // ---- per point -----------------------------------------------------------------------
@@ -72,14 +73,14 @@ Powers powersOf(const Series& s, double tolerance);
 // Whether the polynomial holds at t (never where it was not built).
 [[gnu::always_inline]] inline bool holds(const Powers& p, double t) { return std::fabs(t) < p.reach; }
 
-// t, t^2, t^4, t^8, t^16.
+// t, t^2, t^4, t^8.
 struct PowersOfT {
-    double p[5];
+    double p[4];
 };
 inline PowersOfT powersOfT(double t)
 {
-    const double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
-    return {{t, t2, t4, t8, t8 * t8}};
+    const double t2 = t * t, t4 = t2 * t2;
+    return {{t, t2, t4, t4 * t4}};
 }
 
 namespace detail {
@@ -93,7 +94,8 @@ template <int N>
     } else if constexpr (N == 2) {
         return c[0] + c[1] * t.p[0];
     } else {
-        constexpr int level = N > 16 ? 4 : N > 8 ? 3 : N > 4 ? 2 : 1;
+        static_assert(N <= 16, "t^8 is the highest power kept");
+        constexpr int level = N > 8 ? 3 : N > 4 ? 2 : 1;
         constexpr int m = 1 << level;
         return estrin<m>(c, t) + t.p[level] * estrin<N - m>(c + m, t);
     }
@@ -108,7 +110,8 @@ template <int N>
 }
 [[gnu::always_inline]] inline double evaluate(const Powers& p, double t) { return evaluate(p, powersOfT(t)); }
 
-// The polynomial without its constant term: the change from the origin's value.
+// The polynomial without its constant term: the change from the origin's value (the
+// economisation leaves a constant term within the tolerance of the origin's value).
 [[gnu::always_inline]] inline double change(const Powers& p, const PowersOfT& t)
 {
     return t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);

@@ -7,8 +7,11 @@ namespace lm {
 bool ellipsoidOf(Code reference, Ellipsoid& ellipsoid)
 {
     double a = 0, b = 0;
-    if (!catalogue().ellipsoidAxes(reference, a, b))
-        return false;
+    return catalogue().ellipsoidAxes(reference, a, b) && ellipsoidOfAxes(a, b, ellipsoid);
+}
+
+bool ellipsoidOfAxes(double a, double b, Ellipsoid& ellipsoid)
+{
     if (!(a > 0 && b > 0 && b <= a)) {   // an undefined user ellipsoid has no axes
         setLibError(11);
         return false;

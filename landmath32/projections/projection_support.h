@@ -28,6 +28,36 @@ struct Ellipsoid {
 
 // The ellipsoid of a reference system; false after the catalogue's error.
 bool ellipsoidOf(Code reference, Ellipsoid& ellipsoid);
+// The ellipsoid of the axes a catalogue gave: error 11 for axes that define none.
+bool ellipsoidOfAxes(double a, double b, Ellipsoid& ellipsoid);
+
+// What a projection's constants are computed from: its parameters as the reader of its type
+// gives them and its ellipsoid's axes. Constants that are costly to compute (the polynomials
+// of power_series.h) are kept by these inputs (KeptFrom, frame/kept.h): a call that reloads
+// reads the definitions again and computes the constants only when one has changed.
+struct ProjectionInputs {
+    ParameterValues p;
+    double a = 0, b = 0;
+};
+static_assert(sizeof(ProjectionInputs) == 10 * sizeof(double), "compared as bytes: no padding");
+template <typename Constants>
+using KeptProjection = KeptFrom<CodePair, ProjectionInputs, Constants>;
+
+// The constants of the side's system and reference: compute(system, inputs, constants)
+// computes them from the inputs read with the parameter reader of type `reader`.
+template <typename Constants, typename Compute>
+[[gnu::always_inline]] inline const Constants* projectionConstants(KeptProjection<Constants>& kept, int reader,
+                                                                   const Side& side, Compute&& compute)
+{
+    const Code system = side.system, reference = side.reference;
+    return kept.get(
+        {system, reference},
+        [&](ProjectionInputs& in) {
+            return catalogue().projectionParameters(reader, system, in.p) &&
+                   catalogue().ellipsoidAxes(reference, in.a, in.b);
+        },
+        [&](const ProjectionInputs& in, Constants& c) { return compute(system, in, c); }, [](Constants&) {});
+}
 
 // Parameters that define no projection (a cone without apex, Bonne on the equator, a
 // frame of no size): error 13 for a user-defined system, 12 for a catalogue system.
