@@ -1,6 +1,7 @@
 #include "projections/albers.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -17,12 +18,14 @@ struct Constants {
     double FE = 0, FN = 0;
     AuthalicSeries series;
     AuthalicPowers powers;   // -n q
+    double phiM = 0;         // halfway between the standard parallels
+    Powers radius2;          // C - n q as a polynomial in phi - phiM: (rho n / a)^2
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
-    if (!catalogue().projectionParameters(14, system, p) || !ellipsoidOf(reference, c.ell))
+    const ParameterValues& p = in.p;
+    if (!ellipsoidOfAxes(in.a, in.b, c.ell))
         return false;
     const double phi1 = p[0] * kRadPerDeg, phi2 = p[1] * kRadPerDeg, phi0 = p[3] * kRadPerDeg;
     const double m1 = parallelRadiusFactor(c.ell.e2, phi1), m2 = parallelRadiusFactor(c.ell.e2, phi2);
@@ -43,27 +46,37 @@ bool compute(Code system, Code reference, Constants& c)
     c.FN = p[5];
     c.series = authalicSeries(c.ell);
     c.powers = authalicPowers(c.ell, -c.n);
+    // The cone's squared radius about the middle of the standard parallels, where a system's
+    // area lies: no sine and no series in sin^2 phi per point.
+    c.phiM = (phi1 + phi2) / 2;
+    c.radius2 = powersOf(add(constantSeries(c.C), scaled(authalicQAbout(c.ell.e2, c.phiM), -c.n)), 1e-17);
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 14, side, compute);
 }
 
 }  // namespace
 
 bool geo2Albers(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
     const double theta = c->n * longitudeDifference(geo.x, c->lambda0);
     const double phi = geo.y * kRadPerDeg;
-    // -n q by its power series: no division on the chain to the root.
-    const double nq = c->powers.valid ? scaledAuthalicQ(c->powers, std::sin(phi)) : -c->n * authalicQ(c->ell, phi);
-    const double rho = c->aOverN * std::sqrt(c->C + nq);
+    const double dPhi = phi - c->phiM;
+    double radius2 = 0;
+    if (holds(c->radius2, dPhi) && std::fabs(geo.y) <= 90) {
+        radius2 = evaluate(c->radius2, dPhi);
+    } else {
+        // -n q by its power series: no division on the chain to the root.
+        radius2 = c->C + (c->powers.valid ? scaledAuthalicQ(c->powers, std::sin(phi)) : -c->n * authalicQ(c->ell, phi));
+    }
+    const double rho = c->aOverN * std::sqrt(radius2);
     double sinTheta = 0, cosTheta = 0;
     sinCos(theta, sinTheta, cosTheta);
     return deliver(out, c->FE + rho * sinTheta, c->FN + c->rho0 - rho * cosTheta, geo.h);
@@ -71,7 +84,7 @@ bool geo2Albers(const Point& geo, Point& out, Side& side)
 
 bool albers2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/numeric.h"
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -14,13 +15,16 @@ struct Constants {
     double HM1 = 0;     // H + M(phi1)
     double lambda0 = 0;
     double FE = 0, FN = 0;
+    double phi1 = 0;
+    Powers rho;           // H + M(phi1) - M(phi) as a polynomial in phi - phi1
+    Powers scale;         // a m(phi) / rho
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code system, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     const double phi1 = p[1] * kRadPerDeg;
     if (!(std::fabs(p[1]) > 1e-9))
@@ -32,29 +36,48 @@ bool compute(Code system, Code reference, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
+    // The parallel's radius and a m / rho about the standard parallel, where a system's area
+    // lies: no sincos, root or division per point.
+    c.phi1 = phi1;
+    const Series rho = add(constantSeries(c.H), scaled(meridianArcAbout(ell.e2, phi1), -ell.a));
+    Series sinPhi, cosPhi;
+    sinCosAbout(phi1, sinPhi, cosPhi);
+    const Series w = add(constantSeries(1), scaled(product(sinPhi, sinPhi), -ell.e2));
+    c.rho = powersOf(rho, 1e-17 * std::fabs(c.H));
+    c.scale = powersOf(scaled(product(cosPhi, reciprocal(product(squareRoot(w), rho))), ell.a), 1e-17);
+    c.rho.c[0] = c.H;
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 13, side, compute);
 }
 
 }  // namespace
 
 bool geo2Bonne(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
     const double phi = geo.y * kRadPerDeg;
-    double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
-    const double rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
-    // E = a m dl / rho with m = cos phi / sqrt(1 - e^2 sin^2 phi): one quotient.
-    const double Eb = c->arc.a * cosPhi * longitudeDifference(geo.x, c->lambda0) /
-                      (std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi) * rho);
+    const double dl = longitudeDifference(geo.x, c->lambda0);
+    const double dPhi = phi - c->phi1;
+    double rho = 0, Eb = 0;
+    if (holds(c->rho, dPhi) && holds(c->scale, dPhi) && std::fabs(geo.y) <= 90) {
+        // Near the standard parallel rho and a m / rho from their polynomials.
+        const PowersOfT t = powersOfT(dPhi);
+        rho = evaluate(c->rho, t);
+        Eb = evaluate(c->scale, t) * dl;
+    } else {
+        double sinPhi = 0, cosPhi = 0;
+        sinCos(phi, sinPhi, cosPhi);
+        rho = c->HM1 - arcM(c->arc, phi, sinPhi, cosPhi);
+        // E = a m dl / rho with m = cos phi / sqrt(1 - e^2 sin^2 phi): one quotient.
+        Eb = c->arc.a * cosPhi * dl / (std::sqrt(1 - c->arc.e2 * sinPhi * sinPhi) * rho);
+    }
     double sinEb = 0, versEb = 0;
     sinVersine(Eb, sinEb, versEb);   // a few hundredths of a radian over a country
     const double x = rho * sinEb;
@@ -66,7 +89,7 @@ bool geo2Bonne(const Point& geo, Point& out, Side& side)
 
 bool bonne2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

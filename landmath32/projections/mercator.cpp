@@ -49,9 +49,15 @@ bool geo2Mercator(const Point& geo, Point& out, Side& side)
         return refusePoint();
     const double phi = geo.y * kRadPerDeg;
     // psi = ln tan(pi/4 + phi/2) + e/2 ln((1 - e sin phi) / (1 + e sin phi)) = -ln t(phi):
-    // one sincos, log and artanh instead of tan, sin and two log.
+    // one sincos, log and artanh instead of tan, sin and two log. The sine and cosine by the
+    // series of the latitude up to 1 rad, beyond by that of the colatitude (exact there).
     double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
+    if (std::fabs(phi) <= 1) {
+        sinCos(phi, sinPhi, cosPhi);
+    } else {
+        sinCos((90 - std::fabs(geo.y)) * kRadPerDeg, cosPhi, sinPhi);
+        sinPhi = std::copysign(sinPhi, geo.y);
+    }
     const double psi = -logConformalT(c->sphere ? 0 : c->e, sinPhi, cosPhi);
     return deliver(out, c->FE + c->ak0 * longitudeDifference(geo.x, c->lambda0), c->FN + c->ak0 * psi, geo.h);
 }
