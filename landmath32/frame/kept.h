@@ -114,6 +114,10 @@ public:
         return refresh(key, fetch, compute, renew);
     }
 
+    // The kept constants while they still hold, else nullptr: for callers that build the
+    // fetch and computation only on the way to get(), out of the road of every point.
+    [[gnu::always_inline]] const Value* held(const Key& key) const { return this->holds(key) ? &value_ : nullptr; }
+
 private:
     template <typename Fetch, typename Compute, typename Renew>
     [[gnu::noinline]] const Value* refresh(const Key& key, Fetch& fetch, Compute& compute, Renew& renew)

@@ -22,6 +22,7 @@ struct Constants {
     double expS0 = 0;     // e^S there
     double phi0 = 0;
     Powers latitude;      // phi - phi0 as a polynomial in sin b - sin b0
+    Powers sinB, cosB;    // forward: the sphere's latitude as polynomials in phi - phi0
 };
 
 bool compute(Code system, const ProjectionInputs& in, Constants& c)
@@ -59,6 +60,13 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     c.phi0 = phi0;
     const Series artanhB = artanhOf(variableSeries(c.sinB0, 1));
     c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhB, constantSeries(-artanhB.c[0])), c.invAlpha)), 1e-17);
+    // e^S = e^S0 e^(alpha (psi - psi0)), its tanh and 1 / cosh the sine and cosine of b.
+    Series sinB, cosB;
+    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phi0), c.alpha)), c.expS0), sinB, cosB);
+    c.sinB = powersOf(sinB, 1e-17);
+    c.cosB = powersOf(cosB, 1e-17);
+    c.sinB.c[0] = c.sinB0;
+    c.cosB.c[0] = c.cosB0;
     return true;
 }
 
@@ -82,18 +90,31 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     // Near the origin's latitude e^S = e^S0 e^(-alpha (ln t - ln t0)) by the series, without
     // sincos, log and the exponential.
     const double phi = geo.y * kRadPerDeg;
-    double d = 0;
-    const Hyperbolic hb = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->alpha * d) <= 0.25
-                              ? hyperbolicOfExp(c->expS0 * expNearZero(-c->alpha * d))
-                              : hyperbolic(-c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K);
-    const double sinB = hb.tanh, cosB = hb.sech;
     const double l = c->alpha * longitudeDifference(geo.x, c->lambda0);
     double sinL = 0, versineL = 0;
     sinVersine(l, sinL, versineL);   // by their series within 0.25 rad of the central meridian
     const double cosL = 1 - versineL;
+    // lP = atan(sin l / (sin b0 tan b + cos b0 cos l)), here times cos b, tan b = sinh S.
+    double sinB = 0, cosB = 0, lP = 0;
+    const double dPhi = phi - c->phi0;
+    if (holds(c->sinB, dPhi) && holds(c->cosB, dPhi) && std::fabs(geo.y) <= 90) {
+        // Near the origin's latitude b's sine and cosine from their polynomials, and lP, a
+        // few hundredths of a radian over a country, by the arc tangent's series.
+        const PowersOfT t = powersOfT(dPhi);
+        sinB = evaluate(c->sinB, t);
+        cosB = evaluate(c->cosB, t);
+        lP = arcTangent(sinL * cosB / (c->sinB0 * sinB + c->cosB0 * cosL * cosB));
+    } else {
+        double d = 0;
+        const Hyperbolic hb = logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->alpha * d) <= 0.25
+                                  ? hyperbolicOfExp(c->expS0 * expNearZero(-c->alpha * d))
+                                  : hyperbolic(-c->alpha * logConformalT(c->e, std::sin(phi), std::cos(phi)) + c->K);
+        sinB = hb.tanh;
+        cosB = hb.sech;
+        lP = std::atan(sinL / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
+    }
     double sinBP = c->cosB0 * sinB - c->sinB0 * cosB * cosL;
     sinBP = sinBP > 1 ? 1 : (sinBP < -1 ? -1 : sinBP);
-    const double lP = std::atan(sinL / (c->sinB0 * hb.sinh + c->cosB0 * cosL));
     // artanh by its series within 800 km of the turned equator, the library's beyond.
     return deliver(out, c->FE + c->Rk0 * lP, c->FN + c->Rk0 * artanh(sinBP), geo.h);
 }

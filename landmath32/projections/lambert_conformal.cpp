@@ -22,6 +22,7 @@ struct Constants {
     double phiOrigin = 0;   // the latitude of the radius r0
     double invR0 = 0;
     Powers latitude;        // phi - phiOrigin as a polynomial in r / r0 - 1
+    Powers radiusChange;    // r0 - r as a polynomial in phi - phiOrigin
 };
 
 bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOrigin, double tOrigin, double k0,
@@ -47,6 +48,10 @@ bool finish(Code system, const Ellipsoid& ell, double n, double F, double phiOri
     c.phiOrigin = phiOrigin;
     c.invR0 = 1 / c.r0;
     c.latitude = powersOf(latitudeOfIsometric(ell.e2, phiOrigin, scaled(logarithm(variableSeries(1, 1)), -c.invN)), 1e-17);
+    // r = r0 e^(-n (psi - psi0)).
+    const Series r = scaled(exponential(scaled(isometricAbout(ell.e2, phiOrigin), -n)), c.r0);
+    c.radiusChange = powersOf(add(constantSeries(c.r0), scaled(r, -1)), 1e-17 * std::fabs(c.r0));
+    c.radiusChange.c[0] = 0;
     return true;
 }
 
@@ -82,16 +87,22 @@ bool computeTwo(Code system, const ProjectionInputs& in, Constants& c)
 bool forward(const Constants& c, const Point& geo, Point& out)
 {
     const double phi = geo.y * kRadPerDeg;
-    // aF t^n; near the origin's latitude by the series, without sincos, log and exp.
-    double d = 0;
-    const double r = logConformalTNear(c.near, c.e, phi, d) && std::fabs(c.n * d) <= 0.25
-                         ? c.aFNear * expNearZero(c.n * d)
-                         : c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
     // sin theta and the versine 1 - cos theta by their series within 0.25 rad of the central
     // meridian: r0 - r cos theta = (r0 - r) + r (1 - cos theta).
     double sinTheta = 0, versine = 0;
     sinVersine(theta, sinTheta, versine);
+    const double dPhi = phi - c.phiOrigin;
+    if (holds(c.radiusChange, dPhi) && std::fabs(geo.y) <= 90) {
+        // Near the origin's latitude r0 - r from its polynomial.
+        const double change = evaluate(c.radiusChange, dPhi), r = c.r0 - change;
+        return deliver(out, c.FE + r * sinTheta, c.FN + (change + r * versine), geo.h);
+    }
+    // aF t^n; near the origin's latitude by the series, without sincos, log and exp.
+    double d = 0;
+    const double r = logConformalTNear(c.near, c.e, phi, d) && std::fabs(c.n * d) <= 0.25
+                         ? c.aFNear * expNearZero(c.n * d)
+                         : c.aF * std::exp(c.n * logConformalT(c.e, std::sin(phi), std::cos(phi)));
     return deliver(out, c.FE + r * sinTheta, c.FN + ((c.r0 - r) + r * versine), geo.h);
 }
 

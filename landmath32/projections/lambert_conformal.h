@@ -1,9 +1,9 @@
 // Lambert conformal conic on the ellipsoid: projection type 3 (one standard parallel with
 // a scale factor, EPSG method 9801) and type 4 (two standard parallels, EPSG method
-// 9802), and the direct conversion between sister systems of type 3. The inverse takes
-// the latitude, within the reach of the series about the origin (projections/power_series.h),
-// from the polynomial in r / r0 - 1 of the cone's radius, and beyond iterates it to 1e-13
-// rad.
+// 9802), and the direct conversion between sister systems of type 3. Within the reach of
+// the series about the origin (projections/power_series.h) the forward takes r0 - r of the
+// latitude, the inverse the latitude of r / r0 - 1, from polynomials; beyond, the inverse
+// iterates the latitude to 1e-13 rad.
 //
 // Parameters: type 3 central meridian, latitude of origin [deg], FE, FN [m], scale
 // factor; type 4 first and second standard parallel, longitude and latitude of the false

@@ -22,6 +22,7 @@ struct Constants {
     double invTwoRk0 = 0;
     double phi0 = 0;
     Powers latitude;      // phi - phi0 as a polynomial in sin chi - sin chi0
+    Powers sinChi, cosChi;   // forward: as polynomials in phi - phi0
 };
 
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
@@ -62,6 +63,13 @@ bool compute(Code, const ProjectionInputs& in, Constants& c)
     c.phi0 = phi0;
     const Series artanhChi = artanhOf(variableSeries(c.sinChi0, 1));
     c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhChi, constantSeries(-artanhChi.c[0])), c.invNc)), 1e-17);
+    // e^w = e^w0 e^(nc (psi - psi0)), its tanh and 1 / cosh the sine and cosine of chi.
+    Series sinChi, cosChi;
+    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phi0), c.nc)), c.expW0), sinChi, cosChi);
+    c.sinChi = powersOf(sinChi, 1e-17);
+    c.cosChi = powersOf(cosChi, 1e-17);
+    c.sinChi.c[0] = c.sinChi0;
+    c.cosChi.c[0] = c.cosChi0;
     return true;
 }
 
@@ -86,7 +94,14 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     // Near the origin's latitude e^w = e^w0 e^(-nc (ln t - ln t0)) by the series, without
     // sincos, log and exp; with P = e^w, sigma (E^2 - 1) = P^2 - 1 and 2E = 2P for either sign.
     double d = 0, sinChiD = 0, D = 0, twoE = 0;
-    if (logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->nc * d) <= 0.25) {
+    const double dPhi = phi - c->phi0;
+    if (holds(c->sinChi, dPhi) && holds(c->cosChi, dPhi) && std::fabs(geo.y) <= 90) {
+        // Near the origin's latitude chi's sine and cosine from their polynomials (D = 1).
+        const PowersOfT t = powersOfT(dPhi);
+        sinChiD = evaluate(c->sinChi, t);
+        twoE = evaluate(c->cosChi, t);
+        D = 1;
+    } else if (logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->nc * d) <= 0.25) {
         const double P = c->expW0 * expNearZero(-c->nc * d), P2 = P * P;
         sinChiD = P2 - 1;
         D = P2 + 1;

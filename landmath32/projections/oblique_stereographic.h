@@ -4,9 +4,10 @@
 // stereographically. The conformal latitude is reached through the isometric latitude,
 // ln tan(pi/4 + chi/2) = nc psi + ln K, so that the poles and an origin at a pole stay
 // finite (the polar limit is the polar stereographic of the ellipsoid); the inverse takes
-// the spherical longitude in its quadrant and the latitude, within the reach of the series
-// about the origin (projections/power_series.h), from the polynomial in sin chi - sin chi0
-// of the conformal latitude chi, beyond by iterating it to 1e-10 rad.
+// the spherical longitude in its quadrant. Within the reach of the series about the origin
+// (projections/power_series.h) the forward takes sin chi and cos chi of the latitude, the
+// inverse the latitude of sin chi - sin chi0, from polynomials; beyond, the inverse iterates
+// the latitude to 1e-10 rad.
 //
 // Parameters: central meridian, latitude of origin [deg], FE, FN [m], scale factor.
 //

@@ -44,12 +44,12 @@ template <typename Constants>
 using KeptProjection = KeptFrom<CodePair, ProjectionInputs, Constants>;
 
 // The constants of the side's system and reference: compute(system, inputs, constants)
-// computes them from the inputs read with the parameter reader of type `reader`.
+// computes them from the inputs read with the parameter reader of type `reader`. Only the
+// check of the kept ones is inlined.
 template <typename Constants, typename Compute>
-[[gnu::always_inline]] inline const Constants* projectionConstants(KeptProjection<Constants>& kept, int reader,
-                                                                   const Side& side, Compute&& compute)
+[[gnu::noinline]] const Constants* refreshProjectionConstants(KeptProjection<Constants>& kept, int reader, Code system,
+                                                              Code reference, Compute compute)
 {
-    const Code system = side.system, reference = side.reference;
     return kept.get(
         {system, reference},
         [&](ProjectionInputs& in) {
@@ -57,6 +57,14 @@ template <typename Constants, typename Compute>
                    catalogue().ellipsoidAxes(reference, in.a, in.b);
         },
         [&](const ProjectionInputs& in, Constants& c) { return compute(system, in, c); }, [](Constants&) {});
+}
+template <typename Constants, typename Compute>
+[[gnu::always_inline]] inline const Constants* projectionConstants(KeptProjection<Constants>& kept, int reader,
+                                                                   const Side& side, Compute&& compute)
+{
+    if (const Constants* c = kept.held({side.system, side.reference})) [[likely]]
+        return c;
+    return refreshProjectionConstants(kept, reader, side.system, side.reference, compute);
 }
 
 // Parameters that define no projection (a cone without apex, Bonne on the equator, a
