@@ -18,6 +18,10 @@ struct Constants {
     double phi1 = 0;
     Powers rho;           // H + M(phi1) - M(phi) as a polynomial in phi - phi1
     Powers scale;         // a m(phi) / rho
+    // Inverse: phi - phi1 and 1 / (a m(phi)) as polynomials in (M(phi) - M(phi1)) / a = (H -
+    // rho) / a.
+    Powers latitude, perParallel;
+    double invA = 0;
 };
 
 bool compute(Code system, const ProjectionInputs& in, Constants& c)
@@ -46,6 +50,13 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     c.rho = powersOf(rho, 1e-17 * std::fabs(c.H));
     c.scale = powersOf(scaled(product(cosPhi, reciprocal(product(squareRoot(w), rho))), ell.a), 1e-17);
     c.rho.c[0] = c.H;
+    c.invA = 1 / ell.a;
+    const Series latitude = latitudeOfArc(ell.e2, phi1);
+    Series sinLat, cosLat;
+    sinCosOf(phi1, latitude, sinLat, cosLat);
+    const Series wLat = add(constantSeries(1), scaled(product(sinLat, sinLat), -ell.e2));
+    c.latitude = powersOf(latitude, 1e-17);
+    c.perParallel = powersOf(scaled(product(squareRoot(wLat), reciprocal(cosLat)), c.invA), 1e-17 * c.invA);
     return true;
 }
 
@@ -97,6 +108,17 @@ bool bonne2Geo(const Point& in, Point& geo, Side& side)
     const double x = south ? c->FE - in.x : in.x - c->FE;
     const double y = c->H - (south ? c->FN - in.y : in.y - c->FN);
     const double rho = c->sign * std::sqrt(x * x + y * y);   // metres: no overflow to guard against
+    // Near the standard parallel the latitude and 1 / (a m) from their polynomials, and the
+    // angle at the cone's apex, a few hundredths of a radian over a country, by the arc
+    // tangent's series.
+    const double u = (c->H - rho) * c->invA;
+    if (holds(c->latitude, u) && holds(c->perParallel, u) && c->sign * y > 0) {
+        const PowersOfT t = powersOfT(u);
+        const double phi = c->phi1 + change(c->latitude, t);
+        if (std::fabs(phi) < 1.5)
+            return deliver(geo, (c->lambda0 + rho * arcTangent(x / y) * evaluate(c->perParallel, t)) * kRho,
+                           phi * kRho, in.h);
+    }
     double sinPhi = 0, cosPhi = 0;
     const double phi = footpoint(c->arc, c->HM1 - rho, sinPhi, cosPhi);
     double lambda = c->lambda0;

@@ -23,6 +23,10 @@ struct Constants {
     AuthalicPowers powers;   // q / qP and (qP - q) / qP
     double phi1 = 0;
     Powers sinBeta, cosBeta;   // oblique and equatorial centres: of phi - phi1
+    // Inverse: phi - phiB1 as a polynomial in tan((beta - beta1) / 2), phiB1 the latitude of
+    // beta1 by the authalic series.
+    double phiB1 = 0;
+    Powers latitude;
 };
 
 // The authalic latitude beta = asin(q(phi) / qP) as its sine, its cosine and 1 - |sin
@@ -106,6 +110,23 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
         // The centre's own values, so that it lands on the false origin.
         c.sinBeta.c[0] = c.sinB1;
         c.cosBeta.c[0] = c.cosB1;
+        // beta = beta1 + 2 atan(t), and the authalic series phi = beta + sum_k d_k sin 2k beta,
+        // sin 2k beta by sin 2(k+1) beta = 2 cos 2beta sin 2k beta - sin 2(k-1) beta.
+        const Series t2 = product(variableSeries(0, 1), variableSeries(0, 1));
+        const Series twoAtan = scaled(integral(reciprocal(add(constantSeries(1), t2)), 0), 2);
+        Series sin2, cos2;
+        sinCosOf(2 * c.beta1, scaled(twoAtan, 2), sin2, cos2);
+        const SineSeries d = latitudeSeries(LatitudeSeries::GeodeticOfAuthalic, c.ell.n);
+        Series latitude = twoAtan, previous, current = sin2;
+        for (int k = 0; k < 6; ++k) {
+            latitude = add(latitude, scaled(current, d.c[k]));
+            const Series next = add(scaled(product(cos2, current), 2), scaled(previous, -1));
+            previous = current;
+            current = next;
+        }
+        c.phiB1 = fromAuthalic(c.series, c.beta1, c.sinB1, c.cosB1);
+        latitude.c[0] = 0;
+        c.latitude = powersOf(latitude, 1e-17);
     }
     return true;
 }
@@ -191,12 +212,18 @@ bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
         // negative and its length 1 but for rounding; the longitude's (across, denominator)
         // has the length cos beta and is mirrored east of the axis, lambda = +-pi - lambda'
         // west of it (chosen by the sign's arithmetic; across = +-0 there gives +-pi).
-        beta = 2 * std::atan(sinBeta / (1 + cosBeta));
         if (across != 0 || denominator < 0) {
             const double east = std::copysign(1.0, denominator);
-            const double mirrored = 2 * std::atan(across / (cosBeta + std::fabs(denominator)));
+            const double mirrored = 2 * arcTangent(across / (cosBeta + std::fabs(denominator)));
             lambda = c->lambda0 + ((1 - east) * 0.5 * std::copysign(kPi, across) + east * mirrored);
         }
+        // Near the centre the latitude is the polynomial in tan((beta - beta1) / 2), from the
+        // sine and cosine of beta - beta1.
+        const double sinD = sinBeta * c->cosB1 - cosBeta * c->sinB1, cosD = cosBeta * c->cosB1 + sinBeta * c->sinB1;
+        const double t = sinD / (1 + cosD);
+        if (holds(c->latitude, t))
+            return deliver(geo, lambda * kRho, (c->phiB1 + change(c->latitude, powersOfT(t))) * kRho, in.h);
+        beta = 2 * std::atan(sinBeta / (1 + cosBeta));
     }
     return deliver(geo, lambda * kRho, fromAuthalic(c->series, beta, sinBeta, cosBeta) * kRho, in.h);
 }

@@ -7,9 +7,9 @@
 // authalic latitude as an arc tangent, so points near the poles keep their digits. The
 // antipode of the centre (the opposite pole of a polar centre) maps onto the whole rim of
 // the disk of radius 2 Rq and is refused, as is an inverse beyond that rim (error 6). An
-// oblique or equatorial forward takes sin beta and cos beta, within the reach of their
-// series about the centre's latitude (projections/power_series.h, some 30 degrees), from
-// polynomials.
+// oblique or equatorial forward takes sin beta and cos beta, and the inverse the latitude
+// of tan((beta - beta1) / 2), within the reach of their series about the centre
+// (projections/power_series.h, some 30 degrees), from polynomials.
 //
 // Parameters: longitude and latitude of the centre [deg], FE, FN [m].
 //

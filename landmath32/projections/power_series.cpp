@@ -227,6 +227,64 @@ Series latitudeOfIsometric(double e2, double phi0, const Series& W)
     return phi;
 }
 
+Series latitudeOfArc(double e2, double phi0)
+{
+    // As latitudeOfIsometric, with the right-hand side G sqrt(G) / (1 - e2), G = 1 - e2 S^2, and
+    // the root's orders taken along: Q_k = (G_k - sum_(j=1..k-1) Q_j Q_(k-j)) / 2 Q_0.
+    Series phi, S, C, G, Q, F;
+    phi.c[0] = phi0;
+    S.c[0] = std::sin(phi0);
+    C.c[0] = std::cos(phi0);
+    const double scale = 1 / (1 - e2);
+    for (int k = 0; k + 1 < N; ++k) {
+        double s2 = 0;
+        for (int j = 0; j <= k; ++j)
+            s2 += S.c[j] * S.c[k - j];
+        G.c[k] = (k == 0 ? 1 : 0) - e2 * s2;
+        if (k == 0) {
+            Q.c[0] = std::sqrt(G.c[0]);
+        } else {
+            double q = 0;
+            for (int j = 1; j < k; ++j)
+                q += Q.c[j] * Q.c[k - j];
+            Q.c[k] = (G.c[k] - q) / (2 * Q.c[0]);
+        }
+        double f = 0;
+        for (int j = 0; j <= k; ++j)
+            f += G.c[j] * Q.c[k - j];
+        F.c[k] = f * scale;
+        phi.c[k + 1] = F.c[k] / (k + 1);
+        double ds = 0, dc = 0;
+        for (int j = 0; j <= k; ++j) {
+            ds += F.c[j] * C.c[k - j];
+            dc -= F.c[j] * S.c[k - j];
+        }
+        S.c[k + 1] = ds / (k + 1);
+        C.c[k + 1] = dc / (k + 1);
+    }
+    phi.c[0] = 0;
+    return phi;
+}
+
+void sinCosOf(double phi0, const Series& d, Series& s, Series& c)
+{
+    // (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi', order by order.
+    const Series dp = derivative(d);
+    s = Series{};
+    c = Series{};
+    s.c[0] = std::sin(phi0);
+    c.c[0] = std::cos(phi0);
+    for (int k = 0; k + 1 < N; ++k) {
+        double ds = 0, dc = 0;
+        for (int j = 0; j <= k; ++j) {
+            ds += dp.c[j] * c.c[k - j];
+            dc -= dp.c[j] * s.c[k - j];
+        }
+        s.c[k + 1] = ds / (k + 1);
+        c.c[k + 1] = dc / (k + 1);
+    }
+}
+
 namespace {
 
 // x^k = sum_j kPowerInChebyshev[k][j] T_j(x), and T_j(x) = sum_i kChebyshevInPowers[j][i] x^i.

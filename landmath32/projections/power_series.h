@@ -61,6 +61,11 @@ Series meridianArcAbout(double e2, double phi0);
 // (W(0) = 0): the solution of dphi / du = W'(u) cos phi (1 - e2 sin^2 phi) / (1 - e2). Not
 // finite for phi0 at a pole.
 Series latitudeOfIsometric(double e2, double phi0, const Series& W);
+// The latitude phi(u) - phi0 whose meridian arc on an ellipsoid of semi-major axis 1 is
+// M(phi0) + u: the solution of dphi / du = (1 - e2 sin^2 phi)^(3/2) / (1 - e2).
+Series latitudeOfArc(double e2, double phi0);
+// sin(phi0 + d(u)) and cos(phi0 + d(u)) of a series d with d(0) = 0.
+void sinCosOf(double phi0, const Series& d, Series& s, Series& c);
 
 // A polynomial of kPowerTerms orders for a series, with the reach below which it stays
 // within `tolerance` of the series, in the unit of the function (Chebyshev's economisation
