@@ -1,5 +1,6 @@
 // The sine and cosine of the angles the projections and the datum step take for every point,
-// by their series where that is cheaper than the library's sincos.
+// and the arc tangent and arc sine of small ones, by their series where that is cheaper than
+// the library's functions.
 #pragma once
 
 #include <cmath>
@@ -40,6 +41,21 @@ inline double arcTangent(double t)
                      z4 * ((1.0 / 9 - z * (1.0 / 11)) + z2 * (1.0 / 13 - z * (1.0 / 15)));
     const double B = ((1.0 / 17 - z * (1.0 / 19)) + z2 * (1.0 / 21 - z * (1.0 / 23))) + z4 * (1.0 / 25);
     return t * (A + z8 * B);
+}
+
+// asin(s) / s: up to |s| = 0.25 by its series through s^24 in pairwise sums (the left-out
+// terms lie below 2e-18); beyond, the library's quotient (1 at s = 0).
+inline double arcSineOverSine(double s)
+{
+    const double z = s * s;
+    if (!(z <= 0.0625))
+        return s == 0 ? 1 : std::asin(s) / s;
+    const double z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double A = ((1 + z * (1.0 / 6)) + z2 * (3.0 / 40 + z * (5.0 / 112))) +
+                     z4 * ((35.0 / 1152 + z * (63.0 / 2816)) + z2 * (231.0 / 13312 + z * (143.0 / 10240)));
+    const double B = ((6435.0 / 557056 + z * (12155.0 / 1245184)) + z2 * (46189.0 / 5505024 + z * (88179.0 / 12058624))) +
+                     z4 * (676039.0 / 104857600);
+    return A + z8 * B;
 }
 
 }  // namespace lm

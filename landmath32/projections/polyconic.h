@@ -1,6 +1,9 @@
 // American polyconic projection on the ellipsoid (projection type 16, Snyder's
 // ellipsoidal formulas): every parallel is the circle of its own tangent cone. Meridian
-// arc in the third flattening to n^6; the inverse solves for the latitude by Newton's method to 1e-13 rad.
+// arc in the third flattening to n^6; the inverse solves for the latitude from a start near
+// the root by Halley's step, and where that step is not yet within 3e-6 rad (its error then
+// below 1e-16 rad) by Newton's method to 1e-13 rad; after Halley's step the longitude comes
+// from the same pass.
 //
 // Parameters (reader of type 13): central meridian, latitude of origin [deg], FE, FN [m].
 // The forward refuses longitudes more than 90 degrees from the central meridian
