@@ -9,6 +9,8 @@ namespace {
 struct Constants {
     MeridianSeries arc;
     double ep2 = 0;   // e^2 / (1 - e^2)
+    double invA = 0;  // 1 / a
+    double invQ = 0;  // 1 / (1 - e^2)
     double M0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -22,6 +24,8 @@ bool compute(Code system, Code reference, Constants& c)
         return false;
     c.arc = meridianSeries(ell);
     c.ep2 = ell.e2 / (1 - ell.e2);
+    c.invA = 1 / ell.a;
+    c.invQ = 1 / (1 - ell.e2);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
@@ -70,16 +74,17 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     const double arc = c->M0 + (in.y - c->FN);
     double sin1 = 0, cos1 = 0;
     const double phi1 = footpoint(s, arc, sin1, cos1);
-    const double tan1 = sin1 / cos1;
+    // With w = 1 - e^2 sin^2 phi1: D = x / N1 = x sqrt(w) / a and N1 / R1 = w / (1 - e^2), so
+    // that one reciprocal, of cos phi1, is the series' only division.
+    const double perCos1 = 1 / cos1;
+    const double tan1 = sin1 * perCos1;
     const double T1 = tan1 * tan1;
     const double w = 1 - s.e2 * sin1 * sin1;
-    const double N1 = s.a / std::sqrt(w);
-    const double R1 = s.a * (1 - s.e2) / (w * std::sqrt(w));
     const double x = side.mode == 2 ? c->FE - in.x : in.x - c->FE;
-    const double D = x / N1;
+    const double D = x * std::sqrt(w) * c->invA;
     const double D2 = D * D;
-    double phi = phi1 - (N1 * tan1 / R1) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
-    const double dl = (D - T1 * D * D2 / 3 + (1 + 3 * T1) * T1 * D * D2 * D2 / 15) / cos1;
+    double phi = phi1 - (tan1 * w * c->invQ) * (D2 / 2 - (1 + 3 * T1) * D2 * D2 / 24);
+    const double dl = (D - T1 * D * D2 / 3 + (1 + 3 * T1) * T1 * D * D2 * D2 / 15) * perCos1;
     // The series is the inverse of the exact projection, not quite of the forward series
     // that defines the coordinates (0.45 mm apart 60 km from the central meridian, 1.3 cm
     // at 200 km). Newton's method on the forward series, in the latitude and A = dl cos phi,
@@ -87,10 +92,16 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     double sinPhi = 0, cosPhi = 0;
     addSmallAngle(sin1, cos1, phi - phi1, sinPhi, cosPhi);
     double A = dl * cosPhi;
+    // Each pass with three reciprocals, of cos phi, sqrt(1 - e^2 sin^2 phi) and the Jacobian; the
+    // last pass's 1 / cos phi followed to the latitude found to first order (its step lies
+    // below 1e-9 rad).
+    double perCos = 0, lastTan = 0, lastStep = 0;
     for (int pass = 0;; ++pass) {
-        const double t = sinPhi / cosPhi, T = t * t;
+        perCos = 1 / cosPhi;
+        const double t = sinPhi * perCos, T = t * t;
         const double w2 = 1 - s.e2 * sinPhi * sinPhi;
-        const double N = s.a / std::sqrt(w2);
+        const double perRoot = 1 / std::sqrt(w2), perW2 = perRoot * perRoot;
+        const double N = s.a * perRoot;
         const double C = c->ep2 * cosPhi * cosPhi;
         const double A2 = A * A;
         const double k5 = (8 - T + 8 * C) * T;
@@ -100,20 +111,22 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
         const double F = N * A * P - x;
         const double G = arcM(s, phi, sinPhi, cosPhi) - arc + N * t * Q;
         // Derivatives by phi of N, T, C and the arc (R), and the Jacobian.
-        const double dN = N * s.e2 * sinPhi * cosPhi / w2;
+        const double dN = N * s.e2 * sinPhi * cosPhi * perW2;
         const double dT = 2 * t * (1 + T);
         const double dC = -2 * c->ep2 * sinPhi * cosPhi;
-        const double R = N * (1 - s.e2) / w2;
+        const double R = N * (1 - s.e2) * perW2;
         const double dk5 = (-dT + 8 * dC) * T + (8 - T + 8 * C) * dT;
         const double FA = N * (P + A * (-T * A / 3 - k5 * A * A2 / 30));
         const double Fphi = dN * A * P + N * A * (-dT * A2 / 6 - dk5 * A2 * A2 / 120);
         const double GA = N * t * (A + q5 * A * A2 / 6);
         const double Gphi = R + (dN * t + N * (1 + T)) * Q + N * t * (-dT + 6 * dC) * A2 * A2 / 24;
-        const double det = FA * Gphi - Fphi * GA;
-        const double dPhi = (F * GA - G * FA) / det;
-        const double dA = (G * Fphi - F * Gphi) / det;
+        const double perDet = 1 / (FA * Gphi - Fphi * GA);
+        const double dPhi = (F * GA - G * FA) * perDet;
+        const double dA = (G * Fphi - F * Gphi) * perDet;
         phi += dPhi;
         A += dA;
+        lastTan = t;
+        lastStep = dPhi;
         double sinNext = 0, cosNext = 0;
         addSmallAngle(sinPhi, cosPhi, dPhi, sinNext, cosNext);
         sinPhi = sinNext;
@@ -124,7 +137,8 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
         if (!(std::fabs(dPhi) > 1e-9 || std::fabs(dA) > 1e-9) || pass == 4 || !std::isfinite(phi))
             break;
     }
-    return deliver(geo, (c->lambda0 + A / cosPhi) * kRho, phi * kRho, in.h);
+    const double perCosPhi = std::fabs(lastStep) <= 1e-9 ? perCos * (1 + lastTan * lastStep) : 1 / cosPhi;
+    return deliver(geo, (c->lambda0 + A * perCosPhi) * kRho, phi * kRho, in.h);
 }
 
 bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
