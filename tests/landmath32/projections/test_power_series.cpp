@@ -1,0 +1,186 @@
+// The power series behind the projections' polynomials (projections/power_series.h) and the
+// series of the small arc tangents and arc sines (core/trig_series.h), against the closed
+// forms they stand for, evaluated in long double: on ellipsoids with flattenings from 1/150
+// to 1/400 and a sphere, about latitudes from the equator to 80 degrees, every polynomial at
+// points across its whole reach.
+#include "core/trig_series.h"
+#include "projections/power_series.h"
+#include "projections/projection_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+using L = long double;
+
+constexpr double kDeg = M_PI / 180;
+const double kFlattenings[] = {0, 1 / 150.0, 1 / 298.257223563, 1 / 400.0};
+const double kOrigins[] = {0, -15, 30, 52.5, 66, 80};
+
+double e2Of(double f) { return f * (2 - f); }
+
+// Four units in the last place of values up to 2 (measured: at most 1e-15).
+constexpr double kRounding = 1.8e-15;
+
+// psi(phi) = artanh(sin phi) - e artanh(e sin phi).
+L isometric(L e, L phi)
+{
+    const L s = sinl(phi);
+    return atanhl(s) - (e > 0 ? e * atanhl(e * s) : 0);
+}
+
+// The latitude of an isometric latitude, by the fixed-point passes in long double.
+L latitudeOf(L e, L psi)
+{
+    L phi = 2 * atanl(expl(psi)) - M_PIl / 2;
+    for (int i = 0; i < 200; ++i)
+        phi = 2 * atanl(expl(psi + (e > 0 ? e * atanhl(e * sinl(phi)) : 0))) - M_PIl / 2;
+    return phi;
+}
+
+L authalicQ(L e2, L phi)
+{
+    const L s = sinl(phi);
+    if (e2 == 0)
+        return 2 * s;
+    const L e = sqrtl(e2);
+    return (1 - e2) * (s / (1 - e2 * s * s) + atanhl(e * s) / e);
+}
+
+// The meridian arc from phi0 to phi on an ellipsoid of semi-major axis 1, by Simpson's rule
+// (600 intervals over at most half a radian: exact to rounding for this smooth integrand).
+L meridianArc(L e2, L phi0, L phi)
+{
+    const int n = 600;
+    const auto f = [&](L p) {
+        const L s = sinl(p), w = 1 - e2 * s * s;
+        return (1 - e2) / (w * sqrtl(w));
+    };
+    const L h = (phi - phi0) / n;
+    L sum = f(phi0) + f(phi);
+    for (int i = 1; i < n; ++i)
+        sum += f(phi0 + i * h) * (i % 2 ? 4 : 2);
+    return sum * h / 3;
+}
+
+// The polynomial at 41 points across (-reach, reach) against the closed form; the worst
+// difference. What remains is the rounding of the polynomial's sum in doubles (its
+// truncation lies below 1e-17): a few units in the last place of values of order 1.
+double worstOver(const lm::Powers& p, const std::function<L(L)>& exact)
+{
+    double worst = 0;
+    for (int i = -20; i <= 20; ++i) {
+        const double t = p.reach * 0.999 * i / 20;
+        EXPECT_TRUE(lm::holds(p, t));
+        worst = std::fmax(worst, static_cast<double>(fabsl(lm::evaluate(p, t) - exact(t))));
+    }
+    return worst;
+}
+
+TEST(PowerSeries, LatitudeFunctionsAboutAnOriginAgreeWithTheirClosedForms)
+{
+    for (double f : kFlattenings)
+        for (double lat0 : kOrigins) {
+            const double e2 = e2Of(f), phi0 = lat0 * kDeg;
+            const L e = sqrtl(static_cast<L>(e2));
+            const std::string where = "f " + std::to_string(f) + " at " + std::to_string(lat0);
+            const lm::Powers psi = lm::powersOf(lm::isometricAbout(e2, phi0), 1e-17);
+            // The isometric latitude is singular at the poles: its reach shrinks with the distance.
+            EXPECT_GT(psi.reach, 0.15 * (M_PI / 2 - std::fabs(phi0))) << where;
+            EXPECT_LE(worstOver(psi, [&](L t) { return isometric(e, phi0 + t) - isometric(e, phi0); }), kRounding) << where;
+            const lm::Powers q = lm::powersOf(lm::authalicQAbout(e2, phi0), 1e-17);
+            EXPECT_GT(q.reach, 0.3) << where;
+            EXPECT_LE(worstOver(q, [&](L t) { return authalicQ(e2, phi0 + t); }), kRounding) << where;
+            const lm::Powers m = lm::powersOf(lm::meridianArcAbout(e2, phi0), 1e-17);
+            EXPECT_GT(m.reach, 0.3) << where;
+            EXPECT_LE(worstOver(m, [&](L t) { return meridianArc(e2, phi0, phi0 + t); }), kRounding)
+                << where;
+        }
+}
+
+TEST(PowerSeries, InverseLatitudesGiveBackTheirVariable)
+{
+    for (double f : kFlattenings)
+        for (double lat0 : kOrigins) {
+            const double e2 = e2Of(f), phi0 = lat0 * kDeg;
+            const L e = sqrtl(static_cast<L>(e2));
+            const std::string where = "f " + std::to_string(f) + " at " + std::to_string(lat0);
+            // The latitude of u = r / r0 - 1 on a cone of n = 0.7 (psi - psi0 = -ln(1 + u) / n),
+            // and of s = sin b - sin b0 on a sphere of alpha = 1.0007 (the conformal sphere's).
+            const double n = 0.7;
+            const lm::Powers cone = lm::powersOf(
+                lm::latitudeOfIsometric(e2, phi0, lm::scaled(lm::logarithm(lm::variableSeries(1, 1)), -1 / n)), 1e-17);
+            EXPECT_GT(cone.reach, 0.1) << where;
+            const L psi0 = isometric(e, phi0);
+            EXPECT_LE(worstOver(cone, [&](L u) { return latitudeOf(e, psi0 - log1pl(u) / n) - phi0; }), kRounding) << where;
+            const double alpha = 1.0007, s0 = std::sin(phi0) * 0.999;
+            const lm::Series artanhS = lm::artanhOf(lm::variableSeries(s0, 1));
+            const lm::Powers sphere = lm::powersOf(
+                lm::latitudeOfIsometric(e2, phi0,
+                                        lm::scaled(lm::add(artanhS, lm::constantSeries(-artanhS.c[0])), 1 / alpha)),
+                1e-17);
+            EXPECT_GT(sphere.reach, 0.15 * (1 - std::fabs(s0))) << where;   // artanh is singular at 1
+            EXPECT_LE(worstOver(sphere, [&](L s) { return latitudeOf(e, psi0 + (atanhl(s0 + s) - atanhl(s0)) / alpha) - phi0; }),
+                      kRounding)
+                << where;
+            // The latitude of a meridian arc.
+            const lm::Powers arc = lm::powersOf(lm::latitudeOfArc(e2, phi0), 1e-17);
+            EXPECT_GT(arc.reach, 0.3) << where;
+            double worst = 0;
+            for (int i = -20; i <= 20; ++i) {
+                const double u = arc.reach * 0.999 * i / 20;
+                const L phi = phi0 + lm::evaluate(arc, u);
+                worst = std::fmax(worst, static_cast<double>(fabsl(meridianArc(e2, phi0, phi) - u)));
+            }
+            EXPECT_LE(worst, kRounding) << where;
+        }
+}
+
+TEST(PowerSeries, TheGudermannianOfASeriesIsItsTanhAndSech)
+{
+    for (double f : kFlattenings)
+        for (double lat0 : kOrigins) {
+            const double e2 = e2Of(f), phi0 = lat0 * kDeg, B = 1.0005, E0 = 1.3;
+            const L e = sqrtl(static_cast<L>(e2));
+            lm::Series th, sh;
+            lm::tanhSechOfExp(lm::scaled(lm::exponential(lm::scaled(lm::isometricAbout(e2, phi0), B)), E0), th, sh);
+            const lm::Powers pt = lm::powersOf(th, 1e-17), ps = lm::powersOf(sh, 1e-17);
+            const auto w = [&](L t) { return logl(E0) + B * (isometric(e, phi0 + t) - isometric(e, phi0)); };
+            EXPECT_LE(worstOver(pt, [&](L t) { return tanhl(w(t)); }), kRounding) << lat0;
+            EXPECT_LE(worstOver(ps, [&](L t) { return 1 / coshl(w(t)); }), kRounding) << lat0;
+        }
+}
+
+TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
+{
+    // At a pole the isometric latitude is infinite: no polynomial, so that the routines take
+    // their closed forms.
+    EXPECT_EQ(lm::powersOf(lm::isometricAbout(e2Of(1 / 298.257223563), M_PI / 2), 1e-17).reach, 0);
+    EXPECT_EQ(lm::powersOf(lm::latitudeOfIsometric(e2Of(1 / 298.257223563), M_PI / 2, lm::variableSeries(0, 1)), 1e-17).reach,
+              0);
+    EXPECT_FALSE(lm::holds(lm::Powers{}, 0));
+}
+
+TEST(TrigSeries, SmallArcTangentsAndArcSinesAgreeWithTheLibrary)
+{
+    double worstAtan = 0, worstAsin = 0;
+    for (int i = -4000; i <= 4000; ++i) {
+        const double t = 0.3 * i / 4000;   // past the series' reach too
+        const double a = lm::arcTangent(t);
+        worstAtan = std::fmax(worstAtan, static_cast<double>(fabsl(a - atanl(t)) / (fabsl(atanl(t)) + 1e-300)));
+        const double q = lm::arcSineOverSine(t);
+        const L exact = t == 0 ? 1 : asinl(t) / t;
+        worstAsin = std::fmax(worstAsin, static_cast<double>(fabsl(q - exact) / exact));
+    }
+    // Within two units in the last place (measured: 4.1e-16 relative).
+    EXPECT_LE(worstAtan, 4.5e-16);
+    EXPECT_LE(worstAsin, 4.5e-16);
+    EXPECT_EQ(lm::arcTangent(0), 0);
+    EXPECT_EQ(lm::arcSineOverSine(0), 1);
+}
+
+}  // namespace
