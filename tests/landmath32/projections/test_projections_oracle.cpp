@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 using namespace lmtest;
 
@@ -311,6 +313,50 @@ TEST_F(ProjectionsAgainstProj, EveryTypeForwardInverseAndRoundTrip)
         std::printf("type %3d: forward %.3g mm (%s); inverse %.3g mm (%s); round trip %.3g mm\n", type,
                     a.forward.metres * 1000, a.forward.where.c_str(), a.inverse.metres * 1000, a.inverse.where.c_str(),
                     a.roundTrip.metres * 1000);
+}
+
+TEST_F(ProjectionsAgainstProj, TypesWithPolynomialsAcrossTheirReach)
+{
+    // The types whose routines take polynomials about the system's origin within their reach
+    // and their closed forms beyond (projections/power_series.h): latitudes every quarter
+    // degree from 12 degrees south of each area to 12 north of it (up to 85 degrees), on its
+    // middle and western meridian, so that points fall on both sides of every reach and across
+    // its border. Krovak only 5 degrees beyond its area: farther north its inverse leaves the
+    // one side of the cone's fold where it is defined. PROJ's Bonne takes its meridian arc
+    // from a series of its own, 1 um off 10 degrees from the standard parallel (against the
+    // arc integrated to 30 digits; the library's within 0.001 um there).
+    const std::set<int> types = {3, 4, 5, 6, 7, 10, 13, 14, 114, 115, 117};
+    std::vector<OracleRun> runs;
+    std::vector<const Row*> swept;
+    for (const Row& r : rows()) {
+        if (!types.count(r.type))
+            continue;
+        const double margin = r.type == 5 ? 5 : 12;
+        OracleRun run{r.pipeline, {}};
+        for (double lon : {(r.west + r.east) / 2, r.west})
+            for (double lat = std::max(r.south - margin, -85.0); lat <= std::min(r.north + margin, 85.0); lat += 0.25)
+                run.points.push_back({lon, lat, 0});
+        runs.push_back(run);
+        swept.push_back(&r);
+    }
+    const auto expected = runInParallel(runs);
+    Agreement worst;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Row& r = *swept[k];
+        if (!expected[k]) {
+            ADD_FAILURE() << r.label << ": cct failed for " << r.pipeline;
+            continue;
+        }
+        const bool bonne = r.type == 13 || r.type == 117;
+        const Agreement a = checkAgainstExpected(r.label, r.system, runs[k].points, *expected[k],
+                                                 bonne ? 2e-6 : r.forward, bonne ? 2e-6 : r.inverse, r.roundTrip, r.flip);
+        worst.forward.add(a.forward.metres, std::string(r.label) + ", " + a.forward.where);
+        worst.inverse.add(a.inverse.metres, std::string(r.label) + ", " + a.inverse.where);
+        worst.roundTrip.add(a.roundTrip.metres, std::string(r.label) + ", " + a.roundTrip.where);
+    }
+    std::printf("Across the reach: forward %.3g mm (%s); inverse %.3g mm (%s); round trip %.3g mm (%s)\n",
+                worst.forward.metres * 1000, worst.forward.where.c_str(), worst.inverse.metres * 1000,
+                worst.inverse.where.c_str(), worst.roundTrip.metres * 1000, worst.roundTrip.where.c_str());
 }
 
 }  // namespace
