@@ -219,9 +219,13 @@ void BM_proj_trans_generic(benchmark::State& state, const Case* c)
     state.SetItemsProcessed(static_cast<std::int64_t>(points));
 }
 
-// Largest distance between the two libraries' results over a case's points [m]; for
-// geographic results the degrees are turned into metres on a sphere of 6371 km.
-double agreement(const Case& c)
+// Largest distance between the two libraries' results over a case's points [m]. A forward
+// compares the projected coordinates. An inverse is measured where it is defined: PROJ's
+// forward of landmath32's geographic result against the projected point it came from (PROJ's
+// own inverses truncate series that its forwards do not, its LAEA inverse by 1 mm); with
+// `againstInverse` it compares the two inverses' geographic results instead, the degrees
+// turned into metres on a sphere of 6371 km.
+double agreement(const Case& c, bool againstInverse = false)
 {
     Proj proj(c.pipeline.c_str());
     if (!proj.pipeline)
@@ -230,12 +234,21 @@ double agreement(const Case& c)
     for (const Point& p : c.points) {
         double x = 0, y = 0, h = 0;
         convert(c, p, x, y, h);
-        const PJ_COORD out = proj_trans(proj.pipeline, c.inverse ? PJ_INV : PJ_FWD, proj_coord(p.x, p.y, p.h, 0));
-        double dx = x - out.xyz.x, dy = y - out.xyz.y;
-        const double dz = c.threeD ? h - out.xyz.z : 0;
-        if (c.inverse) {
-            dx = std::remainder(dx, 360.0) * 111194.9 * std::cos(out.xyz.y * M_PI / 180);
-            dy *= 111194.9;
+        double dx = 0, dy = 0, dz = 0;
+        if (c.inverse && !againstInverse) {
+            const PJ_COORD back = proj_trans(proj.pipeline, PJ_FWD, proj_coord(x, y, h, 0));
+            dx = back.xyz.x - p.x;
+            dy = back.xyz.y - p.y;
+            dz = c.threeD ? back.xyz.z - p.h : 0;
+        } else {
+            const PJ_COORD out = proj_trans(proj.pipeline, c.inverse ? PJ_INV : PJ_FWD, proj_coord(p.x, p.y, p.h, 0));
+            dx = x - out.xyz.x;
+            dy = y - out.xyz.y;
+            dz = c.threeD ? h - out.xyz.z : 0;
+            if (c.inverse) {
+                dx = std::remainder(dx, 360.0) * 111194.9 * std::cos(out.xyz.y * M_PI / 180);
+                dy *= 111194.9;
+            }
         }
         worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
@@ -471,16 +484,19 @@ void registerProjectionCase(const Case& c)
 void printProjectionSummary(const Summary& s)
 {
     std::printf("\nProjection types, cached coordtransex against proj_trans (ns/point, medians):\n");
-    std::printf("  %-74s %9s %9s %7s %11s\n", "case", "landmath", "PROJ", "ratio", "difference");
+    std::printf("  %-74s %9s %9s %7s %11s %13s\n", "case", "landmath", "PROJ", "ratio", "difference", "PROJ inverse");
     for (const Case& c : projectionCases()) {
         const double cached = s.nsPerPoint("landmath32_coordtransex_cached/" + c.name);
 #ifdef LM_BENCH_WITH_PROJ
         const double trans = s.nsPerPoint("proj_trans/" + c.name);
-        char difference[32] = "(other work)";
-        if (!c.note)
+        char difference[32] = "(other work)", inverse[32] = "";
+        if (!c.note) {
             std::snprintf(difference, sizeof difference, "%.4f mm", agreement(c) * 1000);
-        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s\n", c.title.c_str(), cached, trans, cached > 0 ? trans / cached : 0,
-                    difference);
+            if (c.inverse)
+                std::snprintf(inverse, sizeof inverse, "%.4f mm", agreement(c, true) * 1000);
+        }
+        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s %13s\n", c.title.c_str(), cached, trans,
+                    cached > 0 ? trans / cached : 0, difference, inverse);
 #else
         std::printf("  %-74s %9.1f\n", c.title.c_str(), cached);
 #endif
@@ -488,6 +504,10 @@ void printProjectionSummary(const Summary& s)
     for (const ProjectionSpec& p : projectionSpecs())
         if (p.note)
             std::printf("  %s: %s\n", p.name, p.note);
+#ifdef LM_BENCH_WITH_PROJ
+    std::printf("  difference: of a forward, the projected coordinates; of an inverse, PROJ's forward of the\n"
+                "  result against the projected point. PROJ inverse: the two inverses' geographic results.\n");
+#endif
     const auto allocs = g_allocationsPerPoint;
     double most = 0;
     for (const Case& c : projectionCases())

@@ -1,7 +1,9 @@
 // Mercator projection (projection type 15, EPSG method 9804 with the latitude of origin
 // at the equator) on the ellipsoid, or on the sphere when a = b. The inverse returns from
-// the conformal latitude by its series in the third flattening to n^6. The poles lie at infinity: a latitude of
-// +-90 degrees is refused (error 6).
+// the conformal latitude by its series in the third flattening to n^6. The forward takes the
+// isometric latitude, up to 85 degrees, from polynomials of bands of 2.5 degrees of latitude
+// (projections/power_series.h). The poles lie at infinity: a latitude of +-90 degrees is
+// refused (error 6).
 //
 // Parameters: central meridian, an unused value, FE, FN [m], scale factor.
 //
