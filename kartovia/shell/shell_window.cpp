@@ -1,12 +1,14 @@
 #include "kartovia/shell/shell_window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStatusTipEvent>
 #include <QUrl>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "kartovia/shell/about_dialog.h"
@@ -22,8 +24,12 @@
 #include "kartovia/util/localisation.h"
 #include "kartovia/util/windowplace.h"
 #include "landmath32.h"
+#include "platform/files/files.h"
+#include "platform/launch/qtLauncher.h"
+#include "platform/system/termination.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/qtServices.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/userDialogs.h"
 
 namespace kv::shell {
@@ -76,7 +82,6 @@ WINSHELL::WINSHELL(const Directories& directories, ShellOptions options)
       options_(std::move(options)),
       languages_(LanguageTable()) {
     if (!options_.wait) options_.wait = [](std::chrono::milliseconds d) { ui::eventPump().processEventsFor(d); };
-    if (!options_.openUrl) options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (!options_.quit) options_.quit = [this] { QCoreApplication::exit(exitStatus_); };
 
     globalShell() = this;
@@ -167,8 +172,42 @@ void WINSHELL::MENUINIT() {
     shell::MENUINIT(*menu_, mainWindow_, clipboard);
 }
 
+ui::Extent WINSHELL::defaultSize() const {
+    ui::Extent size{kWidth, kHeight};
+    if (mainWindow_ == nullptr) return size;
+    const FormExtent form = mainWindow_->formExtent();
+    // The menu and status bars take their room from the window, not from the form.
+    const int bars = windowSize().height - canvasSize().height;
+    size.width = std::max(size.width, form.width);
+    size.height = std::max(size.height, form.height + bars);
+    return size;
+}
+
+void WINSHELL::placeNewToolWindow(ui::Window& window) const {
+    const ui::ScreenMetrics screen = ui::screenMetrics();
+    const auto box = [&](const QRect& r) {
+        return ScreenBox{r.x() - screen.primaryX, r.y() - screen.primaryY, r.width(), r.height()};
+    };
+    // The window manager's frame round the shell stands for the one the tool window will get.
+    const QRect frame = frameGeometry(), inner = geometry();
+    std::vector<ScreenBox> keep;
+    // A menu bar not shown yet has no place of its own: it will take the top of the shell.
+    if (const QMenuBar* bar = menuBar())
+        keep.push_back(box(bar->isVisible() ? QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())
+                                            : QRect(inner.topLeft(), QSize(inner.width(), bar->sizeHint().height()))));
+    if (mainWindow_ != nullptr)
+        for (const ScreenBox& b : mainWindow_->controlsKeptInSight()) keep.push_back(b);
+    const ui::Extent size = window.windowSize();
+    const ScreenBox at = firstToolWindowPlace({0, 0, GETMONITORWIDTH(), GETMONITORHEIGHT()}, box(frame), keep,
+                                              size.width + frame.width() - inner.width(),
+                                              size.height + frame.height() - inner.height());
+    FENAUFFENPOSITIONIEREN(window, at.x + inner.x() - frame.x(), at.y + inner.y() - frame.y(), std::nullopt,
+                           std::nullopt, true);
+}
+
 void WINSHELL::placeShell(int x, int y) {
-    FENAUFFENPOSITIONIEREN(*this, x, y, kWidth, kHeight, true);
+    const ui::Extent size = defaultSize();
+    FENAUFFENPOSITIONIEREN(*this, x, y, size.width, size.height, true);
     bringToTop();
 }
 
@@ -303,7 +342,8 @@ void WINSHELL::SHOWMODUS() {
 }
 
 bool WINSHELL::queryClose() {
-    if (!config_.closingQuestion || programFlags().batchActive) return true;
+    // Asked from outside to end (a logout, a kill): nobody is there to answer.
+    if (!config_.closingQuestion || programFlags().batchActive || platform::terminationRequested()) return true;
     const int reply = ui::userDialogs().messageBox(
         ui::MessageBoxRequest(this, std::string(kProgramName), texts_.text(9), ui::MB_YESNO | ui::MB_ICONQUESTION));
     return reply == ui::IDYES;
@@ -350,18 +390,32 @@ void WINSHELL::FENSTEROEFFNEN() {
     bringToTop();
 }
 
+bool WINSHELL::openWithDesktop(const QUrl& url, std::function<void()> onFailure) {
+    if (options_.openUrl) return options_.openUrl(url);
+    return platform::openWithDesktopOpener(url, directories_.userDirectory + std::string(kHelpTopicPage),
+                                           std::move(onFailure));
+}
+
 WINSHELL& WINSHELL::OPENURL(std::string_view address) {
     std::string a(address);
-    if (a.empty()) a = std::string(languages_.language() == "ger" ? kHomePageGerman : kHomePageEnglish);
-    options_.openUrl(QUrl::fromUserInput(QString::fromStdString(a)));
+    if (a.empty()) a = productPage(pagesFolder(), languages_.language());
+    openWithDesktop(QUrl::fromUserInput(QString::fromStdString(a)), {});
     return *this;
 }
 
 void WINSHELL::showHelp(std::string_view keyword) {
     const std::string page = languages_.helpFile(directories_.userDirectory);
+    // The report may come after the opener has ended, when the shell may be gone.
+    const QPointer<WINSHELL> self(this);
+    auto report = [self, page] {
+        if (self && !self->closed_ && self->messages_)
+            self->messages_->error.FEHLERMELDUNG(self->texts_.text(20) + "\r\n" + page);
+    };
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
     if (!keyword.empty()) url.setFragment(QString::fromUtf8(keyword.data(), static_cast<qsizetype>(keyword.size())));
-    if (!options_.openUrl(url) && messages_) messages_->error.FEHLERMELDUNG(texts_.text(20) + "\r\n" + page);
+    // A page that is gone would open as the forwarding page's dead link.
+    const bool missing = !options_.openUrl && !platform::fileExists(page);
+    if (missing || !openWithDesktop(url, report)) report();
 }
 
 WINSHELL& WINSHELL::REGISTERCHILD(ToolWindow* window, std::string key, int kind) {
@@ -388,6 +442,7 @@ void WINSHELL::PROEDITOREINSTELLEN() {
 
 bool WINSHELL::PRODRUCKEREINSTELLEN() {
     if (!printer_) printer_ = std::make_shared<ui::PrintingDevice>();
+    if (!ui::systemPrinterInstalled()) return choosePdfFile();
     if (!ui::printingDeviceValid(*printer_)) {
         messages_->error.FEHLERMELDUNG(texts_.text(1));
         return false;
@@ -397,6 +452,31 @@ bool WINSHELL::PRODRUCKEREINSTELLEN() {
     // Whatever the dialog left behind, the program keeps the device it had.
     printer_ = std::make_shared<ui::PrintingDevice>(remembered);
     return false;
+}
+
+bool WINSHELL::choosePdfFile() {
+    ui::FileDialogRequest request;
+    request.owner = this;
+    request.open = false;
+    request.caption = std::string(kProgramName) + " -- " + texts_.text(2);
+    const std::string& before = printer_->pdfFile;
+    const std::size_t slash = before.rfind('/');
+    request.initialDirectory = slash == std::string::npos ? config_.pictureDirectory : before.substr(0, slash + 1);
+    request.initialName = slash == std::string::npos ? std::string(kPdfFileName) : before.substr(slash + 1);
+    request.filters = {{texts_.text(3), {"*.pdf"}}};
+    request.confirmOverwrite = true;
+    request.defaultSuffix = "pdf";
+    const std::optional<ui::FileChoice> choice = ui::userDialogs().fileDialog(request);
+    if (!choice || choice->path.empty()) return false;
+    std::string file = choice->path;
+    std::string ending = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != ".pdf") file += ".pdf";
+    ui::PrintingDevice device = *printer_;
+    device.printerName.clear();
+    device.pdfFile = file;
+    printer_ = std::make_shared<ui::PrintingDevice>(device);
+    return true;
 }
 
 void WINSHELL::PRODRUCKEN() {

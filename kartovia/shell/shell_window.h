@@ -47,17 +47,17 @@ struct ShellOptions {
     // One round of the greeting wait: lets events through for the duration. Default: the event
     // pump's processEventsFor.
     std::function<void(std::chrono::milliseconds)> wait;
-    // Opens an address with the desktop's handler; false when none took it. Default:
-    // QDesktopServices::openUrl.
+    // Opens an address with the desktop's handler; false when none took it. Default: the desktop's
+    // opener (platform::openWithDesktopOpener), whose failures come later: a help page it cannot
+    // open is reported when it has ended.
     std::function<bool(const QUrl&)> openUrl;
     // Ends the event loop when the shell has closed. Default: QCoreApplication::exit with the
     // shell's exit status.
     std::function<void()> quit;
 };
 
-// The addresses of the makers' home pages (OPENURL without an address).
-inline constexpr std::string_view kHomePageGerman = "https://kartovia.example.org/de/";
-inline constexpr std::string_view kHomePageEnglish = "https://kartovia.example.org/en/";
+// The name the file dialog offers first for printouts into a PDF file.
+inline constexpr std::string_view kPdfFileName = "kartovia.pdf";
 
 class WINSHELL : public GTOPAPPWINDOW, public ShellCommandHost {
 public:
@@ -82,13 +82,24 @@ public:
     // Reopens the tool windows of the last run (Config FensOffen) through their commands, then
     // brings the shell to the top.
     void FENSTEROEFFNEN();
-    // Opens a web address with the desktop's handler; an empty one opens the makers' home page
-    // of the language. Never through a shell; a failure is ignored.
+    // Opens a web address or a local page with the desktop's handler; an empty one opens the
+    // makers' home page, the program's product information of the language (product_pages.h).
+    // Never through a shell; a failure is ignored.
     WINSHELL& OPENURL(std::string_view address);
+    // The folder of the program's own pages, beside its help in the program data directory.
+    std::string pagesFolder() const override { return productPagesFolder(directories_.programDataDirectory); }
     // Opens the help page of the language in the browser, at the keyword's topic ("" for the
-    // top of the page). A page that no handler opens is reported in the error window with its
-    // path.
+    // top of the page); a topic opens through a forwarding page in the user directory
+    // (kHelpTopicPage), so that every opener keeps it. A page that is missing, that has no opener
+    // or that the opener fails to open is reported in the error window with its path (text 20).
     void showHelp(std::string_view keyword) override;
+    // The forwarding page of help topics, in the user directory.
+    static constexpr std::string_view kHelpTopicPage = "kartovia-topic.html";
+
+    // Places a tool window that opens for the first time (its section holds no place): beside
+    // the shell, else where it covers neither the shell's menu bar nor the controls the main
+    // window keeps in sight. The window has its size already.
+    void placeNewToolWindow(platform::ui::Window& window) const;
 
     // The registry operations (the tool windows call them through the global shell object).
     WINSHELL& REGISTERCHILD(ToolWindow* window, std::string key, int kind);
@@ -105,7 +116,9 @@ public:
     void PROFARBENEINSTELLEN();  // the program colours dialog, modal
     void PROEDITOREINSTELLEN();  // the viewer programs dialog, modal
     // The printer setup on the printing device: true when the user confirmed it. An invalid
-    // device is reported (text 1); a cancelled setup leaves the device as it was.
+    // device is reported (text 1); a cancelled setup leaves the device as it was. Where the
+    // system has no printer at all, the printouts go into a PDF file that the user names in the
+    // file dialog (the last one offered again); true once one is named.
     bool PRODRUCKEREINSTELLEN();
     void PRODRUCKEN();    // the window output dialog, printing
     void PROSPEICHERN();  // the window output dialog, picture files
@@ -136,7 +149,10 @@ public:
     void setExitStatus(int status) { exitStatus_ = status; }
     int exitStatus() const { return exitStatus_; }
 
-    // The shell's default size.
+    // The shell's default size: kWidth x kHeight, grown where the main window's form needs more
+    // room, so that the form is seen whole. The start gives a shell of the stored default size
+    // this size, and the cascade of the windows returns the shell to it.
+    platform::ui::Extent defaultSize() const;
     static constexpr int kWidth = 621;   // _WBREITE
     static constexpr int kHeight = 596;  // _WHOEHE
 
@@ -163,6 +179,10 @@ private:
 
     void RESIZE();
     void AUFRAEUMEN();
+    bool choosePdfFile();
+    // Opens the URL through options_.openUrl, else the desktop's opener; onFailure runs when the
+    // opener reports a failure after it has started. False when it could not be started.
+    bool openWithDesktop(const QUrl& url, std::function<void()> onFailure);
     void buildMenu();
     ShellPlacement placement() const;
 

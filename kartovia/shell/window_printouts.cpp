@@ -56,8 +56,9 @@ void footer(gdi::DeviceContext& dc, int left, int right, int h, const PrintoutSe
 }  // namespace
 
 std::string printNotice(std::string_view languageCode) {
-    if (languageCode == "ger") return "Gedruckt mit KARTOVIA, einem Programm der kartovia-Entwickler - https://kartovia.example.org/";
-    return "Printed with KARTOVIA, a program of the kartovia developers - https://kartovia.example.org/";
+    // The makers keep no web site to name.
+    if (languageCode == "ger") return "Gedruckt mit KARTOVIA, einem Programm der kartovia-Entwickler";
+    return "Printed with KARTOVIA, a program of the kartovia developers";
 }
 
 PrintoutSetting printoutSettingOf(WINSHELL& shell) {
@@ -95,10 +96,14 @@ bool PRNFENSTER::PRINTEREXPOSE(int) {
     const int line = dc->textExtent("Xg").cy;
     const int bottom = static_cast<int>(0.025 * h) + 2 * line;  // y up
     const int upper = h - top - line;
-    const QImage picture = _OFENSTER->grab().toImage();
+    const QImage picture = WINDOWPICTURE(*_OFENSTER);
     pictureRect_ = {};
     if (!picture.isNull() && upper > bottom && w - 2 * side > 0) {
-        const double scale = std::min({1.0, static_cast<double>(w - 2 * side) / picture.width(),
+        // The size the window has on the screen: its pixels become printer pixels in the ratio of
+        // the two resolutions (one printer pixel each would print it a few centimetres wide).
+        const double onScreen =
+            static_cast<double>(dc->deviceCaps(gdi::LOGPIXELSX)) / std::max(1, _OFENSTER->logicalDpiX());
+        const double scale = std::min({onScreen, static_cast<double>(w - 2 * side) / picture.width(),
                                        static_cast<double>(upper - bottom) / picture.height()});
         const int pw = std::max(1, static_cast<int>(std::lround(picture.width() * scale)));
         const int ph = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));

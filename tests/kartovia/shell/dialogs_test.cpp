@@ -6,7 +6,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+
+#include <fstream>
 
 #include "dialog_stand_ins.h"
 #include "kartovia/graphics/core/colorTable.h"
@@ -16,7 +22,9 @@
 #include "kartovia/shell/viewer_programs_dialog.h"
 #include "kartovia/shell/window_output_dialog.h"
 #include "kartovia/util/inifiles.h"
+#include "platform/launch/launch.h"
 #include "platform/ui/printer.h"
+#include "platform/ui/qtServices.h"
 #include "platform/ui/userDialogs.h"
 #include "shell_window_fixture.h"
 
@@ -157,6 +165,38 @@ TEST(ViewerProgramsDialogWindow, FieldsTextsAndAccept) {
     EXPECT_EQ(shell.config().protocolDirectory, start.dirs.d.userDataDirectory);
 }
 
+// PATH for the length of a test.
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::string& path) : old_(platform::processSearchPath()) {
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    ~ScopedSearchPath() { ::setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+TEST(ViewerProgramsDialogWindow, AViewerOnTheSearchPathIsTakenAsTyped) {
+    Started start("eng");
+    const std::string bin = start.dirs.tmp / "path";
+    shelltest::writeFile(bin + "/less", "#!/bin/sh\n");
+    std::filesystem::permissions(bin + "/less", std::filesystem::perms::owner_all);
+    ScopedSearchPath path(bin + ":" + platform::processSearchPath());
+    ViewerProgramsDialog d(start.s());
+    ASSERT_TRUE(kvtest::showAndExpose(d));
+    ui::Edit& text = d.edit(ViewerProgramsView::kTextViewer);
+    QTest::mouseClick(&text, Qt::LeftButton);
+    QTest::keyClicks(&text, "less");
+    auto* accept = dynamic_cast<QPushButton*>(d.controlByName("EDITWEITER"));
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    kvtest::settle();
+    EXPECT_FALSE(start.s().messages().error.visible()) << start.s().messages().error.text();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(kv::GETINISTRING("Config", "TextEditor", start.dirs.ini()), "less");
+}
+
 TEST(AboutDialogWindow, TextsAddressesAndOwner) {
     AboutFacts facts;
     facts.programDirectory = "/opt/K/bin/";
@@ -173,21 +213,27 @@ TEST(AboutDialogWindow, TextsAddressesAndOwner) {
         EXPECT_EQ(d.control("TEXT2").text(), t.text(2) + " 17.02");
         EXPECT_EQ(d.control("TEXT4").text(), t.text(7) + " " + t.text(9));
         EXPECT_EQ(d.control("MULTILINEEDIT").text(), aboutInformation(facts, t));
-        EXPECT_NE(d.control("TEXT5").text().find("kartovia.example.org"), std::string::npos);
+        EXPECT_EQ(d.control("TEXT5").text().rfind(std::string(language) == "ger" ? "Die kartovia-Entwickler\r\n"
+                                                                                   : "The kartovia developers\r\n",
+                                                   0),
+                  0u);
         EXPECT_TRUE(static_cast<ui::MultiLineEdit&>(d.control("MULTILINEEDIT")).isReadOnly());
         ASSERT_TRUE(kvtest::showAndExpose(d));
         EXPECT_TRUE(d.control("URHEBEROK").focused());
         d.invokeCommand("URHEBERINTERNET");
         d.invokeCommand("URHEBEREMAIL");
         EXPECT_TRUE(d.isVisible()) << "web and mail leave the dialog open";
-        ASSERT_EQ(start.shell->opened.size(), 2u);
-        EXPECT_EQ(start.shell->opened[0].toString().toStdString(),
-                  std::string("https://kartovia.example.org/") + (std::string(language) == "ger" ? "home.htm" : "homee.htm"));
-        EXPECT_EQ(start.shell->opened[1].toString().toStdString(), "mailto:info@kartovia.example.org");
+        // Both open the shipped product information: the makers keep no mail address.
+        auto page = [&](const char* name) {
+            return QUrl::fromLocalFile(QString::fromStdString(shelltest::resources() + "help/" + name));
+        };
+        const QUrl product = page(std::string(language) == "ger" ? "home.htm" : "homee.htm");
+        EXPECT_EQ(start.shell->opened, (std::vector<QUrl>{product, product}));
+        EXPECT_TRUE(QFileInfo(product.toLocalFile()).isFile());
         // Capitals are another language.
         shell.languages().setLanguage("GER");
         d.invokeCommand("URHEBERINTERNET");
-        EXPECT_EQ(start.shell->opened.back().toString().toStdString(), "https://kartovia.example.org/homee.htm");
+        EXPECT_EQ(start.shell->opened.back(), page("homee.htm"));
         d.invokeCommand("URHEBEROK");
         EXPECT_FALSE(d.isVisible());
     }
@@ -203,7 +249,14 @@ TEST(AboutDialogWindow, TextsAddressesAndOwner) {
     EXPECT_EQ(owned.owner(), &gps);
 }
 
+// Pretends that the system has (or has not) a printer for the life of the object.
+struct SystemPrinter {
+    explicit SystemPrinter(bool installed) { ui::setSystemPrinterOverride(installed); }
+    ~SystemPrinter() { ui::setSystemPrinterOverride(std::nullopt); }
+};
+
 TEST(PrinterSetup, InvalidConfirmedAndCancelled) {
+    const SystemPrinter printer(true);
     Started start;
     WINSHELL& shell = start.s();
     ui::ScriptedUserDialogs dialogs;
@@ -272,7 +325,51 @@ bool opensModally(WINSHELL& shell, const char* command, const std::function<bool
     return seen;
 }
 
+TEST(PrinterSetup, WithoutASystemPrinterAPdfFileNamedInTheFileDialog) {
+    const SystemPrinter none(false);
+    Started start("eng");
+    WINSHELL& shell = start.s();
+    ui::ScriptedUserDialogs dialogs;
+    ui::ScopedUserDialogs scoped(dialogs);
+    shelltest::TempDir tmp;
+    shell.config().pictureDirectory = tmp.path();
+    auto device = std::make_shared<ui::PrintingDevice>();
+    device->copies = 2;
+    device->orientation = ui::PrintingDevice::Orientation::Landscape;
+    shell.setPrintingDevice(device);
+
+    // Cancelled: no device changes, nothing is said.
+    EXPECT_FALSE(shell.PRODRUCKEREINSTELLEN());
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_TRUE(dialogs.printerSetups().empty()) << "no print dialog without a printer";
+    const ui::FileDialogRequest first = dialogs.fileDialogs()[0];
+    EXPECT_FALSE(first.open);
+    EXPECT_TRUE(first.confirmOverwrite);
+    EXPECT_EQ(first.owner, &shell);
+    EXPECT_EQ(first.caption, "KARTOVIA -- Print into a PDF file (no printer is set up)");
+    EXPECT_EQ(first.initialDirectory, tmp.path());
+    EXPECT_EQ(first.initialName, "kartovia.pdf");
+    ASSERT_EQ(first.filters.size(), 1u);
+    EXPECT_EQ(first.filters[0].description, "PDF files");
+    EXPECT_EQ(shell.printingDevice(), device);
+    EXPECT_FALSE(shell.messages().error.FEHLERKONTROLLE());
+
+    // A name without its ending gets it; the device keeps its other settings.
+    dialogs.answerFileDialog(ui::FileChoice(tmp / "windows"));
+    EXPECT_TRUE(shell.invokeCommand("PRODRUCKEREINSTELLEN"));
+    EXPECT_EQ(shell.printingDevice()->pdfFile, tmp / "windows.pdf");
+    EXPECT_EQ(shell.printingDevice()->copies, 2);
+    EXPECT_EQ(shell.printingDevice()->orientation, ui::PrintingDevice::Orientation::Landscape);
+    // The next setup offers that file again.
+    dialogs.answerFileDialog(ui::FileChoice(tmp / "Other.PDF"));
+    EXPECT_TRUE(shell.PRODRUCKEREINSTELLEN());
+    EXPECT_EQ(dialogs.fileDialogs().back().initialDirectory, tmp.path());
+    EXPECT_EQ(dialogs.fileDialogs().back().initialName, "windows.pdf");
+    EXPECT_EQ(shell.printingDevice()->pdfFile, tmp / "Other.PDF");
+}
+
 TEST(ShellCommands, OpenTheirDialogs) {
+    const SystemPrinter printer(true);
     Started start;
     WINSHELL& shell = start.s();
     struct Row {
@@ -304,6 +401,39 @@ TEST(ShellCommands, OpenTheirDialogs) {
     shell.setPrintingDevice(absent);
     EXPECT_TRUE(shell.invokeCommand("PRODRUCKEREINSTELLEN"));
     EXPECT_EQ(shell.messages().error.GETFEHLER(), "Es ist kein gültiger Drucker eingerichtet.");
+}
+
+}  // namespace
+
+namespace {
+
+// Every description in the shipped language files that names patterns at its end, given to the
+// file dialog with those patterns as the program does: each pattern stands there once.
+TEST(FileDialogFilters, EveryDescriptionOfTheLanguageFilesShowsItsPatternsOnce) {
+    int descriptions = 0;
+    for (const char* file : {"kvx_eng.lng", "kvx_ger.lng"}) {
+        std::ifstream in(shelltest::resources() + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const QRegularExpression named(QStringLiteral("^STRING_\\d+=(.*\\((\\*[^()]*)\\))\\s*$"));
+        for (std::string line; std::getline(in, line);) {
+            const QRegularExpressionMatch m = named.match(QString::fromLatin1(line.c_str()));
+            if (!m.hasMatch()) continue;
+            ui::FileFilter filter{m.captured(1).toStdString(), {}};
+            const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+            for (const QString& p : m.captured(2).split(separators, Qt::SkipEmptyParts))
+                filter.patterns.push_back(p.toStdString());
+            const QString shown = ui::fileDialogFilter(filter);
+            SCOPED_TRACE(shown.toStdString());
+            ++descriptions;
+            // "*.*" is shown as "*", which the dialog takes for every name.
+            for (const std::string& p : filter.patterns) {
+                if (p == "*.*") continue;
+                EXPECT_EQ(shown.count(QString::fromStdString(p), Qt::CaseInsensitive), 1) << p;
+            }
+            EXPECT_EQ(shown.count(QLatin1Char('(')), 1);
+        }
+    }
+    EXPECT_GE(descriptions, 20);
 }
 
 }  // namespace
