@@ -21,8 +21,7 @@ struct Constants {
     ConformalNear near;   // at the origin's latitude
     double expS0 = 0;     // e^S there
     double phi0 = 0;
-    Powers latitude;      // phi - phi0 as a polynomial in sin b - sin b0
-    Powers sinB, cosB;    // forward: the sphere's latitude as polynomials in phi - phi0
+    SpherePolynomials sphere;   // sin b, cos b of phi - phi0 and phi - phi0 of sin b - sin b0
 };
 
 bool compute(Code system, const ProjectionInputs& in, Constants& c)
@@ -55,18 +54,9 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     c.expS0 = std::exp(-c.alpha * c.near.logT + c.K);
     if (!std::isfinite(c.K))   // an origin at a pole turns no sphere
         return refuseParameters(system);
-    // The isometric latitude of the sphere's b is artanh(sin b) = alpha psi + K, so psi -
-    // psi0 = (artanh(sin b) - artanh(sin b0)) / alpha.
+    // The isometric latitude of the sphere's b is artanh(sin b) = alpha psi + K.
     c.phi0 = phi0;
-    const Series artanhB = artanhOf(variableSeries(c.sinB0, 1));
-    c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhB, constantSeries(-artanhB.c[0])), c.invAlpha)), 1e-17);
-    // e^S = e^S0 e^(alpha (psi - psi0)), its tanh and 1 / cosh the sine and cosine of b.
-    Series sinB, cosB;
-    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phi0), c.alpha)), c.expS0), sinB, cosB);
-    c.sinB = powersOf(sinB, 1e-17);
-    c.cosB = powersOf(cosB, 1e-17);
-    c.sinB.c[0] = c.sinB0;
-    c.cosB.c[0] = c.cosB0;
+    c.sphere = conformalSphereAbout(e2, phi0, c.alpha, c.sinB0, c.cosB0);
     return true;
 }
 
@@ -97,12 +87,12 @@ bool geo2SwissMerc(const Point& geo, Point& out, Side& side)
     // lP = atan(sin l / (sin b0 tan b + cos b0 cos l)), here times cos b, tan b = sinh S.
     double sinB = 0, cosB = 0, lP = 0;
     const double dPhi = phi - c->phi0;
-    if (holds(c->sinB, dPhi) && holds(c->cosB, dPhi) && std::fabs(geo.y) <= 90) {
+    if (holds(c->sphere.sinChi, dPhi) && holds(c->sphere.cosChi, dPhi) && std::fabs(geo.y) <= 90) {
         // Near the origin's latitude b's sine and cosine from their polynomials, and lP, a
         // few hundredths of a radian over a country, by the arc tangent's series.
         const PowersOfT t = powersOfT(dPhi);
-        sinB = evaluate(c->sinB, t);
-        cosB = evaluate(c->cosB, t);
+        sinB = evaluate(c->sphere.sinChi, t);
+        cosB = evaluate(c->sphere.cosChi, t);
         lP = arcTangent(sinL * cosB / (c->sinB0 * sinB + c->cosB0 * cosL * cosB));
     } else {
         double d = 0;
@@ -140,8 +130,8 @@ bool swissMerc2Geo(const Point& in, Point& geo, Side& side)
     const double lambda = c->lambda0 + l * c->invAlpha;
     // Near the origin the latitude is the polynomial in sin b - sin b0.
     const double dSinB = sinB - c->sinB0;
-    if (holds(c->latitude, dSinB))
-        return deliver(geo, lambda * kRho, (c->phi0 + change(c->latitude, powersOfT(dSinB))) * kRho, in.h);
+    if (holds(c->sphere.latitude, dSinB))
+        return deliver(geo, lambda * kRho, (c->phi0 + change(c->sphere.latitude, powersOfT(dSinB))) * kRho, in.h);
     // log tan(pi/4 + b/2) = artanh(sin b); at the sphere's pole itself the tangent's form.
     // From the conformal latitude's series rather than from b: two passes instead of six.
     double phi = 0;

@@ -23,8 +23,7 @@ struct Constants {
     ConformalSeries series;
     double b0 = 0;                // tan(pi/4 - phiP/2), the cone's radius r0 is r0 (b / b0)^n
     double phiC = 0, sinU0 = 0;   // the projection centre and its latitude U0 on the sphere
-    Powers sinU, cosU;            // forward: sin U and cos U as polynomials in phi - phiC
-    Powers latitude;              // inverse: phi - phiC as a polynomial in sin U - sin U0
+    SpherePolynomials sphere;     // sin U, cos U of phi - phiC and phi - phiC of sin U - sin U0
 };
 
 bool compute(Code system, const ProjectionInputs& in, Constants& c)
@@ -62,16 +61,7 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     // gamma0.
     c.phiC = phiC;
     c.sinU0 = sinC / c.B;
-    // e^artanh(sin U0) = sqrt((1 + sin U0) / (1 - sin U0)).
-    Series sinU, cosU;
-    const double E0 = std::sqrt((1 + c.sinU0) / (1 - c.sinU0));
-    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phiC), c.B)), E0), sinU, cosU);
-    c.sinU = powersOf(sinU, 1e-17);
-    c.cosU = powersOf(cosU, 1e-17);
-    c.sinU.c[0] = c.sinU0;
-    c.cosU.c[0] = std::sqrt((1 - c.sinU0) * (1 + c.sinU0));
-    const Series artanhU = artanhOf(variableSeries(c.sinU0, 1));
-    c.latitude = powersOf(latitudeOfIsometric(e2, phiC, scaled(add(artanhU, constantSeries(-artanhU.c[0])), c.invB)), 1e-17);
+    c.sphere = conformalSphereAbout(e2, phiC, c.B, c.sinU0, std::sqrt((1 - c.sinU0) * (1 + c.sinU0)));
     return true;
 }
 
@@ -96,11 +86,11 @@ bool geo2Krovak(const Point& geo, Point& out, Side& side)
     const double phi = geo.y * kRadPerDeg;
     double sinU = 0, cosU = 0;
     const double dPhi = phi - c->phiC;
-    if (holds(c->sinU, dPhi) && holds(c->cosU, dPhi)) {
+    if (holds(c->sphere.sinChi, dPhi) && holds(c->sphere.cosChi, dPhi)) {
         // Near the centre's latitude sin U and cos U from their polynomials.
         const PowersOfT t = powersOfT(dPhi);
-        sinU = evaluate(c->sinU, t);
-        cosU = evaluate(c->cosU, t);
+        sinU = evaluate(c->sphere.sinChi, t);
+        cosU = evaluate(c->sphere.cosChi, t);
     } else {
         double sinPhi = 0, cosPhi = 0;
         sinCos(phi, sinPhi, cosPhi);
@@ -154,8 +144,8 @@ bool krovak2Geo(const Point& in, Point& geo, Side& side)
     const double lambda = c->lambdaO - V * c->invB;
     // Near the centre the latitude is the polynomial in sin U - sin U0.
     const double dSinU = sinU - c->sinU0;
-    if (holds(c->latitude, dSinU))
-        return deliver(geo, lambda * kRho, (c->phiC + change(c->latitude, powersOfT(dSinU))) * kRho, in.h);
+    if (holds(c->sphere.latitude, dSinU))
+        return deliver(geo, lambda * kRho, (c->phiC + change(c->sphere.latitude, powersOfT(dSinU))) * kRho, in.h);
     const double U = asinClamped(sinU);
     const double k = c->t0InvB * std::pow(std::tan(U / 2 + kQuarterPi), c->invB);
     // The iteration solves tan(pi/4 + chi/2) = k for the conformal latitude chi; it starts

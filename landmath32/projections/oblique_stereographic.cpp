@@ -21,8 +21,7 @@ struct Constants {
     double expW0 = 0;     // e^w there
     double invTwoRk0 = 0;
     double phi0 = 0;
-    Powers latitude;      // phi - phi0 as a polynomial in sin chi - sin chi0
-    Powers sinChi, cosChi;   // forward: as polynomials in phi - phi0
+    SpherePolynomials sphere;   // sin chi, cos chi of phi - phi0 and phi - phi0 of sin chi - sin chi0
 };
 
 // ln tan(pi/4 + phi/2) from sin and cos, finite at the poles.
@@ -59,17 +58,9 @@ bool compute(Code, const ProjectionInputs& in, Constants& c)
     c.near = conformalNear(e, phi0);
     c.expW0 = std::exp(-c.nc * c.near.logT + c.lnK);
     c.invTwoRk0 = 1 / c.twoRk0;
-    // artanh(sin chi) = nc psi + ln K, so psi - psi0 = (artanh(sin chi) - artanh(sin chi0)) / nc.
+    // artanh(sin chi) = nc psi + ln K.
     c.phi0 = phi0;
-    const Series artanhChi = artanhOf(variableSeries(c.sinChi0, 1));
-    c.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhChi, constantSeries(-artanhChi.c[0])), c.invNc)), 1e-17);
-    // e^w = e^w0 e^(nc (psi - psi0)), its tanh and 1 / cosh the sine and cosine of chi.
-    Series sinChi, cosChi;
-    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phi0), c.nc)), c.expW0), sinChi, cosChi);
-    c.sinChi = powersOf(sinChi, 1e-17);
-    c.cosChi = powersOf(cosChi, 1e-17);
-    c.sinChi.c[0] = c.sinChi0;
-    c.cosChi.c[0] = c.cosChi0;
+    c.sphere = conformalSphereAbout(e2, phi0, c.nc, c.sinChi0, c.cosChi0);
     return true;
 }
 
@@ -95,11 +86,11 @@ bool geo2ObliqStereo(const Point& geo, Point& out, Side& side)
     // sincos, log and exp; with P = e^w, sigma (E^2 - 1) = P^2 - 1 and 2E = 2P for either sign.
     double d = 0, sinChiD = 0, D = 0, twoE = 0;
     const double dPhi = phi - c->phi0;
-    if (holds(c->sinChi, dPhi) && holds(c->cosChi, dPhi) && std::fabs(geo.y) <= 90) {
+    if (holds(c->sphere.sinChi, dPhi) && holds(c->sphere.cosChi, dPhi) && std::fabs(geo.y) <= 90) {
         // Near the origin's latitude chi's sine and cosine from their polynomials (D = 1).
         const PowersOfT t = powersOfT(dPhi);
-        sinChiD = evaluate(c->sinChi, t);
-        twoE = evaluate(c->cosChi, t);
+        sinChiD = evaluate(c->sphere.sinChi, t);
+        twoE = evaluate(c->sphere.cosChi, t);
         D = 1;
     } else if (logConformalTNear(c->near, c->e, phi, d) && std::fabs(c->nc * d) <= 0.25) {
         const double P = c->expW0 * expNearZero(-c->nc * d), P2 = P * P;
@@ -149,8 +140,8 @@ bool obliqStereo2Geo(const Point& in, Point& geo, Side& side)
     const double L = across > 0 ? arcTangent(2 * a / across) : std::atan2(2 * a, across);
     const double lon = (L * c->invNc + c->lambda0) * kRho;
     // Near the origin the latitude is the polynomial in sin chi - sin chi0.
-    if (holds(c->latitude, dSinChi))
-        return deliver(geo, lon, (c->phi0 + change(c->latitude, powersOfT(dSinChi))) * kRho, in.h);
+    if (holds(c->sphere.latitude, dSinChi))
+        return deliver(geo, lon, (c->phi0 + change(c->sphere.latitude, powersOfT(dSinChi))) * kRho, in.h);
     const double clamped = sinChi > 1 ? 1 : (sinChi < -1 ? -1 : sinChi);
     const double psi = (mathArtanh(clamped) - c->lnK) * c->invNc;
     // From the conformal latitude's series (within 1e-11 rad of the root) rather than from

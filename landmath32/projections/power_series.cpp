@@ -186,34 +186,25 @@ Series meridianArcAbout(double e2, double phi0)
     return integral(scaled(reciprocal(product(w, squareRoot(w))), 1 - e2), 0);
 }
 
-Series latitudeOfIsometric(double e2, double phi0, const Series& W)
+namespace {
+
+// The latitude phi(u) - phi0 of dphi / du = F(u), F's order k given by rate(k, S, C, G) from the
+// sine S and cosine C of phi and G = 1 - e2 S^2 to order k. Order by order: phi_0 ... phi_k give
+// S, C and G to order k, so F_k, so phi_(k+1) = F_k / (k + 1); the sine and cosine follow from
+// (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi'.
+template <typename Rate>
+Series latitudeFromRate(double e2, double phi0, Rate&& rate)
 {
-    // Order by order: phi_0 ... phi_k give sin phi and cos phi to order k, so the right-hand
-    // side F to order k, so phi_(k+1) = F_k / (k + 1); the sine and cosine follow from
-    // (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi'.
-    Series phi, S, C, G, H, F;
-    if (!(std::fabs(std::cos(phi0)) > 1e-9)) {   // at a pole the isometric latitude is infinite
-        phi.c[0] = NAN;
-        return phi;
-    }
-    const Series Wp = derivative(W);   // G = 1 - e2 S^2, H = C G, F = W' H / (1 - e2) = phi'
+    Series phi, S, C, G, F;
     phi.c[0] = phi0;
     S.c[0] = std::sin(phi0);
     C.c[0] = std::cos(phi0);
-    const double scale = 1 / (1 - e2);
     for (int k = 0; k + 1 < N; ++k) {
         double s2 = 0;
         for (int j = 0; j <= k; ++j)
             s2 += S.c[j] * S.c[k - j];
         G.c[k] = (k == 0 ? 1 : 0) - e2 * s2;
-        double h = 0;
-        for (int j = 0; j <= k; ++j)
-            h += C.c[j] * G.c[k - j];
-        H.c[k] = h;
-        double f = 0;
-        for (int j = 0; j <= k; ++j)
-            f += Wp.c[j] * H.c[k - j];
-        F.c[k] = f * scale;
+        F.c[k] = rate(k, S, C, G);
         phi.c[k + 1] = F.c[k] / (k + 1);
         double ds = 0, dc = 0;
         for (int j = 0; j <= k; ++j) {
@@ -227,20 +218,38 @@ Series latitudeOfIsometric(double e2, double phi0, const Series& W)
     return phi;
 }
 
+}  // namespace
+
+Series latitudeOfIsometric(double e2, double phi0, const Series& W)
+{
+    if (!(std::fabs(std::cos(phi0)) > 1e-9)) {   // at a pole the isometric latitude is infinite
+        Series phi;
+        phi.c[0] = NAN;
+        return phi;
+    }
+    // F = W' C G / (1 - e2), with H = C G to order k.
+    const Series Wp = derivative(W);
+    const double scale = 1 / (1 - e2);
+    Series H;
+    return latitudeFromRate(e2, phi0, [&](int k, const Series&, const Series& C, const Series& G) {
+        double h = 0;
+        for (int j = 0; j <= k; ++j)
+            h += C.c[j] * G.c[k - j];
+        H.c[k] = h;
+        double f = 0;
+        for (int j = 0; j <= k; ++j)
+            f += Wp.c[j] * H.c[k - j];
+        return f * scale;
+    });
+}
+
 Series latitudeOfArc(double e2, double phi0)
 {
-    // As latitudeOfIsometric, with the right-hand side G sqrt(G) / (1 - e2), G = 1 - e2 S^2, and
-    // the root's orders taken along: Q_k = (G_k - sum_(j=1..k-1) Q_j Q_(k-j)) / 2 Q_0.
-    Series phi, S, C, G, Q, F;
-    phi.c[0] = phi0;
-    S.c[0] = std::sin(phi0);
-    C.c[0] = std::cos(phi0);
+    // F = G sqrt(G) / (1 - e2), the root's orders taken along: Q_k = (G_k - sum_(j=1..k-1) Q_j
+    // Q_(k-j)) / 2 Q_0.
     const double scale = 1 / (1 - e2);
-    for (int k = 0; k + 1 < N; ++k) {
-        double s2 = 0;
-        for (int j = 0; j <= k; ++j)
-            s2 += S.c[j] * S.c[k - j];
-        G.c[k] = (k == 0 ? 1 : 0) - e2 * s2;
+    Series Q;
+    return latitudeFromRate(e2, phi0, [&](int k, const Series&, const Series&, const Series& G) {
         if (k == 0) {
             Q.c[0] = std::sqrt(G.c[0]);
         } else {
@@ -252,18 +261,8 @@ Series latitudeOfArc(double e2, double phi0)
         double f = 0;
         for (int j = 0; j <= k; ++j)
             f += G.c[j] * Q.c[k - j];
-        F.c[k] = f * scale;
-        phi.c[k + 1] = F.c[k] / (k + 1);
-        double ds = 0, dc = 0;
-        for (int j = 0; j <= k; ++j) {
-            ds += F.c[j] * C.c[k - j];
-            dc -= F.c[j] * S.c[k - j];
-        }
-        S.c[k + 1] = ds / (k + 1);
-        C.c[k + 1] = dc / (k + 1);
-    }
-    phi.c[0] = 0;
-    return phi;
+        return f * scale;
+    });
 }
 
 void sinCosOf(double phi0, const Series& d, Series& s, Series& c)
@@ -283,6 +282,24 @@ void sinCosOf(double phi0, const Series& d, Series& s, Series& c)
         s.c[k + 1] = ds / (k + 1);
         c.c[k + 1] = dc / (k + 1);
     }
+}
+
+SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double sinChi0, double cosChi0)
+{
+    SpherePolynomials p;
+    // e^(k (psi - psi0)) times e^artanh(sin chi0) = sqrt((1 + sin chi0) / (1 - sin chi0)), its tanh
+    // and 1 / cosh.
+    Series sinChi, cosChi;
+    tanhSechOfExp(scaled(exponential(scaled(isometricAbout(e2, phi0), k)), std::sqrt((1 + sinChi0) / (1 - sinChi0))),
+                  sinChi, cosChi);
+    p.sinChi = powersOf(sinChi, 1e-17);
+    p.cosChi = powersOf(cosChi, 1e-17);
+    p.sinChi.c[0] = sinChi0;
+    p.cosChi.c[0] = cosChi0;
+    // psi - psi0 = (artanh(sin chi) - artanh(sin chi0)) / k.
+    const Series artanhChi = artanhOf(variableSeries(sinChi0, 1));
+    p.latitude = powersOf(latitudeOfIsometric(e2, phi0, scaled(add(artanhChi, constantSeries(-artanhChi.c[0])), 1 / k)), 1e-17);
+    return p;
 }
 
 namespace {

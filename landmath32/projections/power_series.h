@@ -7,10 +7,12 @@
 // point costs the polynomial (a few levels of products by Estrin's scheme) instead of a
 // chain of library calls and divisions, or an iteration.
 //
-// A polynomial keeps the reach up to which its left-out orders stay below the tolerance it
-// was built with (taken from the orders computed beyond it); beyond, the routines take their
-// closed forms. The series are checked against those closed forms in
-// tests/landmath32/projections.
+// The series are computed to 32 orders and economised by Chebyshev's polynomials to the 16
+// evaluated per point on the interval of their reach, below which they stay within the
+// tolerance they were built with (1e-17 rad for a latitude: the sums' rounding, a few units
+// in the last place, is what remains); beyond, the routines take their closed forms. The
+// polynomials are checked against those closed forms in tests/landmath32/projections, and
+// every projection that takes them against PROJ across the border of its reach.
 #pragma once
 
 #include <cmath>
@@ -67,11 +69,21 @@ Series latitudeOfArc(double e2, double phi0);
 // sin(phi0 + d(u)) and cos(phi0 + d(u)) of a series d with d(0) = 0.
 void sinCosOf(double phi0, const Series& d, Series& s, Series& c);
 
+// A conformal sphere of a system: its latitude chi with artanh(sin chi) = k psi + constant, chi0
+// at the system's origin phi0 (sin chi0, cos chi0). sin chi and cos chi as polynomials in phi -
+// phi0 (the origin's own values as their constants), and phi - phi0 as one in sin chi - sin chi0.
+struct SpherePolynomials;
+SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double sinChi0, double cosChi0);
+
 // A polynomial of kPowerTerms orders for a series, with the reach below which it stays
 // within `tolerance` of the series, in the unit of the function (Chebyshev's economisation
 // of the series' computed orders on the interval of the reach); reach 0 for a series that
 // is not finite.
 Powers powersOf(const Series& s, double tolerance);
+
+struct SpherePolynomials {
+    Powers sinChi, cosChi, latitude;
+};
 
 // ---- per point -----------------------------------------------------------------------
 

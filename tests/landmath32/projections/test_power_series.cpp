@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,78 +82,73 @@ double worstOver(const lm::Powers& p, const std::function<L(L)>& exact)
     return worst;
 }
 
+// An ellipsoid and an origin of every kind: the first eccentricity squared and its root, the
+// origin [rad] and their label.
+struct Origin {
+    double e2, phi0;
+    L e;
+    std::string where;
+};
+std::vector<Origin> origins()
+{
+    std::vector<Origin> all;
+    for (double f : kFlattenings)
+        for (double lat0 : kOrigins)
+            all.push_back({e2Of(f), lat0 * kDeg, sqrtl(static_cast<L>(e2Of(f))),
+                           "f " + std::to_string(f) + " at " + std::to_string(lat0)});
+    return all;
+}
+
 TEST(PowerSeries, LatitudeFunctionsAboutAnOriginAgreeWithTheirClosedForms)
 {
-    for (double f : kFlattenings)
-        for (double lat0 : kOrigins) {
-            const double e2 = e2Of(f), phi0 = lat0 * kDeg;
-            const L e = sqrtl(static_cast<L>(e2));
-            const std::string where = "f " + std::to_string(f) + " at " + std::to_string(lat0);
-            const lm::Powers psi = lm::powersOf(lm::isometricAbout(e2, phi0), 1e-17);
-            // The isometric latitude is singular at the poles: its reach shrinks with the distance.
-            EXPECT_GT(psi.reach, 0.15 * (M_PI / 2 - std::fabs(phi0))) << where;
-            EXPECT_LE(worstOver(psi, [&](L t) { return isometric(e, phi0 + t) - isometric(e, phi0); }), kRounding) << where;
-            const lm::Powers q = lm::powersOf(lm::authalicQAbout(e2, phi0), 1e-17);
-            EXPECT_GT(q.reach, 0.3) << where;
-            EXPECT_LE(worstOver(q, [&](L t) { return authalicQ(e2, phi0 + t); }), kRounding) << where;
-            const lm::Powers m = lm::powersOf(lm::meridianArcAbout(e2, phi0), 1e-17);
-            EXPECT_GT(m.reach, 0.3) << where;
-            EXPECT_LE(worstOver(m, [&](L t) { return meridianArc(e2, phi0, phi0 + t); }), kRounding)
-                << where;
-        }
+    for (const auto& [e2, phi0, e, where] : origins()) {
+        const lm::Powers psi = lm::powersOf(lm::isometricAbout(e2, phi0), 1e-17);
+        // The isometric latitude is singular at the poles: its reach shrinks with the distance.
+        EXPECT_GT(psi.reach, 0.15 * (M_PI / 2 - std::fabs(phi0))) << where;
+        EXPECT_LE(worstOver(psi, [&](L t) { return isometric(e, phi0 + t) - isometric(e, phi0); }), kRounding) << where;
+        const lm::Powers q = lm::powersOf(lm::authalicQAbout(e2, phi0), 1e-17);
+        EXPECT_GT(q.reach, 0.3) << where;
+        EXPECT_LE(worstOver(q, [&](L t) { return authalicQ(e2, phi0 + t); }), kRounding) << where;
+        const lm::Powers m = lm::powersOf(lm::meridianArcAbout(e2, phi0), 1e-17);
+        EXPECT_GT(m.reach, 0.3) << where;
+        EXPECT_LE(worstOver(m, [&](L t) { return meridianArc(e2, phi0, phi0 + t); }), kRounding)
+            << where;
+    }
 }
 
 TEST(PowerSeries, InverseLatitudesGiveBackTheirVariable)
 {
-    for (double f : kFlattenings)
-        for (double lat0 : kOrigins) {
-            const double e2 = e2Of(f), phi0 = lat0 * kDeg;
-            const L e = sqrtl(static_cast<L>(e2));
-            const std::string where = "f " + std::to_string(f) + " at " + std::to_string(lat0);
-            // The latitude of u = r / r0 - 1 on a cone of n = 0.7 (psi - psi0 = -ln(1 + u) / n),
-            // and of s = sin b - sin b0 on a sphere of alpha = 1.0007 (the conformal sphere's).
-            const double n = 0.7;
-            const lm::Powers cone = lm::powersOf(
-                lm::latitudeOfIsometric(e2, phi0, lm::scaled(lm::logarithm(lm::variableSeries(1, 1)), -1 / n)), 1e-17);
-            EXPECT_GT(cone.reach, 0.1) << where;
-            const L psi0 = isometric(e, phi0);
-            EXPECT_LE(worstOver(cone, [&](L u) { return latitudeOf(e, psi0 - log1pl(u) / n) - phi0; }), kRounding) << where;
-            const double alpha = 1.0007, s0 = std::sin(phi0) * 0.999;
-            const lm::Series artanhS = lm::artanhOf(lm::variableSeries(s0, 1));
-            const lm::Powers sphere = lm::powersOf(
-                lm::latitudeOfIsometric(e2, phi0,
-                                        lm::scaled(lm::add(artanhS, lm::constantSeries(-artanhS.c[0])), 1 / alpha)),
-                1e-17);
-            EXPECT_GT(sphere.reach, 0.15 * (1 - std::fabs(s0))) << where;   // artanh is singular at 1
-            EXPECT_LE(worstOver(sphere, [&](L s) { return latitudeOf(e, psi0 + (atanhl(s0 + s) - atanhl(s0)) / alpha) - phi0; }),
-                      kRounding)
-                << where;
-            // The latitude of a meridian arc.
-            const lm::Powers arc = lm::powersOf(lm::latitudeOfArc(e2, phi0), 1e-17);
-            EXPECT_GT(arc.reach, 0.3) << where;
-            double worst = 0;
-            for (int i = -20; i <= 20; ++i) {
-                const double u = arc.reach * 0.999 * i / 20;
-                const L phi = phi0 + lm::evaluate(arc, u);
-                worst = std::fmax(worst, static_cast<double>(fabsl(meridianArc(e2, phi0, phi) - u)));
-            }
-            EXPECT_LE(worst, kRounding) << where;
+    for (const auto& [e2, phi0, e, where] : origins()) {
+        // The latitude of u = r / r0 - 1 on a cone of n = 0.7 (psi - psi0 = -ln(1 + u) / n),
+        // and of s = sin chi - sin chi0 on a conformal sphere of alpha = 1.0007.
+        const double n = 0.7;
+        const lm::Powers cone = lm::powersOf(
+            lm::latitudeOfIsometric(e2, phi0, lm::scaled(lm::logarithm(lm::variableSeries(1, 1)), -1 / n)), 1e-17);
+        EXPECT_GT(cone.reach, 0.1) << where;
+        const L psi0 = isometric(e, phi0);
+        EXPECT_LE(worstOver(cone, [&](L u) { return latitudeOf(e, psi0 - log1pl(u) / n) - phi0; }), kRounding) << where;
+        const double alpha = 1.0007, s0 = std::sin(phi0) * 0.999;
+        const lm::SpherePolynomials sphere = lm::conformalSphereAbout(e2, phi0, alpha, s0, std::sqrt(1 - s0 * s0));
+        EXPECT_GT(sphere.latitude.reach, 0.15 * (1 - std::fabs(s0))) << where;   // artanh is singular at 1
+        EXPECT_LE(worstOver(sphere.latitude,
+                            [&](L s) { return latitudeOf(e, psi0 + (atanhl(s0 + s) - atanhl(s0)) / alpha) - phi0; }),
+                  kRounding)
+            << where;
+        // The same sphere's latitude of the ellipsoid's: sin chi = tanh w and cos chi = 1 / cosh w.
+        const auto w = [&](L t) { return atanhl(s0) + alpha * (isometric(e, phi0 + t) - psi0); };
+        EXPECT_LE(worstOver(sphere.sinChi, [&](L t) { return tanhl(w(t)); }), kRounding) << where;
+        EXPECT_LE(worstOver(sphere.cosChi, [&](L t) { return 1 / coshl(w(t)); }), kRounding) << where;
+        // The latitude of a meridian arc.
+        const lm::Powers arc = lm::powersOf(lm::latitudeOfArc(e2, phi0), 1e-17);
+        EXPECT_GT(arc.reach, 0.3) << where;
+        double worst = 0;
+        for (int i = -20; i <= 20; ++i) {
+            const double u = arc.reach * 0.999 * i / 20;
+            const L phi = phi0 + lm::evaluate(arc, u);
+            worst = std::fmax(worst, static_cast<double>(fabsl(meridianArc(e2, phi0, phi) - u)));
         }
-}
-
-TEST(PowerSeries, TheGudermannianOfASeriesIsItsTanhAndSech)
-{
-    for (double f : kFlattenings)
-        for (double lat0 : kOrigins) {
-            const double e2 = e2Of(f), phi0 = lat0 * kDeg, B = 1.0005, E0 = 1.3;
-            const L e = sqrtl(static_cast<L>(e2));
-            lm::Series th, sh;
-            lm::tanhSechOfExp(lm::scaled(lm::exponential(lm::scaled(lm::isometricAbout(e2, phi0), B)), E0), th, sh);
-            const lm::Powers pt = lm::powersOf(th, 1e-17), ps = lm::powersOf(sh, 1e-17);
-            const auto w = [&](L t) { return logl(E0) + B * (isometric(e, phi0 + t) - isometric(e, phi0)); };
-            EXPECT_LE(worstOver(pt, [&](L t) { return tanhl(w(t)); }), kRounding) << lat0;
-            EXPECT_LE(worstOver(ps, [&](L t) { return 1 / coshl(w(t)); }), kRounding) << lat0;
-        }
+        EXPECT_LE(worst, kRounding) << where;
+    }
 }
 
 TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
