@@ -188,10 +188,22 @@ Series meridianArcAbout(double e2, double phi0)
 
 namespace {
 
+// Order k + 1 of sin phi and cos phi from their orders up to k and those of phi' (`rate`):
+// (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi'.
+void nextSinCos(const Series& rate, int k, Series& s, Series& c)
+{
+    double ds = 0, dc = 0;
+    for (int j = 0; j <= k; ++j) {
+        ds += rate.c[j] * c.c[k - j];
+        dc -= rate.c[j] * s.c[k - j];
+    }
+    s.c[k + 1] = ds / (k + 1);
+    c.c[k + 1] = dc / (k + 1);
+}
+
 // The latitude phi(u) - phi0 of dphi / du = F(u), F's order k given by rate(k, S, C, G) from the
 // sine S and cosine C of phi and G = 1 - e2 S^2 to order k. Order by order: phi_0 ... phi_k give
-// S, C and G to order k, so F_k, so phi_(k+1) = F_k / (k + 1); the sine and cosine follow from
-// (sin phi)' = cos phi phi' and (cos phi)' = -sin phi phi'.
+// S, C and G to order k, so F_k, so phi_(k+1) = F_k / (k + 1), and the sine and cosine follow.
 template <typename Rate>
 Series latitudeFromRate(double e2, double phi0, Rate&& rate)
 {
@@ -206,13 +218,7 @@ Series latitudeFromRate(double e2, double phi0, Rate&& rate)
         G.c[k] = (k == 0 ? 1 : 0) - e2 * s2;
         F.c[k] = rate(k, S, C, G);
         phi.c[k + 1] = F.c[k] / (k + 1);
-        double ds = 0, dc = 0;
-        for (int j = 0; j <= k; ++j) {
-            ds += F.c[j] * C.c[k - j];
-            dc -= F.c[j] * S.c[k - j];
-        }
-        S.c[k + 1] = ds / (k + 1);
-        C.c[k + 1] = dc / (k + 1);
+        nextSinCos(F, k, S, C);
     }
     phi.c[0] = 0;
     return phi;
@@ -273,15 +279,8 @@ void sinCosOf(double phi0, const Series& d, Series& s, Series& c)
     c = Series{};
     s.c[0] = std::sin(phi0);
     c.c[0] = std::cos(phi0);
-    for (int k = 0; k + 1 < N; ++k) {
-        double ds = 0, dc = 0;
-        for (int j = 0; j <= k; ++j) {
-            ds += dp.c[j] * c.c[k - j];
-            dc -= dp.c[j] * s.c[k - j];
-        }
-        s.c[k + 1] = ds / (k + 1);
-        c.c[k + 1] = dc / (k + 1);
-    }
+    for (int k = 0; k + 1 < N; ++k)
+        nextSinCos(dp, k, s, c);
 }
 
 SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double sinChi0, double cosChi0)
