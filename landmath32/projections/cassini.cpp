@@ -1,6 +1,7 @@
 #include "projections/cassini.h"
 
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -11,16 +12,20 @@ struct Constants {
     double ep2 = 0;   // e^2 / (1 - e^2)
     double invA = 0;  // 1 / a
     double invQ = 0;  // 1 / (1 - e^2)
+    // Inverse: the footpoint's latitude phi1 - phi0, sin phi1 and cos phi1 as polynomials in the
+    // northing from the origin over a, about the origin's latitude.
+    double phi0 = 0;
+    Powers footLatitude, footSin, footCos;
     double M0 = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(9, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     c.arc = meridianSeries(ell);
     c.ep2 = ell.e2 / (1 - ell.e2);
@@ -33,16 +38,30 @@ bool compute(Code system, Code reference, Constants& c)
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+bool computeInverse(Code system, const ProjectionInputs& in, Constants& c)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    if (!compute(system, in, c))
+        return false;
+    c.phi0 = in.p[1] * kRadPerDeg;
+    const Series latitude = latitudeOfArc(c.arc.e2, c.phi0);
+    Series sinPhi, cosPhi;
+    sinCosOf(c.phi0, latitude, sinPhi, cosPhi);
+    c.footLatitude = powersOf(latitude, 1e-17);
+    c.footSin = powersOf(sinPhi, 1e-17);
+    c.footCos = powersOf(cosPhi, 1e-17);
+    return true;
+}
+
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
+{
+    return projectionConstants(kept, 9, side, compute);
 }
 
 }  // namespace
 
 bool geo2Cassini(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -66,14 +85,23 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
 
 bool cassini2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
-    const Constants* c = constantsFor(kept, side);
+    static KeptProjection<Constants> kept;
+    const Constants* c = projectionConstants(kept, 9, side, computeInverse);
     if (!c)
         return false;
     const MeridianSeries& s = c->arc;
     const double arc = c->M0 + (in.y - c->FN);
-    double sin1 = 0, cos1 = 0;
-    const double phi1 = footpoint(s, arc, sin1, cos1);
+    double sin1 = 0, cos1 = 0, phi1 = 0;
+    const double u = (in.y - c->FN) * c->invA;
+    if (holds(c->footLatitude, u) && holds(c->footSin, u) && holds(c->footCos, u)) {
+        // Near the origin the footpoint from its polynomials.
+        const PowersOfT t = powersOfT(u);
+        phi1 = c->phi0 + change(c->footLatitude, t);
+        sin1 = evaluate(c->footSin, t);
+        cos1 = evaluate(c->footCos, t);
+    } else {
+        phi1 = footpoint(s, arc, sin1, cos1);
+    }
     // With w = 1 - e^2 sin^2 phi1: D = x / N1 = x sqrt(w) / a and N1 / R1 = w / (1 - e^2), so
     // that one reciprocal, of cos phi1, is the series' only division.
     const double perCos1 = 1 / cos1;

@@ -2,8 +2,9 @@
 // variant 113 (mode 2, the easting grows westward), and the direct conversion between
 // sister systems of type 9. Meridian arc and footpoint latitude as series in the third
 // flattening to n^6, forward series to A^5; the inverse series to D^5 from the footpoint
-// latitude is refined by Newton's method on the forward series, so that the inverse
-// undoes the forward exactly.
+// latitude (within the reach of its series about the origin, projections/power_series.h,
+// from polynomials of the northing) is refined by Newton's method on the forward series, so
+// that the inverse undoes the forward exactly.
 //
 // Parameters (reader of type 9): central meridian, latitude of origin [deg], FE, FN [m].
 //

@@ -322,10 +322,11 @@ TEST_F(ProjectionsAgainstProj, TypesWithPolynomialsAcrossTheirReach)
     // degree from 12 degrees south of each area to 12 north of it (up to 85 degrees), on its
     // middle and western meridian, so that points fall on both sides of every reach and across
     // its border. Krovak only 5 degrees beyond its area: farther north its inverse leaves the
-    // one side of the cone's fold where it is defined. PROJ's Bonne takes its meridian arc
-    // from a series of its own, 1 um off 10 degrees from the standard parallel (against the
-    // arc integrated to 30 digits; the library's within 0.001 um there).
-    const std::set<int> types = {3, 4, 5, 6, 7, 10, 13, 14, 114, 115, 117};
+    // one side of the cone's fold where it is defined. PROJ's Bonne and Cassini-Soldner take
+    // their meridian arc from a series of their own, 1 um off 10 degrees from the standard
+    // parallel and 2.4 um 12 degrees north of Soldner's area (against the arc integrated to 30
+    // digits: the library's within 0.001 um there).
+    const std::set<int> types = {3, 4, 5, 6, 7, 9, 10, 13, 14, 15, 113, 114, 115, 117};
     std::vector<OracleRun> runs;
     std::vector<const Row*> swept;
     for (const Row& r : rows()) {
@@ -347,9 +348,9 @@ TEST_F(ProjectionsAgainstProj, TypesWithPolynomialsAcrossTheirReach)
             ADD_FAILURE() << r.label << ": cct failed for " << r.pipeline;
             continue;
         }
-        const bool bonne = r.type == 13 || r.type == 117;
+        const bool ownArc = r.type == 13 || r.type == 117 || r.type == 9 || r.type == 113;
         const Agreement a = checkAgainstExpected(r.label, r.system, runs[k].points, *expected[k],
-                                                 bonne ? 2e-6 : r.forward, bonne ? 2e-6 : r.inverse, r.roundTrip, r.flip);
+                                                 ownArc ? 3e-6 : r.forward, ownArc ? 3e-6 : r.inverse, r.roundTrip, r.flip);
         worst.forward.add(a.forward.metres, std::string(r.label) + ", " + a.forward.where);
         worst.inverse.add(a.inverse.metres, std::string(r.label) + ", " + a.inverse.where);
         worst.roundTrip.add(a.roundTrip.metres, std::string(r.label) + ", " + a.roundTrip.where);
