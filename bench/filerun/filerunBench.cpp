@@ -9,16 +9,28 @@
 // event pump, started by the compute button. BM_PeakResident runs 1M and 10M lines of (b) in
 // child processes and reports each child's peak resident set.
 //
+// BM_FileRunFloor is the floor of a text run: the same source read in large blocks, split into
+// lines and fields, both numbers parsed with std::from_chars, the same library call, both results
+// written with std::to_chars in the run's format and the target written in large blocks, a plain
+// loop with nothing else; it checks that its target holds the bytes of the run's.
+// BM_FileRunLibrary makes the run's library calls alone, over the points in memory, and
+// BM_FileRunLength runs (b) over 1M and 10M lines in this process.
+//
 // The points of (a) also go through the other source and target kinds: CSV to CSV (the
 // coordinates in fields 2 and 3 behind a name field, 2 decimals, the fields taken over), dBase to
 // dBase (character fields, the name copied) and the text read as one stream (the separator
 // reader); BM_PeakResidentKinds runs 1M and 10M records of each.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -27,8 +39,11 @@
 #include "child_process.h"
 #include "kartovia/filerun/file_run.h"
 #include "kartovia/shell/program_flags.h"
+#include "kartovia/shell/startup.h"
+#include "landmath32.h"
 #include "offscreen_program.h"
 #include "platform/dbase/dbase.h"
+#include "platform/runtime/vector_state.h"
 
 namespace {
 
@@ -112,6 +127,14 @@ std::string kindFile(int kind, long records) {
   return path.string();
 }
 
+// The library as the program sets it up: its start-up settings, and the area checks the shell
+// window switches on (the program's default). The library's settings are the process's, so
+// every benchmark sets them, whatever ran before it.
+void programLibrarySettings() {
+  shell::applyLibrarySettings();
+  setcoordarea(1);
+}
+
 struct Shell {
   shell::Localisation languages{shell::LanguageTable::SPRACHENLADEN(KARTOVIA_SOURCE_DIR "/resources/"),
                                 [](const char*) -> std::optional<std::string> { return std::nullopt; }};
@@ -122,6 +145,7 @@ struct Shell {
   Shell() {
     languages.setLanguage("eng");
     registry.WININIT();
+    programLibrarySettings();
   }
 };
 
@@ -249,13 +273,159 @@ void BM_FileRun(benchmark::State& state) {
 }
 BENCHMARK(BM_FileRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of the text run of the case: the source's lines "x y" (CR LF) converted into lines
+// "x;y" with 4 decimals (CR LF), by the library call the run makes. False when a line is not two
+// numbers or a point cannot be transformed.
+struct FloorSystems {
+  int sysQ, refQ, zoneQ, noZoneQ, sysZ, refZ, zoneZ, noZoneZ;
+};
+bool floorRun(const FloorSystems& s, const std::string& source, const std::string& target) {
+  constexpr std::size_t kBlock = 1 << 20;
+  static std::vector<char> in(kBlock + 1024), out(kBlock + 1024);
+  const int fdIn = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fdOut = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fdIn >= 0 && fdOut >= 0;
+  std::size_t kept = 0;  // the start of a line that the last block cut
+  std::size_t written = 0;
+  while (ok) {
+    const ssize_t got = ::read(fdIn, in.data() + kept, kBlock);
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    const char* p = in.data();
+    const char* end = in.data() + kept + got;
+    while (true) {
+      const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!eol) break;
+      const char* stop = eol > p && eol[-1] == '\r' ? eol - 1 : eol;
+      const char* blank = static_cast<const char*>(std::memchr(p, ' ', static_cast<std::size_t>(stop - p)));
+      double x = 0, y = 0;
+      if (!blank || std::from_chars(p, blank, x).ec != std::errc() ||
+          std::from_chars(blank + 1, stop, y).ec != std::errc())
+        return false;
+      double xZ = 0, yZ = 0;
+      char* text = nullptr;
+      if (!::coordtransex(x, y, nullptr, s.sysQ, s.refQ, s.zoneQ, s.noZoneQ, &xZ, &yZ, &text, s.sysZ, s.refZ, s.zoneZ,
+                          s.noZoneZ))
+        return false;
+      char* o = out.data() + written;
+      o = std::to_chars(o, o + 64, xZ, std::chars_format::fixed, 4).ptr;
+      *o++ = ';';
+      o = std::to_chars(o, o + 64, yZ, std::chars_format::fixed, 4).ptr;
+      *o++ = '\r';
+      *o++ = '\n';
+      written = static_cast<std::size_t>(o - out.data());
+      if (written >= kBlock) {
+        ok = ::write(fdOut, out.data(), written) == static_cast<ssize_t>(written);
+        written = 0;
+      }
+      p = eol + 1;
+    }
+    kept = static_cast<std::size_t>(end - p);
+    std::memmove(in.data(), p, kept);
+  }
+  if (ok && written > 0) ok = ::write(fdOut, out.data(), written) == static_cast<ssize_t>(written);
+  if (fdIn >= 0) ::close(fdIn);
+  if (fdOut >= 0 && ::close(fdOut) != 0) ok = false;
+  return ok && kept == 0;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The systems the run's lists give for the case, on the library and catalogue as the run has
+// them (the shell and window must live while the library is used).
+struct CaseLibrary {
+  Shell s;
+  mainwin::DTAKOORDTRANS w{s.library, s.models};
+  FloorSystems systems{};
+  explicit CaseLibrary(int c) {
+    w.INIT();
+    textRunSettings(w, c);
+    systems = {w.ODCCOMKOORDQ.value(), w.ODCCOMBEZQ.value(), w.ODCCOMSTRQ.value(), w.ODCOHNESTRQ.checked() ? 1 : 0,
+               w.ODCCOMKOORDZ.value(), w.ODCCOMBEZZ.value(), w.ODCCOMSTRZ.value(), w.ODCOHNESTRZ.checked() ? 1 : 0};
+  }
+};
+
+void BM_FileRunFloor(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const long lines = 1000000;
+  const std::string source = sourceFile(c, lines);
+  const std::string target = (workFolder() / "target-floor.txt").string();
+  const CaseLibrary library(c);
+  const FloorSystems& systems = library.systems;
+  for (auto _ : state) {
+    // As the run does: whatever ran before may have left the vector registers' upper halves in use.
+    platform::clearUpperVectorHalves();
+    if (!floorRun(systems, source, target)) state.SkipWithError("the floor failed");
+  }
+  const std::string runTarget = (workFolder() / "target-floor-check.txt").string();
+  std::string error;
+  if (!runOnce(c, source, runTarget, &error))
+    state.SkipWithError(error.c_str());
+  else if (fileBytes(runTarget) != fileBytes(target))
+    state.SkipWithError("the floor's target differs from the run's");
+  fs::remove(runTarget);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FileRunFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The library calls of a run alone, over the same points held in memory: what the
+// transformation itself takes of a run.
+void BM_FileRunLibrary(benchmark::State& state) {
+  const int c = static_cast<int>(state.range(0));
+  const long lines = 1000000;
+  const CaseLibrary library(c);
+  const FloorSystems& s = library.systems;
+  const Case& k = kCases[c];
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> xs(k.x0, k.x1), ys(k.y0, k.y1);
+  std::vector<double> points;
+  for (long i = 0; i < lines; ++i) {
+    points.push_back(xs(random));
+    points.push_back(ys(random));
+  }
+  for (auto _ : state) {
+    platform::clearUpperVectorHalves();
+    for (std::size_t i = 0; i < points.size(); i += 2) {
+      double xZ = 0, yZ = 0;
+      char* text = nullptr;
+      if (!::coordtransex(points[i], points[i + 1], nullptr, s.sysQ, s.refQ, s.zoneQ, s.noZoneQ, &xZ, &yZ, &text,
+                          s.sysZ, s.refZ, s.zoneZ, s.noZoneZ))
+        state.SkipWithError("a point was not transformed");
+      benchmark::DoNotOptimize(xZ);
+      benchmark::DoNotOptimize(yZ);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FileRunLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs of case (b) over 1M and 10M lines (the argument in millions): the time per line of both.
+void BM_FileRunLength(benchmark::State& state) {
+  const long lines = 1000000 * state.range(0);
+  const std::string source = sourceFile(1, lines);
+  const std::string target = (workFolder() / "target-length.txt").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!runOnce(1, source, target, &error)) state.SkipWithError(error.c_str());
+  }
+  fs::remove(target);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_FileRunLength)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same runs on the program's Qt host, started by the compute button of the offscreen main
 // window.
 void BM_FileRunQtHost(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
   bench::runOnQtHost(state, KARTOVIA_SOURCE_DIR "/resources/", sourceFile(c, 1000000),
                      (workFolder() / "target-qt.txt").string(), 1000000,
-                     [c](mainwin::DTAKOORDTRANS& w) { textRunSettings(w, c); });
+                     [c](mainwin::DTAKOORDTRANS& w) {
+                       programLibrarySettings();
+                       textRunSettings(w, c);
+                     });
 }
 BENCHMARK(BM_FileRunQtHost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

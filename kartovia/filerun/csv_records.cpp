@@ -6,6 +6,7 @@
 // "1,5" without decimal commas would otherwise pass as 12 or 1.
 
 #include <algorithm>
+#include <cstring>
 
 #include "kartovia/filerun/file_run.h"
 #include "kartovia/filerun/file_run_texts.h"
@@ -152,8 +153,8 @@ void FileRunEngine::SCHREIBEKOORDCSV(double xQ, double yQ, std::string_view text
   const bool numericQ = w_._NKOORDTYPQ == 0;
   const bool numericZ = w_._NKOORDTYPZ == 0;
   const bool copyFields = w_._LFELDUEBERNAHMEAKTIV && w_._LCSVQUELL;
-  const std::string separatorQ(1, sourceSeparator());
-  const std::string separatorZ = w_._CSEPARATORZIEL.empty() ? std::string(" ") : w_._CSEPARATORZIEL.substr(0, 1);
+  const char sq = sourceSeparator();
+  const char s = w_._CSEPARATORZIEL.empty() ? ' ' : w_._CSEPARATORZIEL.front();
 
   struct Format {
     int decimals;
@@ -173,66 +174,87 @@ void FileRunEngine::SCHREIBEKOORDCSV(double xQ, double yQ, std::string_view text
     if (withSource && numericQ)
       roundPacked(xQ, yQ, w_.ODCCOMKOORDQ.value(), static_cast<std::uint16_t>(std::max(planeQ.decimals, 0)));
   }
+
+  // The values are formatted into one buffer with room for six numbers in their widths and two
+  // alphanumeric fields.
+  const int widest = std::max({planeZ.width, heightZ.width, planeQ.width, heightQ.width});
+  const std::size_t room = 6 * numTextCapacity(widest) + 2 * kAlphanumericWidth + textQ.size() + textZ.size();
+  if (csvValues_.size() < room) csvValues_.resize(room);
+  char* o = csvValues_.data();
+  std::string_view values[6];
+  std::size_t count = 0;
   const auto number = [&](double value, const Format& f) {
-    const Value v(value);
-    if (optimal) return zeros ? NORMNUMZERO(v, 15, true, comma) : NORMNUM(v, 15, true, comma);
-    return zeros ? FORMNUMZERO(v, f.width, f.decimals, comma) : FORMNUM(v, f.width, f.decimals, comma);
+    std::size_t n;
+    if (optimal)
+      n = zeros ? NORMNUMZEROInto(value, 15, true, comma, o) : NORMNUMInto(value, 15, true, comma, o);
+    else
+      n = zeros ? FORMNUMZEROInto(value, f.width, f.decimals, comma, o) : FORMNUMInto(value, f.width, f.decimals, comma, o);
+    values[count++] = std::string_view(o, n);
+    o += n;
   };
   // A text longer than its padding width is written whole.
   const auto alphanumeric = [&](std::string_view value) {
-    std::string t(trimBlanks(value));
-    if (zeros && t.size() < kAlphanumericWidth) t.insert(0, kAlphanumericWidth - t.size(), '*');
-    return t;
+    const std::string_view t = trimBlanks(value);
+    const char* start = o;
+    if (zeros && t.size() < kAlphanumericWidth) {
+      std::memset(o, '*', kAlphanumericWidth - t.size());
+      o += kAlphanumericWidth - t.size();
+    }
+    std::memcpy(o, t.data(), t.size());
+    o += t.size();
+    values[count++] = std::string_view(start, static_cast<std::size_t>(o - start));
   };
 
-  std::vector<std::string>& values = csvValues_;
-  values.clear();
   if (withSource) {
     if (numericQ) {
-      values.push_back(number(xQ, planeQ));
-      values.push_back(number(yQ, planeQ));
+      number(xQ, planeQ);
+      number(yQ, planeQ);
     } else {
-      values.push_back(alphanumeric(textQ));
+      alphanumeric(textQ);
     }
-    if (threeD) values.push_back(number(hQ, heightQ));
+    if (threeD) number(hQ, heightQ);
   }
   if (numericZ) {
-    values.push_back(number(xZ, planeZ));
-    values.push_back(number(yZ, planeZ));
-    if (w_._LKOORDVERTAUSCHTZ) std::swap(values[values.size() - 2], values.back());
+    number(xZ, planeZ);
+    number(yZ, planeZ);
+    if (w_._LKOORDVERTAUSCHTZ) std::swap(values[count - 2], values[count - 1]);
   } else {
-    values.push_back(alphanumeric(textZ));
+    alphanumeric(textZ);
   }
-  if (threeD) values.push_back(number(hZ, heightZ));
+  if (threeD) number(hZ, heightZ);
 
   std::string_view leading, trailing;
   if (copyFields) {
     leading = w_._CTEXTVOR;
     trailing = w_._CTEXTNACH;
-    if (!leading.empty() && leading.back() == separatorQ.front()) leading.remove_suffix(1);
-    if (!trailing.empty() && trailing.front() == separatorQ.front()) trailing.remove_prefix(1);
+    if (!leading.empty() && leading.back() == sq) leading.remove_suffix(1);
+    if (!trailing.empty() && trailing.front() == sq) trailing.remove_prefix(1);
   }
-  const char s = separatorZ.front();
   const auto plain = [&](std::string_view text) {
-    return text.find('"') == std::string_view::npos && (s == separatorQ.front() || text.find(s) == std::string_view::npos);
+    return text.find('"') == std::string_view::npos && (s == sq || text.find(s) == std::string_view::npos);
   };
   bool direct = plain(leading) && plain(trailing);
-  for (const std::string& v : values)
-    direct = direct && v.find_first_of(std::string_view("\"\r\n")) == std::string::npos && v.find(s) == std::string::npos;
+  for (std::size_t i = 0; i < count && direct; ++i)
+    direct = values[i].find_first_of(std::string_view("\"\r\n")) == std::string_view::npos &&
+             values[i].find(s) == std::string_view::npos;
   std::string& line = lineBuffer_;
   line.clear();
   if (direct) {
     // Nothing to quote and the copied fields' separators stay: the fields as they stand.
     const auto copy = [&](std::string_view text) {
-      for (const char c : text) line += c == separatorQ.front() ? s : c;
+      if (s == sq) {
+        line.append(text);
+        return;
+      }
+      for (const char c : text) line += c == sq ? s : c;
     };
     if (!leading.empty()) {
       copy(leading);
       line += s;
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) line += s;
-      line += values[i];
+      line.append(values[i]);
     }
     if (!trailing.empty()) {
       line += s;
@@ -249,10 +271,10 @@ void FileRunEngine::SCHREIBEKOORDCSV(double xQ, double yQ, std::string_view text
     };
     const auto putFields = [&](std::string_view piece) {
       if (piece.empty()) return;
-      for (const std::string& field : csvRecordFields(piece, separatorQ.front())) put(field);
+      for (const std::string& field : csvRecordFields(piece, sq)) put(field);
     };
     putFields(leading);
-    for (const std::string& v : values) put(v);
+    for (std::size_t i = 0; i < count; ++i) put(values[i]);
     putFields(trailing);
   }
   line += "\r\n";

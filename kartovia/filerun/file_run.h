@@ -15,7 +15,7 @@
 //    pointer, timer 1 whose ticks set _LTIMERTICK, the message windows, the directories).
 //  - GeometryServices: shapefiles, generate files, KML and the intermediate point file.
 //  - platform::ui::processPendingEvents() lets pending events through between records (at most
-//    about once a millisecond) and platform::ui::userDialogs() asks the KML question.
+//    every 5 ms) and platform::ui::userDialogs() asks the KML question.
 //
 // Files and bytes: a new target is written under a temporary name in its folder and renamed into
 // place when the run ends (also after an abort, but not after a run ended from outside by
@@ -291,7 +291,8 @@ class FileRunEngine {
   std::vector<std::size_t> dbTargetWidths_;
   std::vector<char> dbTargetTypes_;
   std::string dbRecord_;
-  std::vector<std::string> csvValues_;
+  // The formatted values of a CSV target line.
+  std::string csvValues_;
   LogFile protocol_;
   bool readFailed_ = false;
   int readError_ = 0;

@@ -51,6 +51,25 @@ Index firstDigit(std::string_view text, Index limit) {
   return -1;
 }
 
+// A number from `start` on: a sign as its first character, then digits and one point, ending
+// before `stop` at the latest; its value built on the way. The position behind it. The text is
+// a line of the line reader (or its copy with decimal points), with readable bytes behind it.
+[[gnu::always_inline]] inline Index scanNumber(std::string_view text, Index start, Index stop, TokenValue& number) {
+  const char* const base = text.data();
+  const char* const end = base + stop;
+  const char* p = base + start;
+  if (p < end && isSign(*p)) number.sign(*p++);
+  bool point = false;
+  while (true) {
+    p = number.digitsFromPadded(p, end);
+    if (p == end || *p != '.' || point) break;
+    point = true;
+    number.point();
+    ++p;
+  }
+  return p - base;
+}
+
 // A number scanned rightwards from `start` as the separator reader's second value and the
 // position reader's later values take it: blanks while nothing else is taken, one sign before
 // anything else, digits and one point. At most `width` characters are examined. The value is the
@@ -59,35 +78,22 @@ struct Scan {
   std::string_view value;
   Index end = 0;
   bool cutByWidth = false;
+  TokenValue number;
 };
-Scan scanRight(std::string_view rest, Index start, Index width) {
-  Index j = start;
+[[gnu::always_inline]] inline Scan scanRight(std::string_view rest, Index start, Index width) {
   const Index stop = std::min(size(rest), width < 0 ? size(rest) : start + width);
-  bool started = false;
-  bool point = false;
-  while (j < stop) {
-    const char c = at(rest, j);
-    if (isDigit(c)) {
-      started = true;
-    } else if (c == '.' && !point) {
-      point = started = true;
-    } else if (isSign(c) && !started) {
-      started = true;
-    } else if (c != ' ' || started) {
-      break;
-    }
-    ++j;
-  }
+  Index j = start;
+  while (j < stop && at(rest, j) == ' ') ++j;
   Scan scan;
-  scan.value = trimLeadingBlanks(part(rest, start, j - start));
-  scan.end = j;
-  scan.cutByWidth = j == stop && stop < size(rest);
+  scan.end = scanNumber(rest, j, stop, scan.number);
+  scan.value = part(rest, j, scan.end - j);
+  scan.cutByWidth = scan.end == stop && stop < size(rest);
   return scan;
 }
 
 // A value is usable: it holds a digit, and its scan did not stop inside a number.
 bool usable(const Scan& scan, std::string_view rest) {
-  return hasDigit(scan.value) && (scan.cutByWidth || !stopsInsideNumber(rest, scan.end, +1));
+  return scan.number.hasDigit() && (scan.cutByWidth || !stopsInsideNumber(rest, scan.end, +1));
 }
 
 }  // namespace
@@ -227,7 +233,9 @@ std::string_view FileRunEngine::leadingCharacters(std::string_view line, bool ta
 std::string_view FileRunEngine::withDecimalPoints(std::string_view rest) {
   work_.assign(rest);
   std::replace(work_.begin(), work_.end(), ',', '.');
-  return work_;
+  // Readable bytes behind it, as behind the lines of the line reader.
+  work_.append(LineReader::kSlack, ' ');
+  return std::string_view(work_.data(), rest.size());
 }
 
 void FileRunEngine::appendBeforeValue(std::string_view rest, std::ptrdiff_t stop) {
@@ -262,20 +270,24 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
   while (j < n && (at(rest, j) == ' ' || isSign(at(rest, j)) || at(rest, j) == '.')) ++j;
   if (j >= n || !isDigit(at(rest, j))) return fail();
 
-  // The first value, leftwards from the separator.
+  // The first value, leftwards from the separator, its value built from the right.
   i = s - 1;
   if (i >= 0 && at(rest, i) == '"') --i;
   const Index valueEnd = i;
+  TokenValue firstNumber;
   bool number = false;
   bool point = false;
   while (i >= 0) {
     const char c = at(rest, i);
     if (isDigit(c)) {
       number = true;
+      firstNumber.digitFromRight(c);
     } else if (c == '.' && !point) {
       point = number = true;
+      firstNumber.point();
     } else if (c == ' ' && !number) {
     } else if (isSign(c) && number) {
+      firstNumber.sign(c);
       --i;
       break;
     } else {
@@ -284,9 +296,9 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
     --i;
   }
   const std::string_view first = trimTrailingBlanks(part(rest, i + 1, valueEnd - i));
-  if (!hasDigit(first) || stopsInsideNumber(rest, i, -1)) return fail();
+  if (!firstNumber.hasDigit() || stopsInsideNumber(rest, i, -1)) return fail();
   if (take) appendBeforeValue(rest, i);
-  const double firstValue = tokenValue(first);
+  const double firstValue = firstNumber.valueFromRight(first);
   if (!withinLimits(firstValue, true)) return outsideLimits(line);
 
   // The second value, rightwards.
@@ -294,7 +306,7 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
   if (j < n && at(rest, j) == '"') ++j;
   const Scan second = scanRight(rest, j, -1);
   if (!usable(second, rest)) return fail();
-  const double secondValue = tokenValue(second.value);
+  const double secondValue = second.number.value(second.value);
   if (!withinLimits(secondValue, false)) return outsideLimits(line);
   Index e = second.end;
 
@@ -308,14 +320,14 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILESEP(double& x, double& y, double& h, std
     if (k < n && at(rest, k) == '"') ++k;
     const Scan third = scanRight(rest, k, -1);
     if (!usable(third, rest)) return fail();
-    height = tokenValue(third.value);
+    height = third.number.value(third.value);
     e = third.end;
   }
   if (take) {
     if (e < n && at(rest, e) == '"') ++e;
     if (e < n) w_._CTEXTNACH.append(from(rest, e));
   }
-  readNames(line, true, false);
+  if (w_._LPUNKTNAMEAKTIV) readNames(line, true, false);
   x = w_._LKOORDVERTAUSCHTQ ? secondValue : firstValue;
   y = w_._LKOORDVERTAUSCHTQ ? firstValue : secondValue;
   h = height;
@@ -330,7 +342,7 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std
   const bool take = w_._LTEXTUEBERNAHMEAKTIV;
   const auto fail = [&] { return noCoordinates(line, message, lineNumber, true); };
 
-  std::string_view rest = leadingCharacters(line, take);
+  std::string_view rest = w_._NLESEPOSITION > 1 ? leadingCharacters(line, take) : line;
   if (w_._LDEZIKOMMA) rest = withDecimalPoints(rest);
 
   // The first value: from its first digit (with a sign or point right before it), at most its
@@ -340,23 +352,13 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std
   if (f > 0 && (isSign(at(rest, f - 1)) || at(rest, f - 1) == '.')) --f;
   if (take) w_._CTEXTVOR.append(part(rest, 0, f));
   rest = from(rest, f);
-  const Index widthX = w_._NZEICHENXANZAHL;
-  Index j = 0;
-  bool point = false;
-  const Index stopX = std::min(size(rest), widthX);
-  while (j < stopX) {
-    const char c = at(rest, j);
-    if (isDigit(c) || (c == '.' && !point) || (isSign(c) && j == 0)) {
-      if (c == '.') point = true;
-      ++j;
-    } else {
-      break;
-    }
-  }
+  const Index stopX = std::min<Index>(size(rest), w_._NZEICHENXANZAHL);
+  TokenValue firstNumber;
+  const Index j = scanNumber(rest, 0, stopX, firstNumber);
   const std::string_view first = part(rest, 0, j);
   const bool firstCut = j == stopX && stopX < size(rest);
-  if (!hasDigit(first) || (!firstCut && stopsInsideNumber(rest, j, +1))) return fail();
-  const double firstValue = tokenValue(first);
+  if (!firstNumber.hasDigit() || (!firstCut && stopsInsideNumber(rest, j, +1))) return fail();
+  const double firstValue = firstNumber.value(first);
   if (!withinLimits(firstValue, true)) return outsideLimits(line);
   rest = from(rest, j);
 
@@ -369,12 +371,11 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std
     if (take) between.append(part(rest, 0, g));
     rest = from(rest, g);
     scan = scanRight(rest, 0, width);
-    if (!usable(scan, rest)) return false;
-    return true;
+    return usable(scan, rest);
   };
   Scan second;
   if (!nextValue(w_._NZEICHENYANZAHL, w_._CTEXTZWISCHEN1, second)) return fail();
-  const double secondValue = tokenValue(second.value);
+  const double secondValue = second.number.value(second.value);
   if (!withinLimits(secondValue, false)) return outsideLimits(line);
   rest = from(rest, second.end);
 
@@ -382,11 +383,11 @@ int FileRunEngine::LESEKOORDTEXTNUMZEILEVAL(double& x, double& y, double& h, std
   if (shell::programFlags().threeDMode) {
     Scan third;
     if (!nextValue(w_._NZEICHENZANZAHL, w_._CTEXTZWISCHEN2, third)) return fail();
-    height = tokenValue(third.value);
+    height = third.number.value(third.value);
     rest = from(rest, third.end);
   }
   if (take) w_._CTEXTNACH.assign(rest);
-  readNames(line, false, false);
+  if (w_._LPUNKTNAMEAKTIV) readNames(line, false, false);
   x = w_._LKOORDVERTAUSCHTQ ? secondValue : firstValue;
   y = w_._LKOORDVERTAUSCHTQ ? firstValue : secondValue;
   h = height;

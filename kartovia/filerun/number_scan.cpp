@@ -2,10 +2,31 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace kv::filerun {
 
-double tokenValue(std::string_view token) {
+namespace {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+
+// The bytes of a word that are not digits, as their high bits.
+inline std::uint64_t nonDigits(std::uint64_t word) {
+  return ((word + 0x4646464646464646ull) | (word - kZeros)) & 0x8080808080808080ull;
+}
+
+// The number of eight digit values, one per byte, the first byte the most significant.
+inline std::uint64_t eightDigits(std::uint64_t v) {
+  v = (v * 2561) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+  return ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+}
+#endif
+
+// A token whose digits do not make an exact integer: the standard conversion, correctly
+// rounded as well.
+double longTokenValue(std::string_view token) {
   std::size_t i = 0;
   const std::size_t n = token.size();
   while (i < n && token[i] == ' ') ++i;
@@ -15,76 +36,102 @@ double tokenValue(std::string_view token) {
     ++i;
   }
   const std::size_t start = i;
-  // The digits as one integer and the count of decimals; the conversion is exact while they fit.
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int decimals = 0;
-  while (i < n && isDigit(token[i])) {
-    mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[i] - '0');
-    ++digits;
-    ++i;
-  }
+  while (i < n && isDigit(token[i])) ++i;
   if (i < n && token[i] == '.') {
     ++i;
-    while (i < n && isDigit(token[i])) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[i] - '0');
-      ++digits;
-      ++decimals;
-      ++i;
-    }
+    while (i < n && isDigit(token[i])) ++i;
   }
-  const bool digit = digits > 0;
-  if (!digit) return 0.0;
+  // A point that ends the digits is part of the number, but not of what from_chars reads.
+  std::size_t stop = i;
+  if (stop > start && token[stop - 1] == '.') --stop;
   double value = 0.0;
-  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-  if (digits <= 19 && mantissa <= kExact && decimals <= 22) {
-    // Both operands are exact, so the one division rounds correctly.
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    value = static_cast<double>(mantissa) / kPowers[decimals];
-  } else {
-    // A point that ends the digits is part of the number, but not of what from_chars reads.
-    std::size_t stop = i;
-    if (token[stop - 1] == '.') --stop;
-    const auto result = std::from_chars(token.data() + start, token.data() + stop, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) return 0.0;
-  }
+  const auto result = std::from_chars(token.data() + start, token.data() + stop, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return 0.0;
   return negative ? -value : value;
+}
+
+}  // namespace
+
+int TokenValue::takeEight(const char* p, std::ptrdiff_t limit) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The digits at the front of the word taken at once, their values shifted so that the places
+  // behind them count as leading zeros.
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  const std::uint64_t other = nonDigits(word);
+  int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
+  if (count > limit) count = static_cast<int>(limit);
+  if (count == 0) return 0;
+  mantissa_ = mantissa_ * kPowers[count] + eightDigits((word - kZeros) << (8 * (8 - count)));
+  digits_ += count;
+  return count;
+#else
+  // Byte by byte where words are read the other way round.
+  int count = 0;
+  for (; count < limit && count < 8 && isDigit(p[count]); ++count) {
+    mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(p[count] - '0');
+    ++digits_;
+  }
+  return count;
+#endif
+}
+
+const char* TokenValue::digitsFrom(const char* p, const char* stop) {
+  // Eight bytes at a time while they lie before the stop.
+  while (stop - p >= 8) {
+    const int count = takeEight(p, 8);
+    p += count;
+    if (count < 8) return p;
+  }
+  for (; p < stop && isDigit(*p); ++p) {
+    mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++digits_;
+  }
+  return p;
+}
+
+const char* TokenValue::digitsFromPadded(const char* p, const char* stop) {
+  // Up to eight digits at once; a longer run (the decimals of a coordinate) goes on by bytes.
+  const int count = takeEight(p, stop - p);
+  p += count;
+  return count < 8 ? p : digitsFrom(p, stop);
+}
+
+double TokenValue::longValue(std::string_view token) { return longTokenValue(token); }
+
+double tokenValue(std::string_view token) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  while (p < end && *p == ' ') ++p;
+  TokenValue value;
+  if (p < end && isSign(*p)) value.sign(*p++);
+  p = value.digitsFrom(p, end);
+  if (p < end && *p == '.') {
+    value.point();
+    value.digitsFrom(p + 1, end);
+  }
+  return value.value(token);
 }
 
 std::optional<double> wholeNumber(std::string_view text) {
   const std::string_view t = trimBlanks(text);
-  std::size_t i = 0;
-  if (i < t.size() && isSign(t[i])) ++i;
-  bool digit = false;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    if (isDigit(t[i])) {
-      digit = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  TokenValue value;
+  if (p < end && isSign(*p)) value.sign(*p++);
+  p = value.digitsFrom(p, end);
+  if (p < end && *p == '.') {
+    value.point();
+    p = value.digitsFrom(p + 1, end);
   }
-  if (!digit) return std::nullopt;
-  return tokenValue(t);
+  if (p != end || !value.hasDigit()) return std::nullopt;
+  return value.value(t);
 }
 
 bool hasDigit(std::string_view text) {
   for (const char c : text)
     if (isDigit(c)) return true;
   return false;
-}
-
-bool stopsInsideNumber(std::string_view text, std::ptrdiff_t stop, int step) {
-  const auto size = static_cast<std::ptrdiff_t>(text.size());
-  if (stop < 0 || stop >= size) return false;
-  const char c = text[static_cast<std::size_t>(stop)];
-  if (isDigit(c)) return true;
-  if (c != '.' && c != ',' && !isSign(c)) return false;
-  const std::ptrdiff_t next = stop + step;
-  return next >= 0 && next < size && isDigit(text[static_cast<std::size_t>(next)]);
 }
 
 std::string_view trimLeadingBlanks(std::string_view text) {
@@ -99,10 +146,5 @@ std::string_view trimTrailingBlanks(std::string_view text) {
 
 std::string_view trimBlanks(std::string_view text) { return trimTrailingBlanks(trimLeadingBlanks(text)); }
 
-bool isBlankLine(std::string_view text) {
-  for (const char c : text)
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-  return true;
-}
 
 }  // namespace kv::filerun

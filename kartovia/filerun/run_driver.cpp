@@ -10,6 +10,7 @@
 #include "kartovia/shell/program_flags.h"
 #include "kartovia/util/services.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/vector_state.h"
 #include "platform/system/termination.h"
 #include "platform/ui/eventPump.h"
 #include "platform/ui/userDialogs.h"
@@ -19,7 +20,9 @@ namespace kv::filerun {
 namespace {
 
 constexpr int kDisplayInterval = 500;  // ms of timer 1
-constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+// Events every 5 ms: 200 rounds a second keep the windows responsive and an abort prompt, and a
+// round of the Qt pump (some tens of microseconds) costs the run little.
+constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 constexpr int kRecordsPerClockRead = 16;
 constexpr std::string_view kKmlSelection = "00000000000000000000X00080001000600100000F";
 
@@ -188,6 +191,8 @@ void FileRunEngine::BERECHNENDATEI() {
   if (w._LPROTOKOLLOFFEN) {
     if (protocol_.size() > 0) protocol_.write("\r\n");
     protocol_.write(w._CDATEINAMEQ + " --> " + w._CDATEINAMEZ + "\r\n");
+    // A reader of the protocol sees the run begin, however short it is.
+    protocol_.flush();
   }
   // Whether the target is complete at the end: it is renamed into place, else dropped.
   bool keepTarget = false;
@@ -256,6 +261,8 @@ void FileRunEngine::BERECHNENDATEI() {
     const auto counted = [&] { return lineCounting ? lines : records; };
 
     // ---- The record loop ----
+    // The run may come from code that left the vector registers' upper halves in use.
+    platform::clearUpperVectorHalves();
     LoopEnd end = LoopEnd::SourceEnd;
     while (true) {
       if (targetFailed()) {

@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <random>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv::filerun {
 
 namespace fs = std::filesystem;
@@ -40,6 +44,21 @@ int writeAll(int fd, const char* data, std::size_t n) {
     n -= static_cast<std::size_t>(done);
   }
   return 0;
+}
+
+// The first CR or LF from p on, or limit.
+const char* lineEnd(const char* p, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; limit - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  while (p < limit && *p != '\r' && *p != '\n') ++p;
+  return p;
 }
 
 constexpr std::string_view kTemporaryEnd = ".kvtmp";
@@ -206,7 +225,7 @@ std::string systemErrorText(int error) {
 
 // ---- LineReader ------------------------------------------------------------------------------
 
-LineReader::LineReader() : buffer_(kReadBlock + kLineLimit + 2) {}
+LineReader::LineReader() : buffer_(kReadBlock + kLineLimit + 2 + kSlack) {}
 
 void LineReader::attach(platform::FileHandle handle) {
   handle_ = handle;
@@ -226,7 +245,7 @@ bool LineReader::refill() {
     begin_ = 0;
   }
   while (true) {
-    const ssize_t got = ::read(handle_, buffer_.data() + end_, buffer_.size() - end_);
+    const ssize_t got = ::read(handle_, buffer_.data() + end_, buffer_.size() - kSlack - end_);
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -246,8 +265,7 @@ bool LineReader::settlePending() {
     while (true) {
       const char* start = buffer_.data() + begin_;
       const char* stop = buffer_.data() + end_;
-      const char* p = start;
-      while (p < stop && *p != '\r' && *p != '\n') ++p;
+      const char* p = lineEnd(start, stop);
       begin_ += static_cast<std::size_t>(p - start);
       if (p < stop) {
         ++begin_;
@@ -274,15 +292,14 @@ bool LineReader::settlePending() {
 LineReader::Status LineReader::next(std::string_view& line) {
   line = {};
   if (handle_ < 0) return Status::End;
-  if (!settlePending()) return Status::Failed;
+  if (pending_ != Pending::None && !settlePending()) return Status::Failed;
   std::size_t scanned = 0;
   while (true) {
     const char* start = buffer_.data() + begin_;
     const char* stop = buffer_.data() + end_;
-    const char* p = start + scanned;
     // Past the limit there is nothing more to find out about this line.
     const char* limit = start + std::min<std::size_t>(end_ - begin_, kLineLimit + 1);
-    while (p < limit && *p != '\r' && *p != '\n') ++p;
+    const char* p = lineEnd(start + scanned, limit);
     const std::size_t length = static_cast<std::size_t>(p - start);
     if (length > kLineLimit) {
       line = std::string_view(start, kLineLimit + 1);

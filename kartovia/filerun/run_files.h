@@ -53,6 +53,8 @@ std::string systemErrorText(int error);
 class LineReader {
  public:
   static constexpr std::size_t kLineLimit = 1000;
+  // The bytes behind every line given that may be read, though they are no part of it.
+  static constexpr std::size_t kSlack = 16;
   enum class Status { Line, TooLong, End, Failed };
 
   LineReader();

@@ -1,6 +1,9 @@
 // The text writer: one transformed record as one line of a text target, in the fixed-width or
 // the separator form, with the source values in front and the carried-over source text.
 
+#include <algorithm>
+#include <cstring>
+
 #include "kartovia/filerun/file_run.h"
 #include "kartovia/filerun/file_run_texts.h"
 #include "kartovia/filerun/number_scan.h"
@@ -40,8 +43,8 @@ void FileRunEngine::SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view tex
   const bool numericQ = w_._NKOORDTYPQ == 0;
   const bool numericZ = w_._NKOORDTYPZ == 0;
   // The settings window stores one blank for an empty separator.
-  const std::string separator =
-      separatorForm ? (w_._CSEPARATORZIEL.empty() ? std::string(" ") : w_._CSEPARATORZIEL) : std::string(" ");
+  const std::string_view separator =
+      separatorForm && !w_._CSEPARATORZIEL.empty() ? std::string_view(w_._CSEPARATORZIEL) : std::string_view(" ");
 
   // Decimals and widths: the system's decimals in 15 characters, or N decimals with the integer
   // room the system's format gives.
@@ -69,96 +72,124 @@ void FileRunEngine::SCHREIBEKOORDTEXT(double xQ, double yQ, std::string_view tex
   if (numericZ) rounded(xZ, yZ, w_.ODCCOMKOORDZ.value(), planeZ.decimals);
   if (withSource && numericQ) rounded(xQ, yQ, w_.ODCCOMKOORDQ.value(), planeQ.decimals);
 
+  // The line is written in place: room for every piece, six numbers in their widths, two
+  // alphanumeric fields, the separators and the line end.
+  const int widest = std::max({planeZ.width, heightZ.width, planeQ.width, heightQ.width});
+  const std::size_t room = 6 * numTextCapacity(widest) + 2 * kAlphanumericWidth + textQ.size() + textZ.size() +
+                           10 * separator.size() + w_._CTEXTVOR.size() + w_._CTEXTZWISCHEN1.size() +
+                           w_._CTEXTZWISCHEN2.size() + w_._CTEXTNACH.size() + 4;
+  if (lineBuffer_.size() < room) lineBuffer_.resize(room);
+  char* const line = lineBuffer_.data();
+  char* o = line;
+  const auto put = [&o](std::string_view text) {
+    std::memcpy(o, text.data(), text.size());
+    o += text.size();
+  };
   const auto number = [&](double value, const Format& f) {
-    const Value v(value);
     if (separatorForm) {
-      if (optimal) return zeros ? NORMNUMZERO(v, 15, true, comma) : NORMNUM(v, 15, true, comma);
-      return zeros ? FORMNUMZERO(v, f.width, f.decimals, comma) : FORMNUM(v, f.width, f.decimals, comma);
+      if (optimal)
+        o += zeros ? NORMNUMZEROInto(value, 15, true, comma, o) : NORMNUMInto(value, 15, true, comma, o);
+      else
+        o += zeros ? FORMNUMZEROInto(value, f.width, f.decimals, comma, o)
+                   : FORMNUMInto(value, f.width, f.decimals, comma, o);
+    } else if (optimal) {
+      o += zeros ? NORMNUMZEROInto(value, 15, false, comma, o) : NORMNUMBLANKInto(value, 15, false, comma, o);
+    } else {
+      o += zeros ? FORMNUMZEROInto(value, f.width, f.decimals, comma, o)
+                 : FORMNUMBLANKInto(value, f.width, f.decimals, comma, o);
     }
-    if (optimal) return zeros ? NORMNUMZERO(v, 15, false, comma) : NORMNUMBLANK(v, 15, false, comma);
-    return zeros ? FORMNUMZERO(v, f.width, f.decimals, comma) : FORMNUMBLANK(v, f.width, f.decimals, comma);
   };
   // A text longer than its field is written whole.
   const auto alphanumeric = [&](std::string_view value) {
-    std::string t(trimBlanks(value));
-    if (!separatorForm || zeros) {
-      const char fill = zeros ? '*' : ' ';
-      if (t.size() < kAlphanumericWidth) t.insert(0, kAlphanumericWidth - t.size(), fill);
+    const std::string_view t = trimBlanks(value);
+    if ((!separatorForm || zeros) && t.size() < kAlphanumericWidth) {
+      std::memset(o, zeros ? '*' : ' ', kAlphanumericWidth - t.size());
+      o += kAlphanumericWidth - t.size();
     }
-    return t;
+    put(t);
   };
+  // The target's value (x, or the alphanumeric text), its second value and its height; the
+  // exchange writes y where x stands.
+  const bool exchanged = numericZ && w_._LKOORDVERTAUSCHTZ;
+  const auto first = [&] {
+    if (numericZ)
+      number(exchanged ? yZ : xZ, planeZ);
+    else
+      alphanumeric(textZ);
+  };
+  const auto second = [&] { number(exchanged ? xZ : yZ, planeZ); };
+  const auto height = [&] { number(hZ, heightZ); };
 
-  std::string& line = lineBuffer_;
-  line.clear();
   if (withSource) {
     if (numericQ) {
-      line += number(xQ, planeQ);
-      line += separator;
-      line += number(yQ, planeQ);
+      number(xQ, planeQ);
+      put(separator);
+      number(yQ, planeQ);
     } else {
-      line += alphanumeric(textQ);
+      alphanumeric(textQ);
     }
-    line += separator;
+    put(separator);
     if (threeD) {
-      line += number(hQ, heightQ);
-      line += separator;
+      number(hQ, heightQ);
+      put(separator);
     }
   }
-
-  std::string first;
-  std::string second;
-  if (numericZ) {
-    first = number(xZ, planeZ);
-    second = number(yZ, planeZ);
-    if (w_._LKOORDVERTAUSCHTZ) std::swap(first, second);
-  } else {
-    first = alphanumeric(textZ);
-  }
-  const std::string height = threeD ? number(hZ, heightZ) : std::string();
 
   if (!w_._LTEXTUEBERNAHMEAKTIV) {
-    line += first;
+    first();
     if (numericZ) {
-      line += separator;
-      line += second;
+      put(separator);
+      second();
     }
     if (threeD) {
-      line += separator;
-      line += height;
+      put(separator);
+      height();
     }
   } else if (separatorForm) {
     clean(w_._CTEXTVOR, separator, true, false);
     clean(w_._CTEXTZWISCHEN1, separator, true, true);
     if (threeD) clean(w_._CTEXTZWISCHEN2, separator, true, true);
     clean(w_._CTEXTNACH, separator, false, true);
-    if (!w_._CTEXTVOR.empty()) line += w_._CTEXTVOR + separator;
-    line += first;
+    if (!w_._CTEXTVOR.empty()) {
+      put(w_._CTEXTVOR);
+      put(separator);
+    }
+    first();
     if (numericZ) {
-      line += separator;
-      if (!w_._CTEXTZWISCHEN1.empty()) line += w_._CTEXTZWISCHEN1 + separator;
-      line += second;
+      put(separator);
+      if (!w_._CTEXTZWISCHEN1.empty()) {
+        put(w_._CTEXTZWISCHEN1);
+        put(separator);
+      }
+      second();
     }
     if (threeD) {
-      if (!w_._CTEXTZWISCHEN2.empty()) line += separator + w_._CTEXTZWISCHEN2;
-      line += separator;
-      line += height;
+      if (!w_._CTEXTZWISCHEN2.empty()) {
+        put(separator);
+        put(w_._CTEXTZWISCHEN2);
+      }
+      put(separator);
+      height();
     }
-    if (!w_._CTEXTNACH.empty()) line += separator + w_._CTEXTNACH;
+    if (!w_._CTEXTNACH.empty()) {
+      put(separator);
+      put(w_._CTEXTNACH);
+    }
   } else {
-    line += w_._CTEXTVOR;
-    line += first;
+    put(w_._CTEXTVOR);
+    first();
     if (numericZ) {
-      line += w_._CTEXTZWISCHEN1.empty() ? std::string(" ") : w_._CTEXTZWISCHEN1;
-      line += second;
+      put(w_._CTEXTZWISCHEN1.empty() ? std::string_view(" ") : std::string_view(w_._CTEXTZWISCHEN1));
+      second();
     }
     if (threeD) {
-      line += w_._CTEXTZWISCHEN2.empty() ? std::string(" ") : w_._CTEXTZWISCHEN2;
-      line += height;
+      put(w_._CTEXTZWISCHEN2.empty() ? std::string_view(" ") : std::string_view(w_._CTEXTZWISCHEN2));
+      height();
     }
-    line += w_._CTEXTNACH;
+    put(w_._CTEXTNACH);
   }
-  line += "\r\n";
-  target_.append(line);
+  put("\r\n");
+  target_.append(std::string_view(line, static_cast<std::size_t>(o - line)));
 }
 
 }  // namespace kv::filerun

@@ -9,7 +9,6 @@
 namespace kv {
 namespace {
 
-using platform::Str;
 using platform::Val;
 
 double toNumber(const Value& v) {
@@ -23,77 +22,84 @@ double toNumber(const Value& v) {
 }
 
 
-std::string asterisks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), '*'); }
-
-std::string padLeft(const std::string& s, int width, char fill) {
-    if (static_cast<int>(s.size()) >= width) return s;
-    return std::string(static_cast<std::size_t>(width) - s.size(), fill) + s;
-}
-
-void applyComma(std::string& t, bool comma) {
-    if (!comma) return;
-    if (auto p = t.find('.'); p != std::string::npos) t[p] = ',';
-}
-
-// StrTrimmed of a value, kept in a buffer: the texts are made without allocating, and each
-// function builds its result once.
+// StrTrimmed of a value, kept in a buffer: the texts are made without allocating.
 struct Fixed {
     Fixed(double v, int decimals) { render(v, decimals); }
     void render(double v, int decimals) { size = platform::StrTrimmedInto(v, decimals, text); }
     // The text fits into `width` characters (Str would give asterisks otherwise).
     bool fits(int width) const { return size > 0 && size <= static_cast<std::size_t>(std::max(width, 0)); }
-    std::string_view view() const { return {text, size}; }
     char text[platform::kStrBufferSize];
     std::size_t size;
 };
 
-// Str(v, width, decimals) of the rendering: right-aligned in width characters, or width asterisks.
-std::string padded(const Fixed& f, int width) {
-    if (width < 1) return {};
-    if (!f.fits(width)) return asterisks(width);
-    std::string t(static_cast<std::size_t>(width) - f.size, ' ');
-    t.append(f.view());
-    return t;
+std::size_t asterisksInto(int n, char* out) {
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    std::memset(out, '*', count);
+    return count;
 }
 
-// Str(v, width, decimals) without its leading blanks.
-std::string unpadded(double v, int width, int decimals) {
-    const Fixed f(v, decimals);
-    return f.fits(width) ? std::string(f.view()) : asterisks(width);
+void applyComma(char* t, std::size_t n, bool comma) {
+    if (!comma) return;
+    if (char* p = static_cast<char*>(std::memchr(t, '.', n))) *p = ',';
 }
 
-// Steps 1 to 7 of normalising: the text before padding and the decimal comma.
-std::string normalise(double v, int maxLength, bool trim) {
-    if (maxLength < 1) return {};
+// Str(v, width, decimals) of the rendering into `out`: right-aligned in width characters, or
+// width asterisks.
+std::size_t paddedInto(const Fixed& f, int width, char* out) {
+    if (width < 1) return 0;
+    if (!f.fits(width)) return asterisksInto(width, out);
+    const std::size_t blanks = static_cast<std::size_t>(width) - f.size;
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, f.text, f.size);
+    return static_cast<std::size_t>(width);
+}
+
+// Steps 1 to 7 of normalising into `t` (kStrBufferSize bytes): the text before padding and the
+// decimal comma, at most maxLength characters.
+std::size_t normalise(double v, int maxLength, bool trim, char* t) {
+    if (maxLength < 1) return 0;
     // Integer width n: the rounded integer part with its sign, at most 15.
     const Fixed whole(v, 0);
     const int n = whole.fits(15) ? static_cast<int>(whole.size) : 15;
-    int d = std::max(0, std::min(8, 14 - n));
-    std::string t = unpadded(v, 15, d);
-    if (trim && t.find('.') != std::string::npos && !t.empty() && t.back() == '0') {
-        t.erase(t.find_last_not_of('0') + 1);
+    const int d = std::max(0, std::min(8, 14 - n));
+    std::size_t size = 0;
+    {
+        const Fixed f(v, d);
+        if (f.fits(15)) {
+            std::memcpy(t, f.text, f.size);
+            size = f.size;
+        } else {
+            size = asterisksInto(15, t);
+        }
     }
-    if (!t.empty() && t.back() == '.') {
-        t += "0";
-    } else if (t.find('.') == std::string::npos) {
-        t += ".0";
+    const auto hasPoint = [&] { return std::memchr(t, '.', size) != nullptr; };
+    if (trim && size > 0 && t[size - 1] == '0' && hasPoint()) {
+        while (t[size - 1] == '0') --size;
+    }
+    if (size > 0 && t[size - 1] == '.') {
+        t[size++] = '0';
+    } else if (!hasPoint()) {
+        t[size++] = '.';
+        t[size++] = '0';
     }
     const int L = maxLength;
-    if (static_cast<int>(t.size()) > L) {
-        if (t.size() >= 2 && t.compare(t.size() - 2, 2, ".0") == 0) {
-            t.resize(t.size() - 2);
-            if (static_cast<int>(t.size()) > L) t = asterisks(L);
+    if (static_cast<int>(size) > L) {
+        if (size >= 2 && t[size - 2] == '.' && t[size - 1] == '0') {
+            size -= 2;
+            if (static_cast<int>(size) > L) size = asterisksInto(L, t);
         } else {
-            int p = static_cast<int>(t.find('.')) + 1;  // 1-based position of the point
+            // 1-based position of the point
+            const int p = static_cast<int>(static_cast<const char*>(std::memchr(t, '.', size)) - t) + 1;
             if (L < p - 1) {
-                t = asterisks(L);
+                size = asterisksInto(L, t);
             } else {
                 // L = p - 1: the integer part exactly fills the length; write it rounded.
-                t = Str(Val(t), L, std::max(0, L - p));
+                const Fixed back(Val(std::string_view(t, size)), std::max(0, L - p));
+                size = paddedInto(back, L, t);
             }
         }
     }
-    return t;
+    return size;
 }
 
 // Position of the point in the one-decimal rendering (0 when that is all asterisks).
@@ -141,42 +147,73 @@ struct Decimals {
 // The decimals reduced so that integer part, point and decimals fit into L.
 int fittingDecimals(int p, int L, int D) { return D > 0 && p + D > L ? L - p : D; }
 
+// The common case of the fixed-decimals functions, decided from one rendering: at least one
+// decimal asked for, the rendering's digits decided in double arithmetic, an integer part that
+// is neither 0 nor all nines (so the one-decimal rendering has the point at the same place, p),
+// and the whole text within `width`. Then the text is the rendering, which is p + D long.
+[[gnu::always_inline]] inline bool commonFixed(double value, int width, int decimals, platform::FixedParts& f) {
+    if (decimals < 1 || !platform::FastFixed(value, decimals, f) || f.wholeZeroOrNines) return false;
+    const int size = static_cast<int>(f.size());
+    return size - decimals <= 14 && size <= width;
+}
+
+// The text of the common case padded on the left to `width` with `fill` (zeros after the minus
+// sign), with the decimal comma where asked.
+[[gnu::always_inline]] inline std::size_t commonInto(platform::FixedParts f, int width, char fill, bool comma, char* out) {
+    const std::size_t pad = static_cast<std::size_t>(width) - f.size();
+    const std::size_t point = (f.negative ? 1 : 0) + static_cast<std::size_t>(f.wholeDigits);
+    char* o = out;
+    if (fill == '0' && f.negative) {
+        *o++ = '-';
+        f.negative = false;
+    }
+    for (std::size_t i = 0; i < pad; ++i) o[i] = fill;
+    platform::PutFixed(f, o + pad);
+    if (comma) out[pad + point] = ',';
+    return static_cast<std::size_t>(width);
+}
+
 }  // namespace
 
-std::string NORMNUM(const Value& value, std::optional<int> maxLength, std::optional<bool> trim,
-                    std::optional<bool> comma) {
-    std::string t = normalise(toNumber(value), maxLength.value_or(15), trim.value_or(false));
-    applyComma(t, comma.value_or(false));
-    return t;
+std::size_t NORMNUMInto(double value, int maxLength, bool trim, bool comma, char* out) {
+    char t[platform::kStrBufferSize];
+    const std::size_t n = normalise(value, maxLength, trim, t);
+    std::memcpy(out, t, n);
+    applyComma(out, n, comma);
+    return n;
 }
 
-std::string NORMNUMZERO(const Value& value, std::optional<int> maxLength,
-                        std::optional<bool> trim, std::optional<bool> comma) {
-    const int L = maxLength.value_or(15);
-    std::string t = normalise(toNumber(value), L, trim.value_or(false));
-    if (!t.empty() && t.front() == '-')
-        t = "-" + padLeft(t.substr(1), L - 1, '0');
-    else
-        t = padLeft(t, L, '0');
-    applyComma(t, comma.value_or(false));
-    return t;
+std::size_t NORMNUMZEROInto(double value, int maxLength, bool trim, bool comma, char* out) {
+    char t[platform::kStrBufferSize];
+    const std::size_t n = normalise(value, maxLength, trim, t);
+    // After a leading minus, zeros up to the length.
+    const std::size_t sign = n > 0 && t[0] == '-' ? 1 : 0;
+    const std::size_t length = std::max<std::size_t>(n, static_cast<std::size_t>(std::max(maxLength, 0)));
+    const std::size_t zeros = length - n;
+    if (sign) out[0] = '-';
+    std::memset(out + sign, '0', zeros);
+    std::memcpy(out + sign + zeros, t + sign, n - sign);
+    applyComma(out, length, comma);
+    return length;
 }
 
-std::string NORMNUMBLANK(const Value& value, std::optional<int> maxLength,
-                         std::optional<bool> trim, std::optional<bool> comma) {
-    const int L = maxLength.value_or(15);
-    std::string t = padLeft(normalise(toNumber(value), L, trim.value_or(false)), L, ' ');
-    applyComma(t, comma.value_or(false));
-    return t;
+std::size_t NORMNUMBLANKInto(double value, int maxLength, bool trim, bool comma, char* out) {
+    char t[platform::kStrBufferSize];
+    const std::size_t n = normalise(value, maxLength, trim, t);
+    const std::size_t length = std::max<std::size_t>(n, static_cast<std::size_t>(std::max(maxLength, 0)));
+    std::memset(out, ' ', length - n);
+    std::memcpy(out + length - n, t, n);
+    applyComma(out, length, comma);
+    return length;
 }
 
-std::string FORMNUM(const Value& value, std::optional<int> width, std::optional<int> decimals,
-                    std::optional<bool> comma) {
-    const double v = toNumber(value);
-    const int width0 = width.value_or(15);
-    int L = width0;
-    int D = decimals.value_or(2);
-    Decimals rendering(v, D);
+namespace {
+
+// The fixed-decimals functions beyond the common case, from the renderings of the run time.
+[[gnu::noinline]] std::size_t formNum(double value, int width, int decimals, bool comma, char* out) {
+    int L = width;
+    int D = decimals;
+    Decimals rendering(value, D);
     const int p = rendering.point;
     if (D > 0) {
         if (p + D > L) D = L - p;
@@ -184,53 +221,118 @@ std::string FORMNUM(const Value& value, std::optional<int> width, std::optional<
     } else {
         L = p - 1 + D;
     }
-    std::string t;
+    std::size_t n = 0;
     if (L >= 1) {
         const Fixed& f = rendering.with(D);
         if (f.fits(L)) {
-            t.assign(static_cast<std::size_t>(L) - f.size, ' ');
-            t.append(f.view());
-        } else if (D >= 0 && f.size > 0 && static_cast<int>(f.size) <= width0) {
+            n = paddedInto(f, L, out);
+        } else if (D >= 0 && f.size > 0 && static_cast<int>(f.size) <= width) {
             // The point position comes from a one-decimal rendering; rounding to fewer decimals
             // can carry into a new integer digit (9.5 with 0 decimals is "10"). Such a number
             // still fits the requested width and must not turn into asterisks.
-            t.assign(f.view());
+            std::memcpy(out, f.text, f.size);
+            n = f.size;
         } else {
-            t = asterisks(L);
+            n = asterisksInto(L, out);
         }
     }
-    if (comma.value_or(false) && D >= 1) applyComma(t, true);
-    return t;
+    applyComma(out, n, comma && D >= 1);
+    return n;
 }
 
-std::string FORMNUMZERO(const Value& value, std::optional<int> width,
-                        std::optional<int> decimals, std::optional<bool> comma) {
-    const int L = width.value_or(15);
-    const int D0 = decimals.value_or(2);
-    Decimals rendering(toNumber(value), D0);
-    const int D = fittingDecimals(rendering.point, L, D0);
-    std::string t = padded(rendering.with(D), L);
-    if (auto m = t.find('-'); m != std::string::npos) {
-        t[m] = ' ';
-        t.erase(0, 1);
-        std::replace(t.begin(), t.end(), ' ', '0');
-        t.insert(t.begin(), '-');
-    } else {
-        std::replace(t.begin(), t.end(), ' ', '0');
+[[gnu::noinline]] std::size_t formNumPadded(double value, int width, int decimals, bool comma, bool zeros,
+                                            char* out) {
+    Decimals rendering(value, decimals);
+    const int D = fittingDecimals(rendering.point, width, decimals);
+    const std::size_t n = paddedInto(rendering.with(D), width, out);
+    if (zeros) {
+        // The minus sign goes in front of the zeros that replace the blanks.
+        if (char* minus = static_cast<char*>(std::memchr(out, '-', n))) {
+            std::memmove(out + 1, out, static_cast<std::size_t>(minus - out));
+            out[0] = '-';
+            std::replace(out + 1, out + n, ' ', '0');
+        } else {
+            std::replace(out, out + n, ' ', '0');
+        }
     }
-    if (comma.value_or(false) && D >= 1) applyComma(t, true);
+    applyComma(out, n, comma && D >= 1);
+    return n;
+}
+
+}  // namespace
+
+std::size_t FORMNUMInto(double value, int width, int decimals, bool comma, char* out) {
+    platform::FixedParts common;
+    if (!commonFixed(value, width, decimals, common)) return formNum(value, width, decimals, comma, out);
+    const std::size_t n = platform::PutFixed(common, out);
+    if (comma) out[(common.negative ? 1 : 0) + static_cast<std::size_t>(common.wholeDigits)] = ',';
+    return n;
+}
+
+std::size_t FORMNUMBLANKInto(double value, int width, int decimals, bool comma, char* out) {
+    platform::FixedParts common;
+    if (!commonFixed(value, width, decimals, common))
+        return formNumPadded(value, width, decimals, comma, false, out);
+    return commonInto(common, width, ' ', comma, out);
+}
+
+std::size_t FORMNUMZEROInto(double value, int width, int decimals, bool comma, char* out) {
+    platform::FixedParts common;
+    if (!commonFixed(value, width, decimals, common)) return formNumPadded(value, width, decimals, comma, true, out);
+    return commonInto(common, width, '0', comma, out);
+}
+
+namespace {
+
+// The text of an Into function as a string.
+template <class Into, class... Args>
+std::string textOf(int length, Into into, Args... args) {
+    const std::size_t capacity = numTextCapacity(length);
+    if (capacity <= 128) {
+        char t[128];
+        return std::string(t, into(args..., t));
+    }
+    std::string t(capacity, '\0');
+    t.resize(into(args..., t.data()));
     return t;
 }
 
-std::string FORMNUMBLANK(const Value& value, std::optional<int> width,
-                         std::optional<int> decimals, std::optional<bool> comma) {
+}  // namespace
+
+std::string NORMNUM(const Value& value, std::optional<int> maxLength, std::optional<bool> trim,
+                    std::optional<bool> comma) {
+    const int L = maxLength.value_or(15);
+    return textOf(L, NORMNUMInto, toNumber(value), L, trim.value_or(false), comma.value_or(false));
+}
+
+std::string NORMNUMZERO(const Value& value, std::optional<int> maxLength, std::optional<bool> trim,
+                        std::optional<bool> comma) {
+    const int L = maxLength.value_or(15);
+    return textOf(L, NORMNUMZEROInto, toNumber(value), L, trim.value_or(false), comma.value_or(false));
+}
+
+std::string NORMNUMBLANK(const Value& value, std::optional<int> maxLength, std::optional<bool> trim,
+                         std::optional<bool> comma) {
+    const int L = maxLength.value_or(15);
+    return textOf(L, NORMNUMBLANKInto, toNumber(value), L, trim.value_or(false), comma.value_or(false));
+}
+
+std::string FORMNUM(const Value& value, std::optional<int> width, std::optional<int> decimals,
+                    std::optional<bool> comma) {
     const int L = width.value_or(15);
-    const int D0 = decimals.value_or(2);
-    Decimals rendering(toNumber(value), D0);
-    const int D = fittingDecimals(rendering.point, L, D0);
-    std::string t = padded(rendering.with(D), L);
-    if (comma.value_or(false) && D >= 1) applyComma(t, true);
-    return t;
+    return textOf(L, FORMNUMInto, toNumber(value), L, decimals.value_or(2), comma.value_or(false));
+}
+
+std::string FORMNUMZERO(const Value& value, std::optional<int> width, std::optional<int> decimals,
+                        std::optional<bool> comma) {
+    const int L = width.value_or(15);
+    return textOf(L, FORMNUMZEROInto, toNumber(value), L, decimals.value_or(2), comma.value_or(false));
+}
+
+std::string FORMNUMBLANK(const Value& value, std::optional<int> width, std::optional<int> decimals,
+                         std::optional<bool> comma) {
+    const int L = width.value_or(15);
+    return textOf(L, FORMNUMBLANKInto, toNumber(value), L, decimals.value_or(2), comma.value_or(false));
 }
 
 double INTEG(double value) { return std::trunc(value); }

@@ -3,13 +3,14 @@
 // most 8), the fixed-decimals family, and truncation. The value is a number or a text holding a
 // number (a decimal comma is allowed); any other kind counts as 0.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "kartovia/util/values.h"
+#include "platform/runtime/fixed_text.h"
 
 namespace kv {
-
 
 // Normalised text of at most maxLength (default 15) characters, not padded. trim (default
 // false) drops trailing zero decimals; comma (default false) writes a decimal comma.
@@ -38,6 +39,19 @@ std::string FORMNUMZERO(const Value& value, std::optional<int> width = std::null
 std::string FORMNUMBLANK(const Value& value, std::optional<int> width = std::nullopt,
                          std::optional<int> decimals = std::nullopt,
                          std::optional<bool> comma = std::nullopt);
+
+// The same texts of a number written into `out`, for writers that format many numbers: the
+// length of the text. `out` holds at least numTextCapacity(maxLength or width) bytes (some
+// bytes behind the text may be written over).
+constexpr std::size_t numTextCapacity(int length) {
+    return static_cast<std::size_t>(length > 15 ? length : 15) + platform::kFixedRoom;
+}
+std::size_t NORMNUMInto(double value, int maxLength, bool trim, bool comma, char* out);
+std::size_t NORMNUMZEROInto(double value, int maxLength, bool trim, bool comma, char* out);
+std::size_t NORMNUMBLANKInto(double value, int maxLength, bool trim, bool comma, char* out);
+std::size_t FORMNUMInto(double value, int width, int decimals, bool comma, char* out);
+std::size_t FORMNUMZEROInto(double value, int width, int decimals, bool comma, char* out);
+std::size_t FORMNUMBLANKInto(double value, int width, int decimals, bool comma, char* out);
 
 // The integer part: rounded down for values of 0 or more, up for negative values.
 double INTEG(double value);

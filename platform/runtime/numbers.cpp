@@ -1,5 +1,7 @@
 #include "platform/runtime/numbers.h"
 
+#include "platform/runtime/fixed_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +12,9 @@
 namespace platform {
 namespace {
 
-// True when |a| * 10^decimals lies exactly halfway between two integers. With a = m * 2^e and m
-// odd, a * 10^d = m * 5^d * 2^(e + d) where m * 5^d is odd, so the fraction is exactly one half
-// precisely when e + d = -1.
+// True when a * 10^decimals (a > 0) lies exactly halfway between two integers. With a = m * 2^e
+// and m odd, a * 10^d = m * 5^d * 2^(e + d) where m * 5^d is odd, so the fraction is exactly one
+// half precisely when e + d = -1.
 bool isExactTie(double a, int decimals) {
     if (a == 0.0 || !std::isfinite(a)) return false;
     int exp2 = 0;
@@ -26,48 +28,39 @@ bool isExactTie(double a, int decimals) {
     return e + decimals == -1;
 }
 
-// The digits of a >= 0 with `decimals` decimals, rounded to nearest and exact halves away from
-// zero, when that can be decided in double arithmetic; 0 otherwise (the caller then asks
-// std::to_chars). With P = 10^decimals exact, p = a * P rounded and e = fma(a, P, -p) its exact
-// error, a * P is p + e exactly with |e| <= ulp(p) / 2. While p < 2^52, 0.5 and the fraction
-// p - floor(p) are multiples of ulp(p), so their difference is either 0 or at least ulp(p) away
-// from it and decides the rounding alone; only an exact half leaves it to the sign of e, and
-// an exact tie (e = 0) goes up. The text is what std::to_chars writes for the same rounding.
-std::size_t fixedDigits(double a, int decimals, char* out) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
-                                         1e13, 1e14, 1e15, 1e16, 1e17};
-    static constexpr std::uint64_t kIntPowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
-                                                   1000000ull, 10000000ull, 100000000ull, 1000000000ull,
-                                                   10000000000ull, 100000000000ull, 1000000000000ull,
-                                                   10000000000000ull, 100000000000000ull, 1000000000000000ull,
-                                                   10000000000000000ull, 100000000000000000ull};
-    if (decimals >= static_cast<int>(std::size(kPowers))) return 0;
-    const double scale = kPowers[decimals];
-    const double p = a * scale;
-    if (!(p < 4503599627370496.0)) return 0;  // 2^52
-    const double e = std::fma(a, scale, -p);
-    const double n = std::floor(p);
-    const double half = (p - n) - 0.5;
-    auto rounded = static_cast<std::uint64_t>(n);
-    if (half > 0.0 || (half == 0.0 && e >= 0.0)) ++rounded;
-    std::uint64_t whole = rounded / kIntPowers[decimals];
-    std::uint64_t fraction = rounded % kIntPowers[decimals];
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* q = end;
-    do {
-        *--q = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    std::size_t n0 = static_cast<std::size_t>(end - q);
-    std::memcpy(out, q, n0);
-    if (decimals == 0) return n0;
-    out[n0] = '.';
-    for (int i = decimals; i > 0; --i) {
-        out[n0 + static_cast<std::size_t>(i)] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+// The digits of a >= 0 with `decimals` decimals by std::to_chars, which rounds exact ties to
+// even: a tie is written with one decimal more (its expansion ends there, in a 5) and rounded up
+// by its digits. The length, 0 when the buffer is too small.
+std::size_t exactDigits(double a, int decimals, char* out, char* limit) {
+    if (!isExactTie(a, decimals)) {
+        const auto res = std::to_chars(out, limit, a, std::chars_format::fixed, decimals);
+        return res.ec == std::errc() ? static_cast<std::size_t>(res.ptr - out) : 0;
     }
-    return n0 + 1 + static_cast<std::size_t>(decimals);
+    // One place for a carry into a new digit.
+    const auto res = std::to_chars(out + 1, limit, a, std::chars_format::fixed, decimals + 1);
+    if (res.ec != std::errc()) return 0;
+    char* last = res.ptr - 1;  // the 5
+    char* q = last;
+    while (true) {
+        --q;
+        if (q < out + 1) {
+            *q = '1';
+            break;
+        }
+        if (*q == '.') continue;
+        if (*q != '9') {
+            ++*q;
+            break;
+        }
+        *q = '0';
+    }
+    std::size_t n = static_cast<std::size_t>(last - out);
+    if (decimals == 0) --n;  // the point that stood before the 5
+    if (q >= out + 1) {
+        std::memmove(out, out + 1, n - 1);
+        --n;
+    }
+    return n;
 }
 
 }  // namespace
@@ -76,17 +69,13 @@ std::size_t StrTrimmedInto(double value, int decimals, char* out) {
     if (!std::isfinite(value)) return 0;
     if (decimals < 0) decimals = 0;
     if (decimals > 60) decimals = 60;
-    double a = std::fabs(value);
+    FixedParts fast;
+    if (FastFixed(value, decimals, fast)) return PutFixed(fast, out);
+    const double a = std::fabs(value);
     // The digits go behind the place of a sign.
     char* digits = out + 1;
-    std::size_t n = fixedDigits(a, decimals, digits);
-    if (n == 0) {
-        // std::to_chars rounds exact ties to even; nudge them so that halves go away from zero.
-        if (isExactTie(a, decimals)) a = std::nextafter(a, std::numeric_limits<double>::infinity());
-        auto res = std::to_chars(digits, out + kStrBufferSize, a, std::chars_format::fixed, decimals);
-        if (res.ec != std::errc()) return 0;
-        n = static_cast<std::size_t>(res.ptr - digits);
-    }
+    const std::size_t n = exactDigits(a, decimals, digits, out + kStrBufferSize);
+    if (n == 0) return 0;
     bool nonzero = false;
     for (const char* p = digits; p < digits + n && !nonzero; ++p) nonzero = *p >= '1' && *p <= '9';
     if (value < 0 && nonzero) {

@@ -1,5 +1,6 @@
 #include "platform/ui/qtServices.h"
 
+#include "platform/runtime/vector_state.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/window.h"
 
@@ -207,7 +208,10 @@ PrintingDevice deviceOf(const QPrinter& printer, const PrintingDevice& before) {
 
 }  // namespace
 
-void QtEventPump::processPendingEvents() { QCoreApplication::processEvents(); }
+void QtEventPump::processPendingEvents() {
+  QCoreApplication::processEvents();
+  platform::clearUpperVectorHalves();
+}
 
 void QtEventPump::processEventsFor(std::chrono::milliseconds duration) {
   QElapsedTimer clock;
@@ -216,6 +220,7 @@ void QtEventPump::processEventsFor(std::chrono::milliseconds duration) {
     const qint64 left = duration.count() - clock.elapsed();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, static_cast<int>(left));
   }
+  platform::clearUpperVectorHalves();
 }
 
 int QtUserDialogs::messageBox(const MessageBoxRequest& request) {

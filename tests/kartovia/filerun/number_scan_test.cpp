@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <random>
 
 #include "kartovia/filerun/number_scan.h"
@@ -38,6 +40,48 @@ TEST(FileRunNumberScan, TokenValuesAreCorrectlyRounded) {
     ASSERT_EQ(tokenValue(token), expected) << token;
     ASSERT_EQ(tokenValue("-" + token), -expected) << token;
   }
+}
+
+TEST(FileRunNumberScan, TokenValuesEndAtTheFirstOtherCharacter) {
+  // Digit runs of every length, read eight at a time where eight lie ahead, end at whatever
+  // follows them: the value is that of the token alone, and of the token read digit by digit
+  // from the right.
+  std::mt19937_64 random(77);
+  const char* const behind[] = {"", "x", " 12345678", "abcdefghijkl", ";5", ",12345678", "-1", "+", "\r\n", "e5"};
+  for (int i = 0; i < 100000; ++i) {
+    std::string token;
+    const int digits = 1 + static_cast<int>(random() % 30);
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) token += '.';
+      token += static_cast<char>('0' + random() % 10);
+    }
+    if (point == digits) token += '.';
+    if (random() % 2) token.insert(0, "-");
+    const double expected = tokenValue(token);
+    const std::string text = token + behind[random() % std::size(behind)];
+    ASSERT_EQ(tokenValue(text), expected) << text;
+    ASSERT_EQ(tokenValue("  " + text), expected) << text;
+    const std::optional<double> whole = wholeNumber(" " + token + " ");
+    ASSERT_TRUE(whole.has_value()) << token;
+    ASSERT_EQ(*whole, expected) << token;
+    TokenValue fromRight;
+    for (std::size_t k = token.size(); k-- > 0;) {
+      if (isDigit(token[k]))
+        fromRight.digitFromRight(token[k]);
+      else if (token[k] == '.')
+        fromRight.point();
+      else
+        fromRight.sign(token[k]);
+    }
+    ASSERT_EQ(fromRight.valueFromRight(token), expected) << token;
+  }
+  EXPECT_FALSE(wholeNumber("12x"));
+  EXPECT_FALSE(wholeNumber("1.2.3"));
+  EXPECT_FALSE(wholeNumber("+"));
+  EXPECT_FALSE(wholeNumber(" - 5"));
+  EXPECT_EQ(wholeNumber(" -.5 "), -0.5);
+  EXPECT_TRUE(std::signbit(*wholeNumber("-0")));
 }
 
 TEST(FileRunNumberScan, AStopInsideANumber) {

@@ -44,7 +44,7 @@ TEST(ProgramTermination, ASignalDuringARunEndsItAsAnAbortAndTheProgramCloses) {
     languages.setLanguage("eng");
     const kv::shell::NumberedTexts texts = languages.GETSPRACHFILETEXT("DTAKOORDTRANS");
 
-    // Two million points: a run of some seconds.
+    // Two million points: a run that lasts well beyond the test's glances at it.
     std::string points;
     points.reserve(2000000 * 27);
     for (int i = 0; i < 2000000; ++i) points += "9." + std::to_string(100000 + i % 800000) + " 48.123456789\r\n";

@@ -70,9 +70,24 @@ TEST(Numbers, FixedDecimalsAreCorrectlyRounded) {
         const std::string ours = platform::StrTrimmed(v, decimals);
         const std::string theirs = printed(v, decimals);
         if (ours == theirs) continue;
-        // Only an exact half may differ, and then ours is the one away from zero.
-        ASSERT_EQ(ours, printed(std::nextafter(v, 2 * v), decimals)) << std::hexfloat << v << " " << decimals;
-        ASSERT_NE(printed(std::nextafter(v, 0.0), decimals), ours) << std::hexfloat << v << " " << decimals;
+        // Only an exact half may differ, and then ours is the one away from zero. A half's
+        // expansion ends one decimal further, in a 5, so the C library writes it exactly there.
+        // (The next number up is no oracle once its distance exceeds the last decimal's place.)
+        std::string half = printed(std::fabs(v), decimals + 1);
+        ASSERT_EQ(half.back(), '5') << std::hexfloat << v << " " << decimals;
+        half.pop_back();
+        if (half.back() == '.') half.pop_back();
+        std::size_t k = half.size();
+        while (k > 0 && (half[k - 1] == '9' || half[k - 1] == '.')) {
+            if (half[k - 1] == '9') half[k - 1] = '0';
+            --k;
+        }
+        if (k == 0)
+            half.insert(0, 1, '1');
+        else
+            ++half[k - 1];
+        if (v < 0) half.insert(0, 1, '-');
+        ASSERT_EQ(ours, half) << std::hexfloat << v << " " << decimals;
     }
 }
 
