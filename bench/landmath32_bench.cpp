@@ -31,6 +31,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <time.h>
 #include <vector>
 
 // ---- allocation counter: every operator new of the process ------------------------
@@ -219,6 +220,84 @@ void BM_proj_trans_generic(benchmark::State& state, const Case* c)
     state.SetItemsProcessed(static_cast<std::int64_t>(points));
 }
 
+// The thread's CPU time [ns].
+double threadNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// Cached landmath32 and proj_trans over the same points in turns, which of the two goes
+// first alternating, each pass timed on the thread's CPU clock: a slow phase of the
+// machine falls on both alike instead of on whichever was measured at that moment. The
+// counters are the medians of the passes per point and the median of the rounds' ratios.
+void BM_paired(benchmark::State& state, const Case* c)
+{
+    setstaticuse(1);
+    Proj proj(c->pipeline.c_str());
+    double x = 0, y = 0, h = 0;
+    if (!proj.pipeline || !convert(*c, c->points[0], x, y, h)) {
+        state.SkipWithError(proj.pipeline ? "coordtransex failed" : "proj_create failed");
+        return;
+    }
+    const PJ_DIRECTION direction = c->inverse ? PJ_INV : PJ_FWD;
+    std::uint64_t allocations = 0, points = 0;
+    auto ours = [&] {
+        const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const double t0 = threadNs();
+        for (const Point& p : c->points) {
+            convert(*c, p, x, y, h);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+            benchmark::DoNotOptimize(h);
+        }
+        const double t = threadNs() - t0;
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        return t;
+    };
+    auto theirs = [&] {
+        const double t0 = threadNs();
+        for (const Point& p : c->points) {
+            PJ_COORD out = proj_trans(proj.pipeline, direction, proj_coord(p.x, p.y, p.h, 0));
+            benchmark::DoNotOptimize(out);
+        }
+        return threadNs() - t0;
+    };
+    std::vector<double> oursNs, theirsNs, ratios;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (oursFirst) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        oursFirst = !oursFirst;
+        oursNs.push_back(a);
+        theirsNs.push_back(b);
+        ratios.push_back(a > 0 ? b / a : 0);
+        points += c->points.size();
+    }
+    const double n = static_cast<double>(c->points.size());
+    state.counters["ours_ns"] = median(oursNs) / n;
+    state.counters["proj_ns"] = median(theirsNs) / n;
+    state.counters["ratio"] = median(ratios);
+    state.counters["allocs/point"] = points ? static_cast<double>(allocations) / static_cast<double>(points) : 0;
+    g_allocationsPerPoint[c->name] = state.counters["allocs/point"];
+}
+
 // Largest distance between the two libraries' results over a case's points [m]. A forward
 // compares the projected coordinates. An inverse is measured where it is defined: PROJ's
 // forward of landmath32's geographic result against the projected point it came from (PROJ's
@@ -271,6 +350,8 @@ public:
             const std::string name = r.run_name.function_name;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 median[name] = ns;
+                for (const auto& [key, counter] : r.counters)
+                    counters[name + "@" + key] = counter.value;
             } else if (r.run_type == Run::RT_Iteration) {
                 const auto it = fastest.find(name);
                 if (it == fastest.end() || ns < it->second)
@@ -288,8 +369,15 @@ public:
         return -1;
     }
 
+    // A counter's median over the repetitions, -1 where none was reported.
+    double counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = counters.find(name + "@" + key);
+        return it == counters.end() ? -1 : it->second;
+    }
+
 private:
-    std::map<std::string, double> median, fastest;
+    std::map<std::string, double> median, fastest, counters;
 };
 
 // Five repetitions each; the summary compares medians.
@@ -304,6 +392,10 @@ void registerCase(const Case& c)
 #ifdef LM_BENCH_WITH_PROJ
     add("proj_trans/" + n, BM_proj_trans, &c);
     add("proj_trans_generic/" + n, BM_proj_trans_generic, &c);
+    benchmark::RegisterBenchmark(("in_turns/" + n).c_str(), BM_paired, &c)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->MinTime(0.3);
 #endif
 }
 
@@ -321,9 +413,12 @@ void printSummary(const Summary& s, const Case& c)
     const double trans = get("proj_trans"), generic = get("proj_trans_generic");
     std::printf("  PROJ %-6s proj_trans                  %8.1f ns/point\n", proj_info().version, trans);
     std::printf("  PROJ %-6s proj_trans_generic          %8.1f ns/point\n", proj_info().version, generic);
+    const std::string turns = "in_turns/" + c.name;
+    std::printf("  in turns, cached coordtransex / proj_trans %6.1f / %6.1f ns/point\n", s.counter(turns, "ours_ns"),
+                s.counter(turns, "proj_ns"));
     if (cached > 0)
-        std::printf("  throughput landmath32 / PROJ: %.2fx against proj_trans, %.2fx against proj_trans_generic\n",
-                    trans / cached, generic / cached);
+        std::printf("  throughput landmath32 / PROJ: %.2fx against proj_trans in turns, %.2fx against proj_trans_generic\n",
+                    s.counter(turns, "ratio"), generic / cached);
     std::printf("  largest difference between the two results: %.4f mm\n", agreement(c) * 1000);
 #else
     std::printf("  PROJ comparison not built (PROJ not found)\n");
@@ -469,36 +564,40 @@ const std::vector<Case>& projectionCases()
     return cases;
 }
 
-// Cached landmath32 and proj_trans, three repetitions each.
+// Cached landmath32 and proj_trans in turns, five repetitions (cached landmath32 alone
+// without PROJ).
 void registerProjectionCase(const Case& c)
 {
-    auto add = [](const std::string& name, void (*fn)(benchmark::State&, const Case*), const Case* c) {
-        benchmark::RegisterBenchmark(name.c_str(), fn, c)->Repetitions(3)->ReportAggregatesOnly(true)->MinTime(0.2);
-    };
-    add("landmath32_coordtransex_cached/" + c.name, BM_landmath32_cached, &c);
 #ifdef LM_BENCH_WITH_PROJ
-    add("proj_trans/" + c.name, BM_proj_trans, &c);
+    benchmark::RegisterBenchmark(("in_turns/" + c.name).c_str(), BM_paired, &c)
+#else
+    benchmark::RegisterBenchmark(("landmath32_coordtransex_cached/" + c.name).c_str(), BM_landmath32_cached, &c)
 #endif
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->MinTime(0.2);
 }
 
 void printProjectionSummary(const Summary& s)
 {
-    std::printf("\nProjection types, cached coordtransex against proj_trans (ns/point, medians):\n");
+    std::printf("\nProjection types, cached coordtransex against proj_trans in turns (ns/point, medians; the\n"
+                "ratio the median of the rounds' ratios):\n");
     std::printf("  %-74s %9s %9s %7s %11s %13s\n", "case", "landmath", "PROJ", "ratio", "difference", "PROJ inverse");
     for (const Case& c : projectionCases()) {
-        const double cached = s.nsPerPoint("landmath32_coordtransex_cached/" + c.name);
 #ifdef LM_BENCH_WITH_PROJ
-        const double trans = s.nsPerPoint("proj_trans/" + c.name);
+        const std::string turns = "in_turns/" + c.name;
+        const double cached = s.counter(turns, "ours_ns"), trans = s.counter(turns, "proj_ns");
+        const double ratio = s.counter(turns, "ratio");
         char difference[32] = "(other work)", inverse[32] = "";
         if (!c.note) {
             std::snprintf(difference, sizeof difference, "%.4f mm", agreement(c) * 1000);
             if (c.inverse)
                 std::snprintf(inverse, sizeof inverse, "%.4f mm", agreement(c, true) * 1000);
         }
-        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s %13s\n", c.title.c_str(), cached, trans,
-                    cached > 0 ? trans / cached : 0, difference, inverse);
+        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s %13s\n", c.title.c_str(), cached, trans, ratio, difference,
+                    inverse);
 #else
-        std::printf("  %-74s %9.1f\n", c.title.c_str(), cached);
+        std::printf("  %-74s %9.1f\n", c.title.c_str(), s.nsPerPoint("landmath32_coordtransex_cached/" + c.name));
 #endif
     }
     for (const ProjectionSpec& p : projectionSpecs())
