@@ -3,7 +3,9 @@
 // the library's functions.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace lm {
 
@@ -41,6 +43,47 @@ inline double arcTangent(double t)
                      z4 * ((1.0 / 9 - z * (1.0 / 11)) + z2 * (1.0 / 13 - z * (1.0 / 15)));
     const double B = ((1.0 / 17 - z * (1.0 / 19)) + z2 * (1.0 / 21 - z * (1.0 / 23))) + z4 * (1.0 / 25);
     return t * (A + z8 * B);
+}
+
+// atan2(y, x) over the whole turn, within a few units in the last place: the quotient z of
+// the smaller by the larger of |x| and |y| moved to the nearest eighth c, whose arc tangent
+// a table holds, atan z = atan c + atan((z - c) / (1 + c z)), the latter by its series
+// through u^15 for |u| <= 1/16 (the left-out terms lie below 3e-22); then the octant from a
+// table, without branches on the signs. Two divisions and a polynomial, a fraction of the
+// library's atan2. Zeros, infinities and NaN go to the library.
+inline double arcTangent2(double y, double x)
+{
+    static constexpr double kEighths[9] = {0.0,
+                                           0x1.fd5ba9aac2f6ep-4,
+                                           0x1.f5b75f92c80ddp-3,
+                                           0x1.6f61941e4def1p-2,
+                                           0x1.dac670561bb4fp-2,
+                                           0x1.1e00babdefeb4p-1,
+                                           0x1.4978fa3269ee1p-1,
+                                           0x1.700a7c5784634p-1,
+                                           0x1.921fb54442d18p-1};
+    // By |y| > |x| and x < 0: the angle is base + sign * atan(small / large), the base as
+    // its double and the rest (pi / 2 and pi).
+    static constexpr double kBase[4] = {0, 0x1.921fb54442d18p+0, 0x1.921fb54442d18p+1, 0x1.921fb54442d18p+0};
+    static constexpr double kBaseRest[4] = {0, 0x1.1a62633145c07p-54, 0x1.1a62633145c07p-53, 0x1.1a62633145c07p-54};
+    static constexpr double kSign[4] = {1, -1, -1, 1};
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double small = ay < ax ? ay : ax, large = ay < ax ? ax : ay;
+    if (!(large > 0 && large < HUGE_VAL))
+        return std::atan2(y, x);
+    // The nearest eighth by the rounding of the addition of 1.5 * 2^52 (whose unit in the
+    // last place is 1): the integer conversion and back would lengthen the chain to u.
+    const double rounded = small / large * 8 + 0x1.8p52;
+    const int eighth = static_cast<int>(std::bit_cast<std::uint64_t>(rounded) & 15);
+    const double c = (rounded - 0x1.8p52) * 0.125;
+    // (z - c) / (1 + c z) times large / large.
+    const double u = (small - c * large) / (large + c * small);
+    const double z = u * u, z2 = z * z, z4 = z2 * z2;
+    const double series = ((1 - z * (1.0 / 3)) + z2 * (1.0 / 5 - z * (1.0 / 7))) +
+                          z4 * ((1.0 / 9 - z * (1.0 / 11)) + z2 * (1.0 / 13 - z * (1.0 / 15)));
+    const int octant = static_cast<int>(ay > ax) + 2 * static_cast<int>(x < 0);
+    const double angle = (kBase[octant] + kSign[octant] * (kEighths[eighth] + u * series)) + kBaseRest[octant];
+    return std::copysign(angle, y);
 }
 
 // asin(s) / s: up to |s| = 0.25 by its series through s^24 in pairwise sums (the left-out

@@ -122,9 +122,10 @@ bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
     }
     const double lambda = newLongitude(lambda0, g.X, g.Y, dX, dY, X, Y);
 
-    const double p = std::sqrt(X * X + Y * Y);
+    const double p2 = X * X + Y * Y;
+    const double p = std::sqrt(p2);
     double num = 0, den = 1, h = geo.h;
-    if (!(threeD ? geodeticLatitudeAndHeight(c->target, p, Z, kPassLimit, num, h)
+    if (!(threeD ? geodeticLatitudeAndHeight(c->target, p2, p, Z, kPassLimit, num, den, h)
                  : geodeticLatitude(c->target, p, Z, kPassLimit, num, den))) {
         setErrorDetail(kPassLimit);
         setLibError(105);

@@ -36,6 +36,7 @@ struct LatitudeEllipsoid {
     double e2 = 0;        // first eccentricity squared
     double ep2 = 0;       // second eccentricity squared
     double e2a = 0;       // e2 * a
+    double e2aq = 0;      // e2 * a * (1 - e2)
     double aPerB = 0;     // a / b
     double perQ = 0;      // 1 / (1 - e2) = a^2 / b^2
 };
@@ -48,6 +49,7 @@ inline LatitudeEllipsoid latitudeEllipsoid(double a, double b)
     e.e2 = (a * a - b * b) / (a * a);
     e.ep2 = (a * a - b * b) / (b * b);
     e.e2a = e.e2 * a;
+    e.e2aq = e.e2a * (1 - e.e2);
     e.aPerB = a / b;
     e.perQ = (a * a) / (b * b);
     return e;
@@ -97,26 +99,55 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, int
     return false;
 }
 
-// tan(phi) and the height h, by the fixed-point iteration phi = atan2(Z/p, 1 - e2 N / (N + h))
-// carried on t, t' = (Z/p) / (1 - (e2 a / p) / w), with the height of the pass before the
-// last latitude step. It starts from Bowring's estimate (within 1e-10 rad for heights of
-// the earth's surface), so that two passes reach the 1e-12 rad of the stop test.
-inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p, double Z, int passLimit, double& tanPhi,
-                                      double& h)
+// tan(phi) = num / den and the height h of a point at distance p > 0 from the axis (p2 = p^2
+// as its coordinates give it) and Z along it. Between 3/4 of the minor semi-axis and 1e12 m
+// from the centre in closed form: Bowring's estimate t0 = N / D (within 1e-10 rad at the
+// earth's surface, 1e-8 rad at 50,000 km of height) followed by one Newton step on f, which
+// leaves at most 1.5 k (t1 - t0)^2 (see above), below 1e-16 rad there (checked against the
+// converged iteration in the tests). The step in N and D, w = W / D, W^2 = D^2 + q N^2:
+//   num = Z W^3 + e2 a q N^3,   den = p W^3 - e2 a D^3,
+// without a division. The height is taken at t0 by the form stationary in the latitude,
+//   h = p cos phi + Z sin phi - a sqrt(1 - e2 sin^2 phi) = (p D + Z N - a W) / sqrt(D^2 + N^2),
+// whose error is of the second order in t0's (below 1e-8 m). Elsewhere (deep inside the
+// ellipsoid, where k grows), the fixed-point iteration below.
+inline bool geodeticLatitudeAndHeightIterated(const LatitudeEllipsoid& e, double p, double Z, double t, int passLimit,
+                                              double& num, double& den, double& h);
+
+inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p2, double p, double Z, int passLimit,
+                                      double& num, double& den, double& h)
+{
+    const double q = 1 - e.e2;
+    // Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with
+    // numerator and denominator times (p / cos u)^3 = R^3, R^2 = p^2 + T^2; its root does not
+    // wait on p's.
+    const double T = Z * e.aPerB;
+    const double R2 = p2 + T * T;
+    const double R3 = std::sqrt(R2) * R2;
+    const double N = Z * R3 + e.ep2 * e.b * T * T * T;
+    const double D = p * (R3 - e.e2a * p2);
+    const double r2 = p2 + Z * Z;
+    if (!(r2 >= 0.5625 * e.b * e.b && r2 <= 1e24))
+        return geodeticLatitudeAndHeightIterated(e, p, Z, N / D, passLimit, num, den, h);
+    const double W = std::sqrt(D * D + q * N * N);
+    const double W3 = W * W * W;
+    num = Z * W3 + e.e2aq * N * N * N;
+    den = p * W3 - e.e2a * D * D * D;
+    h = (p * D + Z * N - e.a * W) / std::sqrt(D * D + N * N);
+    return true;
+}
+
+// The fixed-point iteration phi = atan2(Z/p, 1 - e2 N / (N + h)) carried on t from t,
+// t' = (Z/p) / (1 - (e2 a / p) / w), and the height at its last latitude by the stationary
+// form above (p / cos phi - N would take the latitude's last error times the distance over
+// cos phi: a quarter of a metre close to a pole); den is 1.
+inline bool geodeticLatitudeAndHeightIterated(const LatitudeEllipsoid& e, double p, double Z, double t, int passLimit,
+                                              double& num, double& den, double& h)
 {
     const double perP = 1 / p;
     const double zp = Z * perP;
     const double c1 = e.e2a * perP;
     const double q = 1 - e.e2;
-    // Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with
-    // numerator and denominator times (p / cos u)^3 = R^3, R^2 = p^2 + T^2: one root and one
-    // division, neither waiting on the quotient by p.
-    const double T = Z * e.aPerB;
-    const double p2 = p * p;
-    const double R = std::sqrt(p2 + T * T);
-    const double R3 = R * R * R;
     auto converged = [](double t1, double t0) { return std::fabs(t1 - t0) <= 1e-12 * (1 + t0 * t1); };
-    double t = (Z * R3 + e.ep2 * e.b * T * T * T) / (p * (R3 - e.e2 * e.a * p2));
     int passes = 0;
     double previous = 0;
     double w = 1;
@@ -127,9 +158,10 @@ inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p, doub
         w = std::sqrt(1 + q * t * t);
         t = zp * w / (w - c1);   // zp / (1 - c1 / w), one division
     } while (!converged(t, previous));
-    // The height of the last pass: p / cos(phi) - N at the latitude that pass began with.
-    h = std::sqrt(1 + previous * previous) * (p - e.a / w);
-    tanPhi = t;
+    w = std::sqrt(1 + q * t * t);
+    h = (p + Z * t - e.a * w) / std::sqrt(1 + t * t);
+    num = t;
+    den = 1;
     return true;
 }
 

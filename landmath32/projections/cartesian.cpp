@@ -1,6 +1,7 @@
 #include "projections/cartesian.h"
 
 #include "core/numeric.h"
+#include "core/trig_series.h"
 #include "datum/geocentric.h"
 #include "frame/kept.h"
 #include "projections/projection_support.h"
@@ -51,17 +52,19 @@ bool cartesian2Geo(const Point& in, Point& geo, Side& side)
     if (!ell)
         return false;
     const double X = in.x, Y = in.y, Z = in.h;
-    const double p = std::sqrt(X * X + Y * Y);
+    const double p2 = X * X + Y * Y;
+    const double p = std::sqrt(p2);
     if (p == 0) {
         // On the polar axis the pole is the nearest point of the ellipsoid.
         geo = {0, mathSign(Z) * 90, std::fabs(Z) - ell->b};
         return true;
     }
-    // The datum step's latitude iteration with the height (datum/geocentric.h), 30 passes at most.
-    double t = 0, h = 0;
-    if (!geodeticLatitudeAndHeight(*ell, p, Z, 30, t, h) || !std::isfinite(h))
+    // The datum step's latitude with the height (datum/geocentric.h), 30 passes at most where
+    // it iterates.
+    double num = 0, den = 1, h = 0;
+    if (!geodeticLatitudeAndHeight(*ell, p2, p, Z, 30, num, den, h) || !std::isfinite(h))
         return refusePoint();
-    geo = {std::atan2(Y, X) * kRho, std::atan(t) * kRho, h};
+    geo = {arcTangent2(Y, X) * kRho, arcTangent2(num, den) * kRho, h};
     return true;
 }
 

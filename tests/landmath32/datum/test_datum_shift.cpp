@@ -227,6 +227,34 @@ TEST_F(DatumShift, LatitudeFromGeocentricAtEveryHeight)
     }
 }
 
+// The 3D latitude and height, in closed form from 3/4 of the minor semi-axis out and by the
+// iteration inside, recover geocentric points from near the centre to far beyond the
+// satellites' orbits, across the border between the two and close to the poles (where a
+// height taken as p / cos phi - N lost a quarter of a metre), on the flattest and the
+// roundest ellipsoids the library meets.
+TEST_F(DatumShift, LatitudeAndHeightFromGeocentricAtEveryHeight)
+{
+    for (const double f : {1 / 150.0, 1 / 298.257223563, 1 / 400.0}) {
+        const double a = 6378137, b = a * (1 - f);
+        const lm::LatitudeEllipsoid ell = lm::latitudeEllipsoid(a, b);
+        for (double lat : {-89.9999, -89.0, -60.0, -0.5, 0.0, 1e-9, 33.3, 45.0, 52.5, 75.0, 88.99, 89.9999})
+            for (double h : {-5.0e6, -0.25 * b - 1, -0.25 * b + 1, -3.0e6, -1.0e5, -400.0, 0.0, 1234.5, 9000.0, 45000.0,
+                             1.0e6, 2.0e7, 5.0e7, 1.0e9}) {
+                const lm::Cartesian g = lm::toCartesian(a, ell.e2, 0.4, lat / lm::kRho, h);
+                const double p2 = g.X * g.X + g.Y * g.Y, p = std::sqrt(p2);
+                const double r = std::sqrt(p2 + g.Z * g.Z);
+                double num = 0, den = 0, height = 0;
+                ASSERT_TRUE(lm::geodeticLatitudeAndHeight(ell, p2, p, g.Z, 100, num, den, height)) << lat << " " << h;
+                const std::string where = "1/f " + std::to_string(1 / f) + " lat " + std::to_string(lat) + " h " +
+                                          std::to_string(h);
+                // The point's own rounding is what remains; deep inside, the iteration's stop
+                // at 1e-12 in tan phi, a fraction of a micrometre there.
+                EXPECT_NEAR(std::atan2(num, den), lat / lm::kRho, r < 0.75 * b ? 5e-14 : 1e-15) << where;
+                EXPECT_NEAR(height, h, 1e-7 * std::fmax(1, r / a)) << where;
+            }
+    }
+}
+
 // The largest shifts a user transition may hold turn the position by up to 3e-3 rad; the
 // latitude and longitude taken as small turns land on the shifted point in 2D and 3D.
 TEST_F(DatumShift, LargestUserShiftsLandOnTheShiftedPoint)

@@ -161,6 +161,45 @@ TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
     EXPECT_FALSE(lm::holds(lm::Powers{}, 0));
 }
 
+// The whole turn's arc tangent against the library's in every octant, across the borders
+// between the eighths of its table, at the axes and the diagonals, from tiny to huge
+// coordinates, and where it hands over to the library (zeros, infinities, NaN).
+TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
+{
+    std::vector<double> ratios = {0, 1e-300, 1e-17, 1e-9, 0.3, 0.5, 1 - 1e-16, 1};
+    for (int k = 0; k < 8; ++k)
+        for (double d : {-1e-15, 0.0, 1e-15})
+            ratios.push_back((k + 0.5) / 8 + d);   // the borders between two eighths
+    for (int i = 0; i <= 1000; ++i)
+        ratios.push_back(i / 1000.0);
+    double worst = 0;
+    for (const double scale : {1e-300, 1e-5, 1.0, 6378137.0, 1e300})
+        for (const double ratio : ratios)
+            for (const bool steep : {false, true})
+                for (const double sx : {1.0, -1.0})
+                    for (const double sy : {1.0, -1.0}) {
+                        const double small = ratio * scale, large = scale;
+                        const double x = sx * (steep ? small : large), y = sy * (steep ? large : small);
+                        const L exact = atan2l(y, x);
+                        const double got = lm::arcTangent2(y, x);
+                        ASSERT_EQ(std::signbit(got), std::signbit(static_cast<double>(exact))) << y << " " << x;
+                        worst = std::fmax(worst, static_cast<double>(fabsl(got - exact) / (fabsl(exact) + 1e-300)));
+                    }
+    // A few units in the last place.
+    EXPECT_LE(worst, 1e-15);
+    const double inf = HUGE_VAL, nan = std::nan("");
+    for (const auto& [y, x] : std::vector<std::pair<double, double>>{
+             {0.0, 0.0}, {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {1.0, -0.0},
+             {inf, 1.0}, {1.0, -inf}, {inf, inf}, {-inf, -inf}, {nan, 1.0}, {1.0, nan}}) {
+        const double got = lm::arcTangent2(y, x), expected = std::atan2(y, x);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << y << " " << x;
+        else
+            EXPECT_EQ(got, expected) << y << " " << x;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << y << " " << x;
+    }
+}
+
 TEST(TrigSeries, SmallArcTangentsAndArcSinesAgreeWithTheLibrary)
 {
     double worstAtan = 0, worstAsin = 0;
