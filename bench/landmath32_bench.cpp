@@ -294,6 +294,9 @@ void BM_paired(benchmark::State& state, const Case* c)
     state.counters["ours_ns"] = median(oursNs) / n;
     state.counters["proj_ns"] = median(theirsNs) / n;
     state.counters["ratio"] = median(ratios);
+    // The fastest rounds: the cost without the machine's slow phases.
+    state.counters["ours_min_ns"] = *std::min_element(oursNs.begin(), oursNs.end()) / n;
+    state.counters["proj_min_ns"] = *std::min_element(theirsNs.begin(), theirsNs.end()) / n;
     state.counters["allocs/point"] = points ? static_cast<double>(allocations) / static_cast<double>(points) : 0;
     g_allocationsPerPoint[c->name] = state.counters["allocs/point"];
 }
@@ -582,20 +585,24 @@ void printProjectionSummary(const Summary& s)
 {
     std::printf("\nProjection types, cached coordtransex against proj_trans in turns (ns/point, medians; the\n"
                 "ratio the median of the rounds' ratios):\n");
-    std::printf("  %-74s %9s %9s %7s %11s %13s\n", "case", "landmath", "PROJ", "ratio", "difference", "PROJ inverse");
+    std::printf("  %-74s %9s %9s %7s %15s %11s %13s\n", "case", "landmath", "PROJ", "ratio", "fastest rounds",
+                "difference", "PROJ inverse");
     for (const Case& c : projectionCases()) {
 #ifdef LM_BENCH_WITH_PROJ
         const std::string turns = "in_turns/" + c.name;
         const double cached = s.counter(turns, "ours_ns"), trans = s.counter(turns, "proj_ns");
         const double ratio = s.counter(turns, "ratio");
+        const double oursMin = s.counter(turns, "ours_min_ns"), projMin = s.counter(turns, "proj_min_ns");
+        char fastest[32];
+        std::snprintf(fastest, sizeof fastest, "%.1f/%.1f", oursMin, projMin);
         char difference[32] = "(other work)", inverse[32] = "";
         if (!c.note) {
             std::snprintf(difference, sizeof difference, "%.4f mm", agreement(c) * 1000);
             if (c.inverse)
                 std::snprintf(inverse, sizeof inverse, "%.4f mm", agreement(c, true) * 1000);
         }
-        std::printf("  %-74s %9.1f %9.1f %6.2fx %11s %13s\n", c.title.c_str(), cached, trans, ratio, difference,
-                    inverse);
+        std::printf("  %-74s %9.1f %9.1f %6.2fx %15s %11s %13s\n", c.title.c_str(), cached, trans, ratio, fastest,
+                    difference, inverse);
 #else
         std::printf("  %-74s %9.1f\n", c.title.c_str(), s.nsPerPoint("landmath32_coordtransex_cached/" + c.name));
 #endif

@@ -2,6 +2,7 @@
 
 #include "core/numeric.h"
 #include "frame/kept.h"
+#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -15,35 +16,46 @@ struct Constants {
     double invA = 0;        // 1 / a
     double lambda0 = 0;
     double FE = 0, FN = 0;
+    // The forward about the latitude of origin phi0, as polynomials in phi - phi0: N cos phi,
+    // the meridian arc from phi0 and sin phi.
+    double phi0 = 0;
+    Powers nuCos, arcFrom0, sinPhi;
 };
 
-bool compute(Code system, Code reference, Constants& c)
+bool compute(Code, const ProjectionInputs& in, Constants& c)
 {
-    ParameterValues p;
+    const ParameterValues& p = in.p;
     Ellipsoid ell;
-    if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
+    if (!ellipsoidOfAxes(in.a, in.b, ell))
         return false;
     c.arc = meridianSeries(ell);
-    c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
+    c.phi0 = p[1] * kRadPerDeg;
+    c.M0 = arcM(c.arc, c.phi0);
     c.inverseA0 = 1 / c.arc.A0;
     c.arcExcess = 1 - c.inverseA0;
     c.invA = 1 / ell.a;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
+    Series sinPhi, cosPhi;
+    sinCosAbout(c.phi0, sinPhi, cosPhi);
+    const Series w = add(constantSeries(1), scaled(product(sinPhi, sinPhi), -ell.e2));
+    c.nuCos = powersOf(scaled(product(cosPhi, reciprocal(squareRoot(w))), ell.a), 1e-17 * ell.a);
+    c.arcFrom0 = powersOf(scaled(meridianArcAbout(ell.e2, c.phi0), ell.a), 1e-17 * ell.a);
+    c.sinPhi = powersOf(sinPhi, 1e-17);
     return true;
 }
 
-inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
+inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
 {
-    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
+    return projectionConstants(kept, 13, side, compute);
 }
 
 }  // namespace
 
 bool geo2Polycon(const Point& geo, Point& out, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -51,6 +63,21 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     if (std::fabs(dl) > kHalfPi)
         return refusePoint();
     const double phi = geo.y * kRadPerDeg;
+    const double dPhi = phi - c->phi0;
+    if (holds(c->nuCos, dPhi) && holds(c->arcFrom0, dPhi) && holds(c->sinPhi, dPhi)) {
+        // With E = dl sin phi, N cot phi sin E = N cos phi dl (sin E / E) and N cot phi (1 -
+        // cos E) = N cos phi dl E ((1 - cos E) / E^2): no division by sin phi, which also
+        // covers the equator.
+        const PowersOfT t = powersOfT(dPhi);
+        const double nuCosDl = evaluate(c->nuCos, t) * dl;
+        const double E = dl * evaluate(c->sinPhi, t);
+        if (std::fabs(E) <= 0.25) {
+            double sinOverE = 0, versOverE2 = 0;
+            sinVersineOver(E, sinOverE, versOverE2);
+            return deliver(out, c->FE + nuCosDl * sinOverE, c->FN + (change(c->arcFrom0, t) + nuCosDl * E * versOverE2),
+                           geo.h);
+        }
+    }
     const MeridianSeries& s = c->arc;
     if (phi == 0)
         return deliver(out, c->FE + s.a * dl, c->FN - c->M0, geo.h);
@@ -66,7 +93,7 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
 
 bool polycon2Geo(const Point& in, Point& geo, Side& side)
 {
-    static Kept<CodePair, Constants> kept;
+    static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
