@@ -417,8 +417,9 @@ void printSummary(const Summary& s, const Case& c)
     std::printf("  PROJ %-6s proj_trans                  %8.1f ns/point\n", proj_info().version, trans);
     std::printf("  PROJ %-6s proj_trans_generic          %8.1f ns/point\n", proj_info().version, generic);
     const std::string turns = "in_turns/" + c.name;
-    std::printf("  in turns, cached coordtransex / proj_trans %6.1f / %6.1f ns/point\n", s.counter(turns, "ours_ns"),
-                s.counter(turns, "proj_ns"));
+    std::printf("  in turns, cached coordtransex / proj_trans %6.1f / %6.1f ns/point (fastest rounds %.1f / %.1f)\n",
+                s.counter(turns, "ours_ns"), s.counter(turns, "proj_ns"), s.counter(turns, "ours_min_ns"),
+                s.counter(turns, "proj_min_ns"));
     if (cached > 0)
         std::printf("  throughput landmath32 / PROJ: %.2fx against proj_trans in turns, %.2fx against proj_trans_generic\n",
                     s.counter(turns, "ratio"), generic / cached);

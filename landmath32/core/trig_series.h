@@ -31,33 +31,6 @@ inline void sinCos(double d, double& s, double& c)
     c = C;
 }
 
-// sin d and cos d over several turns, for the angles that span the whole circle (the
-// longitude): up to |d| = 16 the nearest multiple k of pi / 2 taken off in two parts (the
-// first of 33 bits, so that k times it is exact; nothing for |d| < pi / 4) and the rest's
-// series above, the quadrant from k's last two bits: no branch on the angle, whose
-// quadrants the points take at random; beyond, the library.
-[[gnu::always_inline]] inline void sinCosTurn(double d, double& s, double& c)
-{
-    if (!(std::fabs(d) <= 16)) {
-        s = std::sin(d);
-        c = std::cos(d);
-        return;
-    }
-    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-    constexpr double kHalfPiHigh = 0x1.921fb54400000p+0, kHalfPiLow = 0x1.0b4611a626331p-34;
-    const double rounded = d * kTwoOverPi + 0x1.8p52;
-    const unsigned quadrant = static_cast<unsigned>(std::bit_cast<std::uint64_t>(rounded) & 3);
-    const double k = rounded - 0x1.8p52;
-    const double r = (d - k * kHalfPiHigh) - k * kHalfPiLow;
-    double sr = 0, cr = 0;
-    sinCos(r, sr, cr);
-    // By the quadrant: (sin, cos) = (sr, cr), (cr, -sr), (-sr, -cr), (-cr, sr).
-    const double both[2] = {sr, cr};
-    static constexpr double kSinSign[4] = {1, 1, -1, -1}, kCosSign[4] = {1, -1, -1, 1};
-    s = kSinSign[quadrant] * both[quadrant & 1];
-    c = kCosSign[quadrant] * both[(quadrant & 1) ^ 1];
-}
-
 // atan t: up to |t| = 0.25 by its series through t^25 in pairwise sums (the left-out terms
 // lie below 8e-18 t), shorter in latency than the library's atan; beyond, the library. The
 // projections' angles about their systems' origins stay small.

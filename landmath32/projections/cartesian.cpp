@@ -28,12 +28,10 @@ bool geo2Cartesian(const Point& geo, Point& out, Side& side)
     }
     const double phi = geo.y * kRadPerDeg, lambda = geo.x * kRadPerDeg;
     double sinPhi = 0, cosPhi = 0;
-    sinCosTurn(phi, sinPhi, cosPhi);
+    sinCos(phi, sinPhi, cosPhi);
     const double Nv = ell->a / std::sqrt(1 - ell->e2 * sinPhi * sinPhi);
-    double sinLambda = 0, cosLambda = 0;
-    sinCosTurn(lambda, sinLambda, cosLambda);
-    const double X = (Nv + geo.h) * cosPhi * cosLambda;
-    const double Y = (Nv + geo.h) * cosPhi * sinLambda;
+    const double X = (Nv + geo.h) * cosPhi * std::cos(lambda);
+    const double Y = (Nv + geo.h) * cosPhi * std::sin(lambda);
     const double Z = ((1 - ell->e2) * Nv + geo.h) * sinPhi;
     if (!(std::isfinite(X) && std::isfinite(Y) && std::isfinite(Z)))
         return refusePoint();

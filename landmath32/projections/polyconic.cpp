@@ -16,10 +16,10 @@ struct Constants {
     double invA = 0;        // 1 / a
     double lambda0 = 0;
     double FE = 0, FN = 0;
-    // The forward about the latitude of origin phi0, as polynomials in phi - phi0: N cos phi,
-    // the meridian arc from phi0 and sin phi.
+    // The forward about the latitude of origin phi0: N cos phi, the meridian arc from phi0 and
+    // sin phi as polynomials in phi - phi0.
     double phi0 = 0;
-    Powers nuCos, arcFrom0, sinPhi;
+    ParallelPolynomials parallel;
 };
 
 bool compute(Code, const ProjectionInputs& in, Constants& c)
@@ -37,12 +37,7 @@ bool compute(Code, const ProjectionInputs& in, Constants& c)
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
-    Series sinPhi, cosPhi;
-    sinCosAbout(c.phi0, sinPhi, cosPhi);
-    const Series w = add(constantSeries(1), scaled(product(sinPhi, sinPhi), -ell.e2));
-    c.nuCos = powersOf(scaled(product(cosPhi, reciprocal(squareRoot(w))), ell.a), 1e-17 * ell.a);
-    c.arcFrom0 = powersOf(scaled(meridianArcAbout(ell.e2, c.phi0), ell.a), 1e-17 * ell.a);
-    c.sinPhi = powersOf(sinPhi, 1e-17);
+    c.parallel = parallelAbout(ell.a, ell.e2, c.phi0);
     return true;
 }
 
@@ -64,17 +59,17 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
         return refusePoint();
     const double phi = geo.y * kRadPerDeg;
     const double dPhi = phi - c->phi0;
-    if (holds(c->nuCos, dPhi) && holds(c->arcFrom0, dPhi) && holds(c->sinPhi, dPhi)) {
+    if (c->parallel.holdAt(dPhi)) {
         // With E = dl sin phi, N cot phi sin E = N cos phi dl (sin E / E) and N cot phi (1 -
         // cos E) = N cos phi dl E ((1 - cos E) / E^2): no division by sin phi, which also
         // covers the equator.
         const PowersOfT t = powersOfT(dPhi);
-        const double nuCosDl = evaluate(c->nuCos, t) * dl;
-        const double E = dl * evaluate(c->sinPhi, t);
+        const double nuCosDl = evaluate(c->parallel.nuCos, t) * dl;
+        const double E = dl * evaluate(c->parallel.sinPhi, t);
         if (std::fabs(E) <= 0.25) {
             double sinOverE = 0, versOverE2 = 0;
             sinVersineOver(E, sinOverE, versOverE2);
-            return deliver(out, c->FE + nuCosDl * sinOverE, c->FN + (change(c->arcFrom0, t) + nuCosDl * E * versOverE2),
+            return deliver(out, c->FE + nuCosDl * sinOverE, c->FN + (change(c->parallel.arc, t) + nuCosDl * E * versOverE2),
                            geo.h);
         }
     }

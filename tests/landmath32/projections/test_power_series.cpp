@@ -161,31 +161,6 @@ TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
     EXPECT_FALSE(lm::holds(lm::Powers{}, 0));
 }
 
-// The sine and cosine over several turns against the library's, densely and at the
-// multiples of pi / 4 where the quadrants change and the series hands over.
-TEST(TrigSeries, SineAndCosineOverTurnsAgreeWithTheLibrary)
-{
-    std::vector<double> angles;
-    for (int i = -32000; i <= 32000; ++i)
-        angles.push_back(i / 2000.0);   // -16 ... 16
-    for (int k = -20; k <= 20; ++k)
-        for (double d : {-1e-15, 0.0, 1e-15})
-            angles.push_back(k * M_PI / 4 + d);
-    for (double d : {1.0, -1.0, std::nextafter(1.0, 2.0), 16.0, std::nextafter(16.0, 17.0), -17.0, 100.0, 1e6})
-        angles.push_back(d);
-    double worst = 0;
-    for (const double d : angles) {
-        double s = 0, c = 0;
-        lm::sinCosTurn(d, s, c);
-        worst = std::fmax(worst, static_cast<double>(std::fmax(fabsl(s - sinl(d)), fabsl(c - cosl(d)))));
-    }
-    // A few units in the last place of 1.
-    EXPECT_LE(worst, 5e-16);
-    double s = 1, c = 0;
-    lm::sinCosTurn(std::nan(""), s, c);
-    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
-}
-
 // The whole turn's arc tangent against the library's in every octant, across the borders
 // between the eighths of its table, at the axes and the diagonals, from tiny to huge
 // coordinates, and where it hands over to the library (zeros, infinities, NaN).
