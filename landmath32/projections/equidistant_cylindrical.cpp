@@ -9,6 +9,10 @@ namespace {
 struct Constants {
     double R = 0;
     double Rcos = 0;   // R cos phi1
+    // The inverse's degrees per metre, 1 / R and 1 / (R cos phi1), and the central meridian in
+    // degrees: products instead of quotients.
+    double latPerMetre = 0, lonPerMetre = 0;
+    double lambda0Deg = 0;
     double lambda0 = 0;
     double FE = 0, FN = 0;
 };
@@ -26,6 +30,9 @@ bool compute(Code system, Code reference, Constants& c)
     c.R = ell.a * std::sqrt(1 - ell.e2) / (1 - ell.e2 * s * s);
     c.Rcos = c.R * std::cos(phi1);
     c.lambda0 = p[0] * kRadPerDeg;
+    c.latPerMetre = kRho / c.R;
+    c.lonPerMetre = kRho / c.Rcos;
+    c.lambda0Deg = c.lambda0 * kRho;
     c.FE = p[2];
     c.FN = p[3];
     return true;
@@ -53,7 +60,7 @@ bool equiCyl2Geo(const Point& in, Point& geo, Side& side)
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
-    return deliver(geo, (c->lambda0 + (in.x - c->FE) / c->Rcos) * kRho, (in.y - c->FN) / c->R * kRho, in.h);
+    return deliver(geo, c->lambda0Deg + (in.x - c->FE) * c->lonPerMetre, (in.y - c->FN) * c->latPerMetre, in.h);
 }
 
 }  // namespace lm
