@@ -2,7 +2,6 @@
 
 #include "core/numeric.h"
 #include "frame/kept.h"
-#include "projections/power_series.h"
 #include "projections/projection_support.h"
 
 namespace lm {
@@ -16,41 +15,35 @@ struct Constants {
     double invA = 0;        // 1 / a
     double lambda0 = 0;
     double FE = 0, FN = 0;
-    // The forward about the latitude of origin phi0: N cos phi, the meridian arc from phi0 and
-    // sin phi as polynomials in phi - phi0.
-    double phi0 = 0;
-    ParallelPolynomials parallel;
 };
 
-bool compute(Code, const ProjectionInputs& in, Constants& c)
+bool compute(Code system, Code reference, Constants& c)
 {
-    const ParameterValues& p = in.p;
+    ParameterValues p;
     Ellipsoid ell;
-    if (!ellipsoidOfAxes(in.a, in.b, ell))
+    if (!catalogue().projectionParameters(13, system, p) || !ellipsoidOf(reference, ell))
         return false;
     c.arc = meridianSeries(ell);
-    c.phi0 = p[1] * kRadPerDeg;
-    c.M0 = arcM(c.arc, c.phi0);
+    c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
     c.inverseA0 = 1 / c.arc.A0;
     c.arcExcess = 1 - c.inverseA0;
     c.invA = 1 / ell.a;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
-    c.parallel = parallelAbout(ell.a, ell.e2, c.phi0);
     return true;
 }
 
-inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side& side)
+inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side& side)
 {
-    return projectionConstants(kept, 13, side, compute);
+    return kept.get({side.system, side.reference}, [&](Constants& c) { return compute(side.system, side.reference, c); });
 }
 
 }  // namespace
 
 bool geo2Polycon(const Point& geo, Point& out, Side& side)
 {
-    static KeptProjection<Constants> kept;
+    static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;
@@ -58,21 +51,6 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     if (std::fabs(dl) > kHalfPi)
         return refusePoint();
     const double phi = geo.y * kRadPerDeg;
-    const double dPhi = phi - c->phi0;
-    if (c->parallel.holdAt(dPhi)) {
-        // With E = dl sin phi, N cot phi sin E = N cos phi dl (sin E / E) and N cot phi (1 -
-        // cos E) = N cos phi dl E ((1 - cos E) / E^2): no division by sin phi, which also
-        // covers the equator.
-        const PowersOfT t = powersOfT(dPhi);
-        const double nuCosDl = evaluate(c->parallel.nuCos, t) * dl;
-        const double E = dl * evaluate(c->parallel.sinPhi, t);
-        if (std::fabs(E) <= 0.25) {
-            double sinOverE = 0, versOverE2 = 0;
-            sinVersineOver(E, sinOverE, versOverE2);
-            return deliver(out, c->FE + nuCosDl * sinOverE, c->FN + (change(c->parallel.arc, t) + nuCosDl * E * versOverE2),
-                           geo.h);
-        }
-    }
     const MeridianSeries& s = c->arc;
     if (phi == 0)
         return deliver(out, c->FE + s.a * dl, c->FN - c->M0, geo.h);
@@ -88,7 +66,7 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
 
 bool polycon2Geo(const Point& in, Point& geo, Side& side)
 {
-    static KeptProjection<Constants> kept;
+    static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
     if (!c)
         return false;

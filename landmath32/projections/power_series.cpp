@@ -301,18 +301,6 @@ SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double 
     return p;
 }
 
-ParallelPolynomials parallelAbout(double a, double e2, double phi0)
-{
-    ParallelPolynomials p;
-    Series sinPhi, cosPhi;
-    sinCosAbout(phi0, sinPhi, cosPhi);
-    const Series w = add(constantSeries(1), scaled(product(sinPhi, sinPhi), -e2));
-    p.nuCos = powersOf(scaled(product(cosPhi, reciprocal(squareRoot(w))), a), 1e-17 * a);
-    p.arc = powersOf(scaled(meridianArcAbout(e2, phi0), a), 1e-17 * a);
-    p.sinPhi = powersOf(sinPhi, 1e-17);
-    return p;
-}
-
 namespace {
 
 // x^k = sum_j kPowerInChebyshev[k][j] T_j(x), and T_j(x) = sum_i kChebyshevInPowers[j][i] x^i.

@@ -75,11 +75,6 @@ void sinCosOf(double phi0, const Series& d, Series& s, Series& c);
 struct SpherePolynomials;
 SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double sinChi0, double cosChi0);
 
-// The parallel's functions of phi0 + t on an ellipsoid of semi-major axis a: N cos phi, the
-// meridian arc M(phi) - M(phi0) and sin phi.
-struct ParallelPolynomials;
-ParallelPolynomials parallelAbout(double a, double e2, double phi0);
-
 // A polynomial of kPowerTerms orders for a series, with the reach below which it stays
 // within `tolerance` of the series, in the unit of the function (Chebyshev's economisation
 // of the series' computed orders on the interval of the reach); reach 0 for a series that
@@ -88,12 +83,6 @@ Powers powersOf(const Series& s, double tolerance);
 
 struct SpherePolynomials {
     Powers sinChi, cosChi, latitude;
-};
-
-struct ParallelPolynomials {
-    Powers nuCos, arc, sinPhi;
-    // Whether all three hold at t.
-    bool holdAt(double t) const { return std::fabs(t) < std::fmin(std::fmin(nuCos.reach, arc.reach), sinPhi.reach); }
 };
 
 // ---- per point -----------------------------------------------------------------------

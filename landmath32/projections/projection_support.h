@@ -149,16 +149,6 @@ inline Hyperbolic hyperbolicOfExp(double P)
 }
 inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(expm1OfAbs(u), u); }
 
-// sin d / d and (1 - cos d) / d^2 for |d| <= 0.25, the series of sinVersine below.
-inline void sinVersineOver(double d, double& sOverD, double& vOverD2)
-{
-    const double z = d * d, z2 = z * z, z4 = z2 * z2;
-    sOverD = (1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040)) +
-             z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800));
-    vOverD2 = (0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)) +
-              z4 * ((1.0 / 3628800 - z * (1.0 / 479001600)) + z2 * (1.0 / 87178291200));
-}
-
 // sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
 // 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
 // 1e-21), shorter in latency than the library's sincos; beyond, the library.
@@ -169,10 +159,13 @@ inline void sinVersine(double d, double& s, double& v)
         v = 1 - std::cos(d);
         return;
     }
-    double S = 0, V = 0;
-    sinVersineOver(d, S, V);
+    const double z = d * d, z2 = z * z, z4 = z2 * z2;
+    const double S = (1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040)) +
+                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800));
+    const double V = (0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)) +
+                     z4 * ((1.0 / 3628800 - z * (1.0 / 479001600)) + z2 * (1.0 / 87178291200));
     s = d * S;
-    v = d * d * V;
+    v = z * V;
 }
 
 // asin of a value that rounding may have pushed just beyond +-1.
