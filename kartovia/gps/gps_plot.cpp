@@ -8,11 +8,6 @@
 
 namespace kv::gps {
 
-namespace {
-
-
-}  // namespace
-
 bool UMRECHNENWERTGEO(double x, double y, double& longitude, double& latitude, std::string* error) {
   double lon = 0, lat = 0;
   if (coordtrans4(x, y, 32, 10, &lon, &lat, 6, 10, 0) == 1) {

@@ -25,7 +25,6 @@ std::string digitsOf(std::string_view text, int digits) {
   return out;
 }
 
-
 }  // namespace
 
 const std::vector<std::string_view>& settingsFlagBoxes() {
