@@ -8,7 +8,6 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "kartovia/shell/about_dialog.h"
@@ -22,6 +21,7 @@
 #include "kartovia/shell/window_output_dialog.h"
 #include "kartovia/util/inifiles.h"
 #include "kartovia/util/localisation.h"
+#include "kartovia/util/text.h"
 #include "kartovia/util/windowplace.h"
 #include "landmath32.h"
 #include "platform/files/files.h"
@@ -469,9 +469,7 @@ bool WINSHELL::choosePdfFile() {
     const std::optional<ui::FileChoice> choice = ui::userDialogs().fileDialog(request);
     if (!choice || choice->path.empty()) return false;
     std::string file = choice->path;
-    std::string ending = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
-    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ending != ".pdf") file += ".pdf";
+    if (file.size() < 4 || lowerAscii(std::string_view(file).substr(file.size() - 4)) != ".pdf") file += ".pdf";
     ui::PrintingDevice device = *printer_;
     device.printerName.clear();
     device.pdfFile = file;
