@@ -326,12 +326,12 @@ bool DTAKOORDTRANS::applyFileRunSettings(const std::string& v) {
 // blank name is none, and a name without its folder is one of the user data directory: what a
 // profile holds never depends on the working folder.
 std::string DTAKOORDTRANS::storedFile(const std::string& name, bool target) const {
-  std::string path = name;
-  if (path.find_first_not_of(' ') == std::string::npos) return {};
-  if (!fs::path(path).is_absolute()) return shell_.userDataDirectory() + fs::path(name).filename().string();
-  const bool movable = target ? !isFile(path) && !folderHoldsAFile(fs::path(path).parent_path()) : !isFile(path);
-  if (movable) path = shell_.userDataDirectory() + fs::path(name).filename().string();
-  return path;
+  if (isBlank(name)) return {};
+  const fs::path path(name);
+  std::string inUserData = shell_.userDataDirectory() + path.filename().string();
+  if (!path.is_absolute()) return inUserData;
+  const bool movable = target ? !isFile(name) && !folderHoldsAFile(path.parent_path()) : !isFile(name);
+  return movable ? inUserData : name;
 }
 
 DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
