@@ -10,8 +10,6 @@ namespace {
 struct Constants {
     MeridianSeries arc;
     double M0 = 0;
-    double inverseA0 = 0;   // 1 / A0
-    double arcExcess = 0;   // 1 - 1 / A0
     double invA = 0;        // 1 / a
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -25,8 +23,6 @@ bool compute(Code system, Code reference, Constants& c)
         return false;
     c.arc = meridianSeries(ell);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
-    c.inverseA0 = 1 / c.arc.A0;
-    c.arcExcess = 1 - c.inverseA0;
     c.invA = 1 / ell.a;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
