@@ -46,7 +46,7 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     const Series rho = add(constantSeries(c.H), scaled(meridianArcAbout(ell.e2, phi1), -ell.a));
     Series sinPhi, cosPhi;
     sinCosAbout(phi1, sinPhi, cosPhi);
-    const Series w = add(constantSeries(1), scaled(product(sinPhi, sinPhi), -ell.e2));
+    const Series w = oneMinusE2Sin2(ell.e2, sinPhi);
     c.rho = powersOf(rho, 1e-17 * std::fabs(c.H));
     c.scale = powersOf(scaled(product(cosPhi, reciprocal(product(squareRoot(w), rho))), ell.a), 1e-17);
     c.rho.c[0] = c.H;
@@ -54,7 +54,7 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     const Series latitude = latitudeOfArc(ell.e2, phi1);
     Series sinLat, cosLat;
     sinCosOf(phi1, latitude, sinLat, cosLat);
-    const Series wLat = add(constantSeries(1), scaled(product(sinLat, sinLat), -ell.e2));
+    const Series wLat = oneMinusE2Sin2(ell.e2, sinLat);
     c.latitude = powersOf(latitude, 1e-17);
     c.perParallel = powersOf(scaled(product(squareRoot(wLat), reciprocal(cosLat)), c.invA), 1e-17 * c.invA);
     return true;

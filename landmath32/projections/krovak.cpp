@@ -15,8 +15,6 @@ struct Constants {
     double r0 = 0;
     double lambdaO = 0;           // [rad]
     double sinAlpha = 0, cosAlpha = 0;
-    double tanP = 0;              // tan(pi/4 + phiP/2)
-    double r0TanPn = 0;           // r0 * tan(pi/4 + phiP/2)^n
     double F1 = 0, F2 = 0;
     double t0InvB = 0;            // t0^(-1/B)
     double lnT0 = 0;              // ln t0
@@ -50,13 +48,11 @@ bool compute(Code system, const ProjectionInputs& in, Constants& c)
     c.lambdaO = p[0] * kRadPerDeg;
     c.sinAlpha = std::sin(alpha);
     c.cosAlpha = std::cos(alpha);
-    c.tanP = std::tan(kQuarterPi + phiP / 2);
-    c.r0TanPn = c.r0 * std::pow(c.tanP, c.n);
     c.F2 = p[5];
     c.F1 = p[6];
     c.t0InvB = std::pow(c.t0, -c.invB);
     c.series = conformalSeries(ell);
-    c.b0 = 1 / c.tanP;
+    c.b0 = 1 / std::tan(kQuarterPi + phiP / 2);
     // On the sphere ln tan(pi/4 + U/2) = artanh(sin U) = ln t0 + B psi, at the centre U0 =
     // gamma0.
     c.phiC = phiC;

@@ -10,8 +10,6 @@ namespace {
 struct Constants {
     MeridianSeries arc;
     double M0 = 0;
-    double inverseA0 = 0;   // 1 / A0
-    double arcExcess = 0;   // 1 - 1 / A0
     double invA = 0;        // 1 / a
     double lambda0 = 0;
     double FE = 0, FN = 0;
@@ -25,8 +23,6 @@ bool compute(Code system, Code reference, Constants& c)
         return false;
     c.arc = meridianSeries(ell);
     c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
-    c.inverseA0 = 1 / c.arc.A0;
-    c.arcExcess = 1 - c.inverseA0;
     c.invA = 1 / ell.a;
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
@@ -104,10 +100,8 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double cc = C0 * C0 * xx;
             const double d0 = C0 * xx * (1 + cc / 2);
             const double slope = (1 + tanA * tanA) * r0 * xx * (1 + 1.5 * cc);   // of d by -D
-            const double y2 = cos2 * cos2, y4 = y2 * y2;
-            const double* S = s.slopePower;
             const double MaA = s.A0 * A + arcSineSum(s, sin2, cos2);
-            const double MpA = s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) + y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));
+            const double MpA = arcSlope(s, cos2);
             const double D = (MaA + d0 - A) / (MpA + slope);
             if (xx <= 0.2 && cc <= 0.05 && std::fabs(D) <= 0.1) {
                 double sinD = 0, versD = 0;
@@ -130,10 +124,8 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
             const double inverse = 1 / (u * r);
             const double tanPhi = sin2 * r * inverse, sec2 = 2 * r * inverse, invR = u * inverse;
-            const double y2 = cos2 * cos2, y4 = y2 * y2;
-            const double* S = s.slopePower;
             const double Ma = s.A0 * phi + arcSineSum(s, sin2, cos2);
-            const double Mp = s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) + y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));
+            const double Mp = arcSlope(s, cos2);
             const double secPhi = std::sqrt(sec2);
             const double rp = -s.e2 * sin2 * 0.5 * invR;                 // r'
             const double rpp = -(s.e2 * cos2 + rp * rp) * invR;         // r''
@@ -171,11 +163,8 @@ bool polycon2Geo(const Point& in, Point& geo, Side& side)
             // leaves one division.
             const double r = std::sqrt(1 - s.e2 * (1 - cos2) / 2);
             const double u = 1 + cos2;
-            const double y2 = cos2 * cos2, y4 = y2 * y2;
-            const double* S = s.slopePower;
             const double Ma = s.A0 * phi + arcSineSum(s, sin2, cos2);
-            const double Mp = s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) +
-                                      y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));
+            const double Mp = arcSlope(s, cos2);
             const double rs = r * sin2;
             const double Q = Ma * Ma + B - 2 * A * Ma;
             const double numerator = 4 * rs * (A * (rs * Ma + u) - u * Ma - (Ma * Ma + B) * rs / 2);

@@ -150,13 +150,7 @@ void tanhSechOfExp(const Series& E, Series& tanhW, Series& sechW)
     sechW = scaled(product(E, inverse), 2);
 }
 
-namespace {
-// 1 - e2 sin^2(phi0 + t) with the series of the sine.
-Series oneMinusE2Sin2(double e2, const Series& s)
-{
-    return add(constantSeries(1), scaled(product(s, s), -e2));
-}
-}  // namespace
+Series oneMinusE2Sin2(double e2, const Series& s) { return add(constantSeries(1), scaled(product(s, s), -e2)); }
 
 Series isometricAbout(double e2, double phi0)
 {

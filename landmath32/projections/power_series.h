@@ -48,6 +48,8 @@ Series logarithm(const Series& a);                      // a0 > 0
 Series artanhOf(const Series& a);                       // |a0| < 1
 // sin(x0 + t) and cos(x0 + t).
 void sinCosAbout(double x0, Series& s, Series& c);
+// 1 - e2 s^2 of the series s of a latitude's sine.
+Series oneMinusE2Sin2(double e2, const Series& s);
 // tanh w and 1 / cosh w, the sine and cosine of the Gudermannian of w, from the series of
 // E = e^w: (E^2 - 1) / (E^2 + 1) and 2E / (E^2 + 1).
 void tanhSechOfExp(const Series& E, Series& tanhW, Series& sechW);

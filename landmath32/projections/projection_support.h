@@ -466,6 +466,13 @@ struct MeridianSeries {
 MeridianSeries meridianSeries(const Ellipsoid& ell);
 // The arc's sine sum from sin 2phi and cos 2phi.
 inline double arcSineSum(const MeridianSeries& s, double sin2, double cos2) { return powerSineSum(s.arcPower, sin2, cos2); }
+// The arc's derivative M'(phi) / a from cos 2phi.
+inline double arcSlope(const MeridianSeries& s, double cos2)
+{
+    const double y2 = cos2 * cos2, y4 = y2 * y2;
+    const double* S = s.slopePower;
+    return s.A0 + ((S[0] + S[1] * cos2) + y2 * (S[2] + S[3] * cos2) + y4 * ((S[4] + S[5] * cos2) + y2 * S[6]));
+}
 inline double arcM(const MeridianSeries& s, double phi, double sinPhi, double cosPhi)
 {
     return s.a * (s.A0 * phi + arcSineSum(s, 2 * sinPhi * cosPhi, (cosPhi - sinPhi) * (cosPhi + sinPhi)));
