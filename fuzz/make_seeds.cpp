@@ -788,6 +788,30 @@ void paramFileSeeds() {
                                                          "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
                                                          "shift"}));
     seed("kv_param_files", "method-7.knt", "\x02KARTOVIA KNT\r\n7\r\n9\r\n1,5\r\nabc\r\n");
+    // Numbers whose rounded integer part leaves one place of the field's length, which
+    // normalising fills with a leading blank: the file saved from the fields must read back to
+    // itself. An axis of 13 integer digits (length 14) and a flattening of 9 (length 10), a
+    // system's and a set's parameter of 11 (length 12).
+    fault("kv_param_files", "axis-of-13-digits.kne",
+          "\x01" + shell::settingsFileBytes(shell::kKNE, {"0010", "1000", "6378137.0", "56752.314245",
+                                                          "6400006356752.314245", "6400000.0", "6380000.0",
+                                                          "own target"}));
+    // Found after other inputs had set the main window's ellipsoids: a file of four lines, the
+    // dialog's fields as they were saved.
+    fault("kv_param_files", "four-lines-after-others.kne",
+          "\x01KARTOVIA KNE\r\n0010\r\n1001\r\n6378137.0\r\n6356752.314245\r\x02K" + std::string(20, '\x82') + "ARTO");
+    fault("kv_param_files", "flattening-of-9-digits.kne",
+          "\x01" + shell::settingsFileBytes(shell::kKNE, {"1000", "0010", "6378137.0", "123456789.5", "6378137.0",
+                                                          "6356752.314245", "own source"}));
+    fault("kv_param_files", "parameter-of-11-digits.knk",
+          std::string("\x00", 1) + shell::settingsFileBytes(shell::kKNK, {"15", "02", "12.5", "0.0", "12345678901.25",
+                                                                           "0.0", "0.9996", "", "", "", "-177.0", "6.0",
+                                                                           "500000.0", "0.0", "0.9996", "0.0", "0.0",
+                                                                           "0.0", "Mercator"}));
+    fault("kv_param_files", "parameter-of-11-digits.knt",
+          "\x02" + shell::settingsFileBytes(shell::kKNT, {"4", "1", "12345678901.25", "105.0", "414.0", "0.0", "0.0",
+                                                          "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                                                          "0.0", "shift"}));
 }
 
 // KND files of the file-settings window: a whole one, a short one, one of the Windows program,

@@ -17,7 +17,7 @@ constexpr int kNoDescription = 7;
 
 const char* const kMethods[4] = {"HELMERTFRAME", "HELMERTVECTOR", "HELMERTISO19111", "MOLODENSKI"};
 
-std::string normalised(const Value& v) { return NORMNUM(v, 12, true); }
+std::string normalised(const Value& v) { return fieldNumber(v, 12); }
 
 // Rotations and scale of a set: positions 3 to 6 of its seven values.
 bool isRotationOrScale(std::size_t i) { return i % 7 >= 3; }

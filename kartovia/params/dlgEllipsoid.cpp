@@ -21,8 +21,8 @@ constexpr double kMinAxis = 6000000.0;
 constexpr double kMaxAxis = 6700000.0;
 constexpr double kMaxInverseFlattening = 2000.0;
 
-std::string axisText(double v) { return NORMNUM(Value(v), 14, true); }
-std::string flatteningText(double v) { return NORMNUM(Value(v), 10, true); }
+std::string axisText(double v) { return fieldNumber(Value(v), 14); }
+std::string flatteningText(double v) { return fieldNumber(Value(v), 10); }
 std::string radioName(int entry) { return "RADIOBUTTON" + std::to_string(entry); }
 
 bool axisInRange(double v) { return v >= kMinAxis && v <= kMaxAxis; }

@@ -22,7 +22,7 @@ std::string radioName(int system, int place) { return "RADIO" + std::to_string(s
 std::string editName(int system, int i) { return "PAR" + std::to_string(system * 10 + i); }
 std::string labelName(int system, int i) { return (system == 1 ? "TEXTQ" : "TEXTZ") + std::to_string(i); }
 
-std::string normalised(double value) { return NORMNUM(Value(value), 12, true); }
+std::string normalised(double value) { return fieldNumber(Value(value), 12); }
 
 // Cuts the library's parameter descriptions at CR LF into at most eight labels, up to the
 // first empty one.
@@ -162,7 +162,7 @@ void DLGKOORDSYS::editLost(EditModel& e) {
   std::string t = e.text();
   if (isBlank(t) && isBlank(entryText())) return;
   if (!isBlank(t)) {
-    t = NORMNUM(Value(t), 12, true);
+    t = fieldNumber(Value(t), 12);
     e.setText(t);
   }
   for (int system = 1; system <= 2; ++system) {

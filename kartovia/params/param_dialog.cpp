@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kartovia/shell/tool_window_factory.h"
+#include "kartovia/util/numtext.h"
 #include "kartovia/util/text.h"
 #include "platform/ui/userDialogs.h"
 
@@ -13,6 +14,8 @@ namespace ui = platform::ui;
 using mainwin::ControlAspect;
 
 bool isBlank(std::string_view text) { return onlyOf(text, kBlank); }
+
+std::string fieldNumber(const Value& value, int length) { return trimmedStart(NORMNUM(value, length, true), kBlank); }
 
 namespace {
 

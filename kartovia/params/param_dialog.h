@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kartovia/mainwin/controls.h"
+#include "kartovia/util/values.h"
 #include "kartovia/mainwin/dtaKoordTrans.h"
 #include "kartovia/params/params_library.h"
 #include "kartovia/shell/dlg_konfig.h"
@@ -192,5 +193,10 @@ class ParamDialog : protected mainwin::ControlOwner, public shell::SettingsFileO
 
 // Texts: blank (empty or blanks only).
 bool isBlank(std::string_view text);
+
+// A number normalised for an entry field (NORMNUM with the trim flag) without the leading
+// blank that normalising keeps when the rounded integer part leaves one place of the length:
+// the field shows, and a settings file saves, the text that reading it back gives again.
+std::string fieldNumber(const Value& value, int length);
 
 }  // namespace kv::params

@@ -1,10 +1,39 @@
 #include "kartovia/shell/status_bar_view.h"
 
-#include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include "kartovia/shell/startup.h"
 
 namespace kv::shell {
+
+MessageLabel::MessageLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void MessageLabel::setMessage(const QString& text) {
+    setText(text);
+    renewToolTip();
+}
+
+QString MessageLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize MessageLabel::sizeHint() const { return {40, QLabel::sizeHint().height()}; }
+
+QSize MessageLabel::minimumSizeHint() const { return {40, QLabel::minimumSizeHint().height()}; }
+
+void MessageLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
+                          foregroundRole());
+}
+
+void MessageLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    renewToolTip();
+}
+
+void MessageLabel::renewToolTip() { setToolTip(shownText() == text() ? QString() : text()); }
 
 StatusBarWidget::StatusBarWidget(STATUSBAR2& model, QWidget* parent) : QStatusBar(parent), model_(model) {
     setSizeGripEnabled(true);
@@ -31,15 +60,19 @@ void StatusBarWidget::itemsChanged() {
         delete label;
     }
     panels_.clear();
+    message_ = nullptr;
     for (const StatusItem& item : model_.items()) {
         // The clock shows the time at once, not only after its first tick.
         const std::string text = item.name == kTimeItem && item.text.empty() ? nowText() : item.text;
-        auto* label = new QLabel(QString::fromStdString(text), this);
-        label->setTextFormat(Qt::PlainText);
+        QLabel* label = nullptr;
         if (item.name == kMessageArea) {
-            label->setMinimumWidth(40);
+            message_ = new MessageLabel(this);
+            message_->setMessage(QString::fromStdString(text));
+            label = message_;
             addWidget(label, 1);
         } else {
+            label = new QLabel(QString::fromStdString(text), this);
+            label->setTextFormat(Qt::PlainText);
             label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
             label->setMinimumWidth(item.width);
@@ -51,7 +84,11 @@ void StatusBarWidget::itemsChanged() {
 }
 
 void StatusBarWidget::textChanged(const std::string& item, const std::string& text) {
-    if (QLabel* label = panel(item)) label->setText(QString::fromStdString(text));
+    QLabel* label = panel(item);
+    if (label && label == message_)
+        message_->setMessage(QString::fromStdString(text));
+    else if (label)
+        label->setText(QString::fromStdString(text));
 }
 
 void StatusBarWidget::showDescription(std::string_view text) { model_.CONTROLTEXT(text); }

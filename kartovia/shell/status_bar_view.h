@@ -5,6 +5,7 @@
 // clock. The view is also where the descriptions of the controls under the cursor go: it shows
 // them as control texts (level 2).
 
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <map>
@@ -13,9 +14,27 @@
 #include "kartovia/shell/status_bar.h"
 #include "platform/ui/window.h"
 
-class QLabel;
-
 namespace kv::shell {
+
+// The message area: a text longer than the area ends in an ellipsis and stands whole in the
+// tooltip, so a long description (most of them in German) is never cut off unseen. The area
+// takes the room the panels leave; its text never widens the window.
+class MessageLabel : public QLabel {
+public:
+    explicit MessageLabel(QWidget* parent = nullptr);
+    void setMessage(const QString& text);
+    // The text as it is drawn in the area's present width.
+    QString shownText() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void renewToolTip();
+};
 
 class StatusBarWidget : public QStatusBar, public StatusBarView, public platform::ui::StatusDescriptionTarget {
 public:
@@ -37,6 +56,7 @@ private:
 
     STATUSBAR2& model_;
     std::map<std::string, QLabel*> panels_;
+    MessageLabel* message_ = nullptr;   // the message area's panel
     QTimer clock_;
     platform::ui::StatusDescriptionTarget* previousTarget_ = nullptr;
 };

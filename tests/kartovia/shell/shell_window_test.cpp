@@ -461,6 +461,36 @@ TEST(ShellWindow, ConfigRoundTripsThroughInitAndClose) {
     EXPECT_TRUE(again->requestClose());
 }
 
+TEST(ShellWindow, ALongDescriptionEndsInAnEllipsisAndStandsWholeInTheTooltip) {
+    ShellDirs dirs;
+    dirs.config("Sprache=ger\r\nBegruessung=F\r\nEndeNachfrage=F\r\n");
+    Shell shell(dirs);
+    kvtest::settle();
+    auto* area = dynamic_cast<kv::shell::MessageLabel*>(shell->statusBarView().panel(std::string(kv::shell::kMessageArea)));
+    ASSERT_NE(area, nullptr);
+    const int windowWidth = shell->width();
+
+    shell->statusBarView().showDescription("Ostwert");
+    kvtest::settle();
+    EXPECT_EQ(area->shownText(), "Ostwert");
+    EXPECT_TRUE(area->toolTip().isEmpty());
+
+    const std::string longText = "Den Punkt oder die Dateien umrechnen (w\xc3\xa4hrend eines Laufs: abbrechen), "
+                                 "mit allen Einstellungen der Dateien und ihrer Filter";
+    shell->statusBarView().showDescription(longText);
+    kvtest::settle();
+    const QString shown = area->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(area->fontMetrics().horizontalAdvance(shown), area->contentsRect().width());
+    EXPECT_EQ(area->toolTip().toStdString(), longText);
+    EXPECT_EQ(shell->width(), windowWidth);
+
+    shell->statusBarView().showDescription("Nordwert");
+    kvtest::settle();
+    EXPECT_EQ(area->shownText(), "Nordwert");
+    EXPECT_TRUE(area->toolTip().isEmpty());
+}
+
 using FakeMain = kv::shell::FakeShellMainWindow;
 
 TEST(ShellWindow, MainWindowHooksAndTheModeText) {
