@@ -723,7 +723,7 @@ std::string newTableHeader(const std::vector<FieldInfo>& fields, unsigned codePa
     h[9] = static_cast<char>(length >> 8);
     h[10] = static_cast<char>(record & 0xFF);
     h[11] = static_cast<char>(record >> 8);
-    h[29] = static_cast<char>(ldidOf(codePage != 0 ? codePage : resolvedDefault()));
+    h[kLanguageDriverAt] = static_cast<char>(ldidOf(codePage != 0 ? codePage : resolvedDefault()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
         const std::size_t at = 32 + 32 * i;
