@@ -62,7 +62,7 @@ int TokenValue::takeEight(const char* p, std::ptrdiff_t limit) {
   int count = other == 0 ? 8 : __builtin_ctzll(other) / 8;
   if (count > limit) count = static_cast<int>(limit);
   if (count == 0) return 0;
-  mantissa_ = mantissa_ * kPowers[count] + eightDigits((word - kZeros) << (8 * (8 - count)));
+  mantissa_ = mantissa_ * platform::fixed::kIntPowers[count] + eightDigits((word - kZeros) << (8 * (8 - count)));
   digits_ += count;
   return count;
 #else

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/runtime/fixed_text.h"
+
 namespace kv::filerun {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -28,7 +30,7 @@ class TokenValue {
   const char* digitsFromPadded(const char* p, const char* stop);
   // A digit taken from the right.
   void digitFromRight(char c) {
-    if (digits_ < 19) mantissa_ += static_cast<std::uint64_t>(c - '0') * kPowers[digits_];
+    if (digits_ < 19) mantissa_ += static_cast<std::uint64_t>(c - '0') * platform::fixed::kIntPowers[digits_];
     ++digits_;
   }
   bool hasDigit() const { return digits_ > 0; }
@@ -38,11 +40,6 @@ class TokenValue {
   double valueFromRight(std::string_view token) const { return valueWith(pointAt_ < 0 ? 0 : pointAt_, token); }
 
  private:
-  static constexpr std::uint64_t kPowers[19] = {
-      1ull,           10ull,           100ull,           1000ull,           10000ull,
-      100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
-      10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
-      1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull};
   // Takes the digits at the front of the eight bytes at `p` (at most `limit` of them): their
   // count.
   int takeEight(const char* p, std::ptrdiff_t limit);
@@ -50,15 +47,13 @@ class TokenValue {
     // Both operands exact, so the one division rounds correctly.
     if (static_cast<unsigned>(digits_ - 1) < 19u && mantissa_ <= (std::uint64_t{1} << 53) && decimals <= 22)
         [[likely]] {
-      const double v = static_cast<double>(mantissa_) / kTenths[decimals];
+      const double v = static_cast<double>(mantissa_) / platform::fixed::kPowers[decimals];
       return negative_ ? -v : v;
     }
     return digits_ == 0 ? 0.0 : longValue(token);
   }
   // The standard conversion of the token, for more digits than an exact integer holds.
   static double longValue(std::string_view token);
-  static constexpr double kTenths[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
   std::uint64_t mantissa_ = 0;  // the digits as one integer, while there are at most 19
   int digits_ = 0;

@@ -393,6 +393,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   path_ = std::move(other.path_);
   staging_ = std::move(other.staging_);
   backup_ = std::move(other.backup_);
+  backupHandle_ = other.backupHandle_;
   extending_ = other.extending_;
   copyOver_ = other.copyOver_;
   oldLength_ = other.oldLength_;
@@ -401,6 +402,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   buffer_ = std::move(other.buffer_);
   error_ = other.error_;
   other.handle_ = -1;
+  other.backupHandle_ = -1;
   other.reset();
   return *this;
 }
@@ -412,6 +414,7 @@ void StagedFile::reset() {
   path_.clear();
   staging_.clear();
   backup_.clear();
+  backupHandle_ = -1;
   extending_ = false;
   copyOver_ = false;
   oldLength_ = 0;
@@ -493,12 +496,13 @@ bool StagedFile::ready(int& error) {
     if (fd >= 0 && old < 0) error_ = errno;
     if (fd >= 0 && old >= 0) error_ = copyBytes(old, fd);
     if (old >= 0) ::close(old);
-    if (fd >= 0) {
+    if (fd >= 0 && error_ == 0) {
+      // Held, and so locked, until it is removed: another run clearing away stale files leaves it.
+      backup_ = name;
+      backupHandle_ = fd;
+    } else if (fd >= 0) {
+      ::unlink(name.c_str());
       ::close(fd);
-      if (error_ == 0)
-        backup_ = name;
-      else
-        ::unlink(name.c_str());
     }
   }
   error = error_;
@@ -570,6 +574,7 @@ void StagedFile::discard() {
   }
   if (!extending_ && !staging_.empty()) ::unlink(staging_.c_str());
   if (!backup_.empty()) ::unlink(backup_.c_str());
+  if (backupHandle_ >= 0) ::close(backupHandle_);
   reset();
 }
 

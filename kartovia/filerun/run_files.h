@@ -187,6 +187,7 @@ class StagedFile {
   std::string path_;
   std::string staging_;
   std::string backup_;  // a copy of the old file while one copied over is committed
+  platform::FileHandle backupHandle_ = -1;  // the copy, held open (locked) while it is kept
   bool extending_ = false;
   bool copyOver_ = false;
   std::uint64_t oldLength_ = 0;

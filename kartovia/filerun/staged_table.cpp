@@ -7,13 +7,6 @@ namespace kv::filerun {
 
 namespace db = platform::dbase;
 
-namespace {
-
-// Where the language driver byte lies in a table's header.
-constexpr std::size_t kLanguageDriverAt = 29;
-
-}  // namespace
-
 bool StagedTable::start(StagedFile& file, const std::vector<db::FieldInfo>& fields, unsigned codePage, int& error) {
   file_ = nullptr;
   const std::string header = db::newTableHeader(fields, codePage);
@@ -58,7 +51,7 @@ bool StagedTable::finish(int& error, bool unmarked) {
   const std::string stamp = db::headerDateAndCount(records_);
   if (!patchAt(file, db::kDateAndCountAt, stamp.data(), stamp.size(), error)) return false;
   const char none = 0;
-  return !unmarked || patchAt(file, kLanguageDriverAt, &none, 1, error);
+  return !unmarked || patchAt(file, db::kLanguageDriverAt, &none, 1, error);
 }
 
 }  // namespace kv::filerun

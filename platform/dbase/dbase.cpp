@@ -33,6 +33,27 @@ void setError(std::string text) { tLastError = std::move(text); }
 
 void hookError(const char* message) { setError(message ? message : "table error"); }
 
+std::uint32_t le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
+
+int preadAll(int fd, char* data, std::size_t n, std::uint64_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, data, n, static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return EINVAL;
+        data += got;
+        n -= static_cast<std::size_t>(got);
+        at += static_cast<std::uint64_t>(got);
+    }
+    return 0;
+}
+
 // Opens a file for the table driver: regular files only, and without waiting on one that is not
 // (a FIFO without a writer would block the open for ever).
 SAFile openRegular(const char* filename, const char* access) {
@@ -315,9 +336,7 @@ std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool re
         recordLength > 0 && size > headerLength ? (size - headerLength) / static_cast<std::uint64_t>(recordLength) : 0;
     // The count as the header holds it (an unsigned 32-bit number), whatever the driver made of it.
     unsigned char count[4] = {};
-    if (::pread(lockFd, count, sizeof count, 4) == static_cast<ssize_t>(sizeof count))
-        t->claimed_ = static_cast<std::size_t>(count[0]) | static_cast<std::size_t>(count[1]) << 8 |
-                      static_cast<std::size_t>(count[2]) << 16 | static_cast<std::size_t>(count[3]) << 24;
+    if (preadAll(lockFd, reinterpret_cast<char*>(count), sizeof count, 4) == 0) t->claimed_ = le32(count);
     d->nRecords = static_cast<int>(std::min<std::uint64_t>({whole, t->claimed_, static_cast<std::uint64_t>(INT_MAX)}));
     t->goTop();
     return t;
@@ -704,7 +723,7 @@ std::string newTableHeader(const std::vector<FieldInfo>& fields, unsigned codePa
     h[9] = static_cast<char>(length >> 8);
     h[10] = static_cast<char>(record & 0xFF);
     h[11] = static_cast<char>(record >> 8);
-    h[29] = static_cast<char>(ldidOf(codePage != 0 ? codePage : resolvedDefault()));
+    h[kLanguageDriverAt] = static_cast<char>(ldidOf(codePage != 0 ? codePage : resolvedDefault()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
         const std::size_t at = 32 + 32 * i;
@@ -773,27 +792,6 @@ namespace {
 
 constexpr std::size_t kAppendBlock = 64 * 1024;
 constexpr std::size_t kTailLimit = 64 * 1024;
-
-std::uint32_t le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
-
-int preadAll(int fd, char* data, std::size_t n, std::uint64_t at) {
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, data, n, static_cast<off_t>(at));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return EINVAL;
-        data += got;
-        n -= static_cast<std::size_t>(got);
-        at += static_cast<std::uint64_t>(got);
-    }
-    return 0;
-}
 
 }  // namespace
 

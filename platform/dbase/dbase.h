@@ -130,6 +130,8 @@ bool create(const std::string& path, const std::vector<FieldInfo>& fields, unsig
 
 inline constexpr char kEndOfTable = 0x1A;
 inline constexpr std::size_t kDateAndCountAt = 1;
+// The language driver byte, which names the code page of the table's texts (0: none).
+inline constexpr std::size_t kLanguageDriverAt = 29;
 
 // The header of an empty table of the structure in the code page (0: the default code page),
 // marked by its language driver byte, dated today; empty for an invalid structure (lastError()).

@@ -244,6 +244,38 @@ TEST(FileRunFiles, ATargetInAFolderThatCannotBeWrittenIsCopiedOver) {
   }
 }
 
+// The copy of the old bytes stays while the commit goes on, even when another run clears stale
+// temporary files out of the same fallback folder meanwhile: a copy that then fails still puts
+// the old bytes back.
+TEST(FileRunFiles, TheCopyOfTheOldBytesOutlastsAnotherRunsClearing) {
+  Folder folder;
+  const std::string locked = testing::lockedFolderWithFile(folder, "t.txt", "old");
+  const std::string user = folder.dir() + "user/";
+  ASSERT_EQ(::mkdir(user.c_str(), 0777), 0);
+  ::chmod(user.c_str(), 0777);
+  const int status = testing::asPlainUser([&] {
+    const auto check = [](bool ok, int code) {
+      if (!ok) ::_exit(code);
+    };
+    StagedFile file;
+    int error = 0;
+    check(file.create(locked + "t.txt", error, user), 10);
+    check(file.copiedOver(), 11);
+    file.append(std::string(200000, 'n'));
+    check(file.ready(error), 12);
+    removeStaleTemporaries(user);
+    {
+      FileSizeLimit limit(100000);
+      check(!file.place(error) && error == EFBIG, 13);
+    }
+    file.discard();
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(readFile(locked + "t.txt"), "old");
+  EXPECT_TRUE(std::filesystem::is_empty(user));
+  ::chmod(locked.c_str(), 0755);
+}
+
 // Temporary files that a run left behind (a crash, a kill) go with the next run into the folder;
 // those of a run still going (locked), and files of other names, stay.
 TEST(FileRunFiles, TemporariesLeftBehindAreRemovedByTheNextRun) {
