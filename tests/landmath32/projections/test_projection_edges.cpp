@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 using namespace lmtest;
@@ -304,6 +306,81 @@ TEST_F(ProjectionEdges, CachedConstantsAreThoseOfTheSystemAtHand)
     for (std::size_t i = 0; i < cached.size(); ++i)
         EXPECT_EQ(cached[i], reloaded[i]) << "call " << i << " (system " << systems[(i / 2) % systems.size()].system
                                           << ")";
+}
+
+}  // namespace
+
+namespace {
+
+// The polyconic's forward in long double, the meridian arc by Simpson's rule: the oracle of the
+// inverse, independent of the library's series.
+struct PolyconicOracle {
+    long double a, e2, phi0, lambda0, FE, FN;
+    long double arc(long double phi) const
+    {
+        const int n = 2000;
+        const auto f = [&](long double p) {
+            const long double s = sinl(p), w = 1 - e2 * s * s;
+            return (1 - e2) / (w * sqrtl(w));
+        };
+        const long double h = phi / n;
+        long double sum = f(0) + f(phi);
+        for (int i = 1; i < n; ++i)
+            sum += (i % 2 ? 4 : 2) * f(i * h);
+        return a * sum * h / 3;
+    }
+    void forward(long double lonDeg, long double latDeg, double& x, double& y) const
+    {
+        const long double phi = latDeg / 57.295779513082320876798L, dl = lonDeg / 57.295779513082320876798L - lambda0;
+        if (phi == 0) {
+            x = static_cast<double>(FE + a * dl);
+            y = static_cast<double>(FN - arc(phi0));
+            return;
+        }
+        const long double s = sinl(phi), c = cosl(phi), Ncot = a * c / (sqrtl(1 - e2 * s * s) * s), E = dl * s;
+        x = static_cast<double>(FE + Ncot * sinl(E));
+        y = static_cast<double>(FN + arc(phi) - arc(phi0) + Ncot * (1 - cosl(E)));
+    }
+};
+
+TEST_F(ProjectionEdges, PolyconicInverseSolvesTheForwardEverywhere)
+{
+    // The inverse of the oracle's forward over the globe within 60 degrees of the central
+    // meridian: the polynomials' road over the patches and the iteration beyond them. Within
+    // 1e-15 rad (6 nm) from 60 degrees south to 60 north 40 degrees wide, elsewhere within
+    // the iteration's 1e-12 rad and, near the poles, 2e-8 deg.
+    const long double grs80 = 1 / 298.257222101L, clarke = 1 - 6356583.8L / 6378206.4L;
+    const struct {
+        Side system;
+        PolyconicOracle oracle;
+    } systems[] = {
+        {{325, ref::etrs89}, {6378137, grs80 * (2 - grs80), 0, -54 / 57.295779513082320876798L, 5000000, 10000000}},
+        {{326, 34},
+         {6378206.4L, clarke * (2 - clarke), 30 / 57.295779513082320876798L, -96 / 57.295779513082320876798L, 1000, 2000}},
+    };
+    for (const auto& [system, oracle] : systems) {
+        const double lon0 = static_cast<double>(oracle.lambda0 * 57.295779513082320876798L);
+        double worstNear = 0, worstFar = 0;
+        for (double lat = -89.5; lat <= 89.5; lat += 0.5)
+            for (double dl = -60; dl <= 60; dl += 1.0) {
+                double x = 0, y = 0;
+                oracle.forward(lon0 + dl, lat, x, y);
+                const Outcome back = ex(x, y, system, geographicOn(system.reference));
+                if (back.rc != 1) {
+                    ADD_FAILURE() << system.system << " lat " << lat << " dl " << dl << " " << back;
+                    continue;
+                }
+                const double dLat = std::fabs(back.y - lat) / kRho;
+                const double dLon = std::fabs(back.x - (lon0 + dl)) / kRho * std::cos(lat / kRho);
+                const double error = std::max(dLat, dLon);
+                const bool near = std::fabs(lat) <= 60 && std::fabs(dl) <= 20;
+                (near ? worstNear : worstFar) = std::max(near ? worstNear : worstFar, error);
+                EXPECT_LE(error, near ? 1e-15 : std::fabs(lat) < 89 ? 1e-12 : 2e-8 / kRho)
+                    << system.system << " lat " << lat << " dl " << dl << " " << back;
+            }
+        std::printf("system %d: within 60 degrees of the equator and 20 of the meridian %.3g rad, elsewhere %.3g rad\n",
+                    system.system, worstNear, worstFar);
+    }
 }
 
 }  // namespace

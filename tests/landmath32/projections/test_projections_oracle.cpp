@@ -326,7 +326,7 @@ TEST_F(ProjectionsAgainstProj, TypesWithPolynomialsAcrossTheirReach)
     // their meridian arc from a series of their own, 1 um off 10 degrees from the standard
     // parallel and 2.4 um 12 degrees north of Soldner's area (against the arc integrated to 30
     // digits: the library's within 0.001 um there).
-    const std::set<int> types = {3, 4, 5, 6, 7, 9, 10, 13, 14, 15, 113, 114, 115, 117};
+    const std::set<int> types = {3, 4, 5, 6, 7, 9, 10, 13, 14, 15, 16, 113, 114, 115, 117};
     std::vector<OracleRun> runs;
     std::vector<const Row*> swept;
     for (const Row& r : rows()) {
