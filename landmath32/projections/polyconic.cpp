@@ -15,7 +15,7 @@ constexpr double kPatchStep = 0.5;
 constexpr int kHalfPatches = 7;   // arcs up to pi from the latitude of origin
 
 struct Patch {
-    Powers S, P, latitude;   // in the arc's distance from `centre`
+    Powers S, P, Sp, latitude;   // in the arc's distance from `centre`; Sp = dS / dw
     double centre = 0;       // (M(phi) - M0) / a of `phi`
     double phi = 0;
     double reach = 0;        // the least of the three; 0 where not built
@@ -74,8 +74,9 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
         const Series P = product(cosPhi, reciprocal(squareRoot(oneMinusE2Sin2(ell.e2, sinPhi))));
         patch.S = powersOf(sinPhi, 1e-17);
         patch.P = powersOf(P, 1e-17);
+        patch.Sp = powersOf(derivative(sinPhi), 1e-17);
         patch.latitude = powersOf(latitude, 1e-17);
-        patch.reach = std::min(patch.S.reach, std::min(patch.P.reach, patch.latitude.reach));
+        patch.reach = std::min(std::min(patch.S.reach, patch.Sp.reach), std::min(patch.P.reach, patch.latitude.reach));
     }
     return true;
 }
@@ -83,14 +84,13 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
 // The inverse by the polynomials of the point's patch. With U = (M(phi) - M0) / a and v = x / a
 // of the point, the arc w of the latitude sought solves, d = U - w,
 //   F = S (v^2 + d^2) - 2 P d = 0,   S = sin phi, P = N cos phi / a,
-// the parallel's circle through the point (smooth across the equator). Along the arc S' = P g,
-// g = (1 - e^2 S^2)^2 / (1 - e^2), and P' = -S give F's derivatives without more polynomials.
-// At d = 0 the quartic of F's Taylor series, reverted to its fourth order, gives d within
-// 3e-8 rad over a country 40 degrees of longitude wide; one Halley step from there leaves less
-// than 1e-17 rad where that step lies within 1e-6 rad (else false: the iteration takes the
-// point). sin phi and 1 / P at the root follow from the step's to second order, and the
-// longitude is lambda0 + (E / sin E) v / P, sin E = v S / P. False also outside the reach or
-// near the poles.
+// the parallel's circle through the point (smooth across the equator). Along the arc P' = -S,
+// so S, S' and P give F and its derivatives. At d = 0 the quartic of F's Taylor series,
+// reverted to its fourth order, gives d within 4e-9 rad over a country 40 degrees of
+// longitude wide; one Halley step from there leaves less than 1e-17 rad where that step lies
+// within 1e-6 rad (else false: the iteration takes the point). sin phi and 1 / P at the root
+// follow from the step's to second order, and the longitude is lambda0 + (E / sin E) v / P,
+// sin E = v S / P. False also outside the reach or near the poles.
 [[gnu::always_inline]] inline bool polynomialInverse(const Constants& c, double v, double U, double& phi,
                                                      double& lambda)
 {
@@ -101,30 +101,30 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
     const double t0 = U - patch.centre;
     if (!(std::fabs(t0) < patch.reach))
         return false;
-    const double e2 = c.e2, k1 = c.k1, v2 = v * v;
+    const double e2 = c.e2, v2 = v * v;
+    // S, P and S' enter F in products by v^2 and d, a tenth at most: their constant terms
+    // need not come last.
     const PowersOfT T0 = powersOfT(t0);
-    const double S0 = evaluate(patch.S, T0), P0 = evaluate(patch.P, T0);
-    const double W0 = 1 - e2 * S0 * S0, g0 = W0 * W0 * k1;
-    const double S1 = P0 * g0;                                       // S'
-    const double S2 = -S0 * g0 * (1 + 4 * e2 * k1 * P0 * P0 * W0);   // S''
-    // F(d) = sum F_k d^k; the third and fourth derivatives of S as on the sphere (-S' and S),
-    // their share is small.
-    const double F0 = S0 * v2;
-    const double F1 = -(S1 * v2 + 2 * P0);
-    const double F2 = S2 * v2 * 0.5 - S0;
-    const double F3 = S1 * v2 * (1.0 / 6);
-    const double F4 = S0 * v2 * (1.0 / 24) + S2 * (1.0 / 6);
+    const double S0 = evaluateWhole(patch.S, T0), P0 = evaluateWhole(patch.P, T0), S1 = evaluateWhole(patch.Sp, T0);
+    // The start's S'' to the order e^4, its third and fourth derivatives as on the sphere (-S'
+    // and S): their shares in d are small.
+    const double S2 = -S0 * c.k1 * (1 + 2 * e2 * (2 * P0 * P0 - S0 * S0));
+    const double F0 = S0 * v2, F1 = -(S1 * v2 + 2 * P0), F2 = S2 * v2 * 0.5 - S0;
+    const double F3 = S1 * v2 * (1.0 / 6), F4 = S0 * v2 * (1.0 / 24) + S2 * (1.0 / 6);
+    // The reversion a + b2 a^2 + b3 a^3 + b4 a^4, a = -F0 / F1, as a (1 + F2 y + B3 y^2 - B4 y^3)
+    // with y = F0 / F1^2: B3 and B4 are ready by the time the quotient is.
+    const double B3 = 2 * F2 * F2 - F1 * F3, B4 = F2 * (5 * F1 * F3 - 5 * F2 * F2) - F4 * F1 * F1;
     const double inverse = 1 / F1;
-    const double a = -F0 * inverse, c2 = F2 * inverse, c3 = F3 * inverse, c4 = F4 * inverse;
-    const double d = a * (1 + a * (-c2 + a * ((2 * c2 * c2 - c3) + a * (c2 * (5 * c3 - 5 * c2 * c2) - c4))));
+    const double a = -F0 * inverse, y = F0 * inverse * inverse, yy = y * y;
+    const double d = a * ((1 + F2 * y) + yy * (B3 - B4 * y));
     const double t1 = t0 - d;
     if (!(std::fabs(t1) < patch.reach))
         return false;
-    // Halley's step in w at w0 = U - d.
+    // Halley's step in w at w0 = U - d; S'' there from the start's (within 1e-3: it enters the
+    // step's third order only).
     const PowersOfT T1 = powersOfT(t1);
-    const double S = evaluate(patch.S, T1), P = evaluate(patch.P, T1);
-    const double W = 1 - e2 * S * S, g = W * W * k1;
-    const double Sp = P * g, Spp = -S * g * (1 + 4 * e2 * k1 * P * P * W);
+    const double S = evaluateWhole(patch.S, T1), P = evaluateWhole(patch.P, T1), Sp = evaluateWhole(patch.Sp, T1);
+    const double Spp = S2 + S1 * d;
     const double A = v2 + d * d;
     const double F = S * A - 2 * P * d;
     const double Fp = Sp * A + 2 * P;

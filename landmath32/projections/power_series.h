@@ -128,6 +128,12 @@ template <int N>
     return p.c[0] + t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
 }
 [[gnu::always_inline]] inline double evaluate(const Powers& p, double t) { return evaluate(p, powersOfT(t)); }
+// The same in one level less, the constant term summed with the others: for values whose
+// rounding counts for less than a unit in their last place where they are taken.
+[[gnu::always_inline]] inline double evaluateWhole(const Powers& p, const PowersOfT& t)
+{
+    return detail::estrin<kPowerTerms>(p.c, t);
+}
 
 // The polynomial without its constant term: the change from the origin's value (the
 // economisation leaves a constant term within the tolerance of the origin's value).
