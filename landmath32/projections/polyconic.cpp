@@ -15,7 +15,9 @@ constexpr double kPatchStep = 0.5;
 constexpr int kHalfPatches = 7;   // arcs up to pi from the latitude of origin
 
 struct Patch {
-    Powers S, P, Sp, latitude;   // in the arc's distance from `centre`; Sp = dS / dw
+    // In the arc's distance from `centre`: sin phi and N cos phi / a, and dS / dw and the
+    // latitude, two by two.
+    PowersPair SP, SpL;
     double centre = 0;       // (M(phi) - M0) / a of `phi`
     double phi = 0;
     double reach = 0;        // the least of the three; 0 where not built
@@ -72,11 +74,11 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
         Series sinPhi, cosPhi;
         sinCosOf(patch.phi, latitude, sinPhi, cosPhi);
         const Series P = product(cosPhi, reciprocal(squareRoot(oneMinusE2Sin2(ell.e2, sinPhi))));
-        patch.S = powersOf(sinPhi, 1e-17);
-        patch.P = powersOf(P, 1e-17);
-        patch.Sp = powersOf(derivative(sinPhi), 1e-17);
-        patch.latitude = powersOf(latitude, 1e-17);
-        patch.reach = std::min(std::min(patch.S.reach, patch.Sp.reach), std::min(patch.P.reach, patch.latitude.reach));
+        Powers lat = powersOf(latitude, 1e-17);
+        lat.c[0] = 0;
+        patch.SP = pairOf(powersOf(sinPhi, 1e-17), powersOf(P, 1e-17));
+        patch.SpL = pairOf(powersOf(derivative(sinPhi), 1e-17), lat);
+        patch.reach = std::min(patch.SP.reach, patch.SpL.reach);
     }
     return true;
 }
@@ -105,7 +107,8 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
     // S, P and S' enter F in products by v^2 and d, a tenth at most: their constant terms
     // need not come last.
     const PowersOfT T0 = powersOfT(t0);
-    const double S0 = evaluateWhole(patch.S, T0), P0 = evaluateWhole(patch.P, T0), S1 = evaluateWhole(patch.Sp, T0);
+    const DoublePair SP0 = evaluateWhole(patch.SP, T0);
+    const double S0 = SP0[0], P0 = SP0[1], S1 = evaluateWhole(patch.SpL, T0)[0];
     // The start's S'' to the order e^4, its third and fourth derivatives as on the sphere (-S'
     // and S): their shares in d are small.
     const double S2 = -S0 * c.k1 * (1 + 2 * e2 * (2 * P0 * P0 - S0 * S0));
@@ -123,18 +126,23 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
     // Halley's step in w at w0 = U - d; S'' there from the start's (within 1e-3: it enters the
     // step's third order only).
     const PowersOfT T1 = powersOfT(t1);
-    const double S = evaluateWhole(patch.S, T1), P = evaluateWhole(patch.P, T1), Sp = evaluateWhole(patch.Sp, T1);
+    const DoublePair SP1 = evaluateWhole(patch.SP, T1), SpL1 = evaluate(patch.SpL, T1);
+    const double S = SP1[0], P = SP1[1], Sp = SpL1[0], L = SpL1[1];
     const double Spp = S2 + S1 * d;
     const double A = v2 + d * d;
     const double F = S * A - 2 * P * d;
     const double Fp = Sp * A + 2 * P;
     const double Fpp = Spp * A - 2 * (Sp * d + S);
     const double delta = 2 * F * Fp / (2 * Fp * Fp - F * Fpp);
+    // The latitude's polynomial and 1 / P taken at w0 alongside the step and followed to the
+    // root to second order, L' = (1 - e^2 S^2)^(3/2) / (1 - e^2), L'' = -3 e^2 S S' sqrt(1 - e^2
+    // S^2) / (1 - e^2), P' = -S, P'' = -S'; sin phi likewise.
     const double invP = 1 / P;
+    const double W = 1 - e2 * S * S, rootW = std::sqrt(W);
+    const double L1 = W * rootW * c.k1, L2 = -3 * e2 * c.k1 * S * Sp * rootW;
     if (!(std::fabs(delta) <= 1e-6 && P > 0.05))
         return false;
-    phi = patch.phi + change(patch.latitude, powersOfT(t1 - delta));
-    // P and S at w0 - delta: P + S delta - S' delta^2 / 2 and S - S' delta + S'' delta^2 / 2.
+    phi = (patch.phi + L) - delta * L1 + delta * delta * (0.5 * L2);
     const double h = delta * 0.5;
     const double eps = delta * (S - Sp * h) * invP;
     const double invPr = invP * (1 - eps * (1 - eps));

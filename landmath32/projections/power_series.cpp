@@ -407,4 +407,13 @@ Powers powersOf(const Series& s, double tolerance)
     return p;
 }
 
+PowersPair pairOf(const Powers& first, const Powers& second)
+{
+    PowersPair p;
+    for (int k = 0; k < kPowerTerms; ++k)
+        p.c[k] = DoublePair{first.c[k], second.c[k]};
+    p.reach = std::fmin(first.reach, second.reach);
+    return p;
+}
+
 }  // namespace lm

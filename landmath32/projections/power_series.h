@@ -105,8 +105,8 @@ inline PowersOfT powersOfT(double t)
 namespace detail {
 // sum_{k < N} c[k] t^k: the lower half and t^m times the upper, m the highest power of two
 // below N, so that the sums of each level are independent of each other.
-template <int N>
-[[gnu::always_inline]] inline double estrin(const double* c, const PowersOfT& t)
+template <int N, typename T>
+[[gnu::always_inline]] inline T estrin(const T* c, const PowersOfT& t)
 {
     if constexpr (N == 1) {
         return c[0];
@@ -128,9 +128,27 @@ template <int N>
     return p.c[0] + t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
 }
 [[gnu::always_inline]] inline double evaluate(const Powers& p, double t) { return evaluate(p, powersOfT(t)); }
+
 // The same in one level less, the constant term summed with the others: for values whose
 // rounding counts for less than a unit in their last place where they are taken.
 [[gnu::always_inline]] inline double evaluateWhole(const Powers& p, const PowersOfT& t)
+{
+    return detail::estrin<kPowerTerms>(p.c, t);
+}
+
+// Two polynomials at the same t, one in each lane of a vector of two doubles (SSE2 on
+// x86-64): half the instructions of the two, the same bits in each lane.
+using DoublePair = double __attribute__((vector_size(16)));
+struct PowersPair {
+    DoublePair c[kPowerTerms] = {};
+    double reach = 0;   // the lesser of the two
+};
+PowersPair pairOf(const Powers& first, const Powers& second);
+[[gnu::always_inline]] inline DoublePair evaluate(const PowersPair& p, const PowersOfT& t)
+{
+    return p.c[0] + t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
+}
+[[gnu::always_inline]] inline DoublePair evaluateWhole(const PowersPair& p, const PowersOfT& t)
 {
     return detail::estrin<kPowerTerms>(p.c, t);
 }
