@@ -13,11 +13,14 @@ namespace {
 // of tan phi and reach 0.5 rad and more, and the latitude itself.
 constexpr double kPatchStep = 0.5;
 constexpr int kHalfPatches = 7;   // arcs up to pi from the latitude of origin
+constexpr int kStartTerms = 10;
 
 struct Patch {
     // In the arc's distance from `centre`: sin phi and N cos phi / a, and dS / dw and the
     // latitude, two by two.
     PowersPair SP, SpL;
+    // S and P, and S', of the start, to 1e-11 in kStartTerms orders.
+    PowersPair startSP, startSp;
     double centre = 0;       // (M(phi) - M0) / a of `phi`
     double phi = 0;
     double reach = 0;        // the least of the three; 0 where not built
@@ -77,8 +80,12 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
         Powers lat = powersOf(latitude, 1e-17);
         lat.c[0] = 0;
         patch.SP = pairOf(powersOf(sinPhi, 1e-17), powersOf(P, 1e-17));
-        patch.SpL = pairOf(powersOf(derivative(sinPhi), 1e-17), lat);
-        patch.reach = std::min(patch.SP.reach, patch.SpL.reach);
+        const Series Sp = derivative(sinPhi);
+        patch.SpL = pairOf(powersOf(Sp, 1e-17), lat);
+        patch.startSP = pairOf(powersOf(sinPhi, 1e-11, kStartTerms), powersOf(P, 1e-11, kStartTerms));
+        const Powers startSp = powersOf(Sp, 1e-11, kStartTerms);
+        patch.startSp = pairOf(startSp, startSp);
+        patch.reach = std::min(std::min(patch.SP.reach, patch.SpL.reach), std::min(patch.startSP.reach, patch.startSp.reach));
     }
     return true;
 }
@@ -104,11 +111,11 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
     if (!(std::fabs(t0) < patch.reach))
         return false;
     const double e2 = c.e2, v2 = v * v;
-    // S, P and S' enter F in products by v^2 and d, a tenth at most: their constant terms
-    // need not come last.
+    // The start needs S, P and S' to 1e-11 only; those of the step enter F in products by v^2
+    // and d, a tenth at most, so their constant terms need not come last.
     const PowersOfT T0 = powersOfT(t0);
-    const DoublePair SP0 = evaluateWhole(patch.SP, T0);
-    const double S0 = SP0[0], P0 = SP0[1], S1 = evaluateWhole(patch.SpL, T0)[0];
+    const DoublePair SP0 = evaluateWhole<kStartTerms>(patch.startSP, T0);
+    const double S0 = SP0[0], P0 = SP0[1], S1 = evaluateWhole<kStartTerms>(patch.startSp, T0)[0];
     // The start's S'' to the order e^4, its third and fourth derivatives as on the sphere (-S'
     // and S): their shares in d are small.
     const double S2 = -S0 * c.k1 * (1 + 2 * e2 * (2 * P0 * P0 - S0 * S0));

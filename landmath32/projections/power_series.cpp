@@ -348,7 +348,7 @@ void scaledSeries(const Series& s, double r, double (&scaledC)[N])
 
 }  // namespace
 
-Powers powersOf(const Series& s, double tolerance)
+Powers powersOf(const Series& s, double tolerance, int terms)
 {
     // The polynomial of degree kPowerTerms - 1 that Chebyshev's economisation gives on [-r, r]
     // from the series' polynomial: its error is spread over the interval, so that for the
@@ -371,7 +371,7 @@ Powers powersOf(const Series& s, double tolerance)
         double scaledC[N];
         scaledSeries(s, r, scaledC);
         double sum = 0;
-        for (int j = kPowerTerms; j < N; ++j)
+        for (int j = terms; j < N; ++j)
             sum += std::fabs(chebyshevCoefficient(scaledC, j));
         return sum <= tolerance;
     };
@@ -393,7 +393,7 @@ Powers powersOf(const Series& s, double tolerance)
     double scaledC[N];
     scaledSeries(s, r, scaledC);
     double monomial[kPowerTerms] = {};
-    for (int j = 0; j < kPowerTerms; ++j) {
+    for (int j = 0; j < terms; ++j) {
         const double a = chebyshevCoefficient(scaledC, j);
         for (int i = 0; i <= j; ++i)
             monomial[i] += a * kTables.chebyshev[j][i];

@@ -81,7 +81,8 @@ SpherePolynomials conformalSphereAbout(double e2, double phi0, double k, double 
 // within `tolerance` of the series, in the unit of the function (Chebyshev's economisation
 // of the series' computed orders on the interval of the reach); reach 0 for a series that
 // is not finite.
-Powers powersOf(const Series& s, double tolerance);
+// `terms` (at most kPowerTerms) orders for a polynomial that needs fewer, the others 0.
+Powers powersOf(const Series& s, double tolerance, int terms = kPowerTerms);
 
 struct SpherePolynomials {
     Powers sinChi, cosChi, latitude;
@@ -148,9 +149,11 @@ PowersPair pairOf(const Powers& first, const Powers& second);
 {
     return p.c[0] + t.p[0] * detail::estrin<kPowerTerms - 1>(p.c + 1, t);
 }
+// Of the first `terms` orders.
+template <int terms = kPowerTerms>
 [[gnu::always_inline]] inline DoublePair evaluateWhole(const PowersPair& p, const PowersOfT& t)
 {
-    return detail::estrin<kPowerTerms>(p.c, t);
+    return detail::estrin<terms>(p.c, t);
 }
 
 // The polynomial without its constant term: the change from the origin's value (the
