@@ -9,9 +9,13 @@
 
 namespace lm {
 
+// Two values computed alike, one in each lane of a vector of two doubles (SSE2 on x86-64):
+// half the instructions of the two, the same bits in each lane.
+using DoublePair = double __attribute__((vector_size(16)));
+
 // sin d and cos d: up to |d| = 1 by their series through d^21 and d^22 in pairwise sums (the
-// left-out terms lie below 4e-23), a third of the library sincos's instructions and shorter
-// in latency; beyond, the library.
+// left-out terms lie below 4e-23), the two side by side; a third of the library sincos's
+// instructions and shorter in latency; beyond, the library.
 inline void sinCos(double d, double& s, double& c)
 {
     if (!(std::fabs(d) <= 1)) {
@@ -19,16 +23,17 @@ inline void sinCos(double d, double& s, double& c)
         c = std::cos(d);
         return;
     }
+    using P = DoublePair;
     const double z = d * d, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const double S = ((1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040))) +
-                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800 - z * (1.0 / 1307674368000))) +
-                     z8 * ((1.0 / 355687428096000 - z * (1.0 / 121645100408832000)) + z2 * (1.0 / 51090942171709440000.0));
-    const double C = ((1 - z * 0.5) + z2 * (1.0 / 24 - z * (1.0 / 720))) +
-                     z4 * ((1.0 / 40320 - z * (1.0 / 3628800)) + z2 * (1.0 / 479001600 - z * (1.0 / 87178291200))) +
-                     z8 * ((1.0 / 20922789888000 - z * (1.0 / 6402373705728000)) +
-                           z2 * (1.0 / 2432902008176640000.0 - z * (1.0 / 1124000727777607680000.0)));
-    s = d * S;
-    c = C;
+    const P SC = ((P{1, 1} - z * P{1.0 / 6, 0.5}) + z2 * (P{1.0 / 120, 1.0 / 24} - z * P{1.0 / 5040, 1.0 / 720})) +
+                 z4 * ((P{1.0 / 362880, 1.0 / 40320} - z * P{1.0 / 39916800, 1.0 / 3628800}) +
+                       z2 * (P{1.0 / 6227020800, 1.0 / 479001600} - z * P{1.0 / 1307674368000, 1.0 / 87178291200})) +
+                 z8 * ((P{1.0 / 355687428096000, 1.0 / 20922789888000} -
+                        z * P{1.0 / 121645100408832000, 1.0 / 6402373705728000}) +
+                       z2 * (P{1.0 / 51090942171709440000.0, 1.0 / 2432902008176640000.0} -
+                             z * P{0, 1.0 / 1124000727777607680000.0}));
+    s = d * SC[0];
+    c = SC[1];
 }
 
 // atan t: up to |t| = 0.25 by its series through t^25 in pairwise sums (the left-out terms

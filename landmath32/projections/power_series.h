@@ -15,6 +15,8 @@
 // every projection that takes them against PROJ across the border of its reach.
 #pragma once
 
+#include "core/trig_series.h"
+
 #include <cmath>
 
 namespace lm {
@@ -137,9 +139,7 @@ template <int N, typename T>
     return detail::estrin<kPowerTerms>(p.c, t);
 }
 
-// Two polynomials at the same t, one in each lane of a vector of two doubles (SSE2 on
-// x86-64): half the instructions of the two, the same bits in each lane.
-using DoublePair = double __attribute__((vector_size(16)));
+// Two polynomials at the same t, one in each lane of a DoublePair.
 struct PowersPair {
     DoublePair c[kPowerTerms] = {};
     double reach = 0;   // the lesser of the two

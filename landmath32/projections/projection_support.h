@@ -159,13 +159,14 @@ inline void sinVersine(double d, double& s, double& v)
         v = 1 - std::cos(d);
         return;
     }
+    // The two series side by side.
+    using P = DoublePair;
     const double z = d * d, z2 = z * z, z4 = z2 * z2;
-    const double S = (1 - z * (1.0 / 6)) + z2 * (1.0 / 120 - z * (1.0 / 5040)) +
-                     z4 * ((1.0 / 362880 - z * (1.0 / 39916800)) + z2 * (1.0 / 6227020800));
-    const double V = (0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)) +
-                     z4 * ((1.0 / 3628800 - z * (1.0 / 479001600)) + z2 * (1.0 / 87178291200));
-    s = d * S;
-    v = z * V;
+    const P SV = (P{1, 0.5} - z * P{1.0 / 6, 1.0 / 24}) + z2 * (P{1.0 / 120, 1.0 / 720} - z * P{1.0 / 5040, 1.0 / 40320}) +
+                 z4 * ((P{1.0 / 362880, 1.0 / 3628800} - z * P{1.0 / 39916800, 1.0 / 479001600}) +
+                       z2 * P{1.0 / 6227020800, 1.0 / 87178291200});
+    s = d * SV[0];
+    v = z * SV[1];
 }
 
 // asin of a value that rounding may have pushed just beyond +-1.
