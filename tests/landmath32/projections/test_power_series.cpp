@@ -151,6 +151,30 @@ TEST(PowerSeries, InverseLatitudesGiveBackTheirVariable)
     }
 }
 
+TEST(PowerSeries, FewerOrdersHoldTheirToleranceAndPairsGiveTheSameBits)
+{
+    // The meridian arc in 10 orders to 1e-11 over its (shorter) reach against the closed form,
+    // and a pair of polynomials against each evaluated alone, in both forms.
+    for (const auto& [e2, phi0, e, where] : origins()) {
+        const lm::Series arc = lm::meridianArcAbout(e2, phi0);
+        const lm::Powers full = lm::powersOf(arc, 1e-17), ten = lm::powersOf(arc, 1e-11, 10);
+        EXPECT_GT(ten.reach, 0.3) << where;
+        for (int k = 10; k < lm::kPowerTerms; ++k)
+            EXPECT_EQ(ten.c[k], 0) << where;
+        EXPECT_LE(worstOver(ten, [&](L t) { return meridianArc(e2, phi0, phi0 + t); }), 1e-11 + kRounding) << where;
+        const lm::PowersPair pair = lm::pairOf(full, ten);
+        EXPECT_EQ(pair.reach, std::fmin(full.reach, ten.reach)) << where;
+        for (int i = -10; i <= 10; ++i) {
+            const lm::PowersOfT t = lm::powersOfT(pair.reach * 0.999 * i / 10);
+            const lm::DoublePair whole = lm::evaluateWhole(pair, t), last = lm::evaluate(pair, t);
+            EXPECT_EQ(whole[0], lm::evaluateWhole(full, t)) << where;
+            EXPECT_EQ(whole[1], lm::evaluateWhole(ten, t)) << where;
+            EXPECT_EQ(last[0], lm::evaluate(full, t)) << where;
+            EXPECT_EQ(last[1], lm::evaluate(ten, t)) << where;
+        }
+    }
+}
+
 TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
 {
     // At a pole the isometric latitude is infinite: no polynomial, so that the routines take
