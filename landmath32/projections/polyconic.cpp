@@ -33,6 +33,7 @@ struct Constants {
     double lambda0 = 0;
     double FE = 0, FN = 0;
     double e2 = 0, k1 = 0;  // e^2, 1 / (1 - e^2)
+    bool binomial = false;  // e^2 small enough for the forward's series of 1 / sqrt(1 - e^2 sin^2 phi)
     Patch patch[2 * kHalfPatches + 1];
 };
 
@@ -49,6 +50,7 @@ bool computeBasic(const ProjectionInputs& in, Constants& c, Ellipsoid& ell)
     c.FN = p[3];
     c.e2 = ell.e2;
     c.k1 = 1 / (1 - ell.e2);
+    c.binomial = ell.e2 <= 0.0134;   // flattenings up to 1/150
     return true;
 }
 
@@ -335,10 +337,23 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     double sinPhi = 0, cosPhi = 0;
     sinCos(phi, sinPhi, cosPhi);
     const double Ep = dl * sinPhi;
+    const double z = Ep * Ep;
+    const double M = arcM(s, phi, sinPhi, cosPhi) - c->M0;
+    if (z <= 0.0625 && c->binomial) {
+        // N cot phi sin E = N cos phi dl (sin E / E) and N cot phi (1 - cos E) = N cos phi dl E
+        // (1 - cos E) / E^2, without a division by sin phi; 1 / sqrt(1 - u), u = e^2 sin^2 phi,
+        // by its binomial series through u^8 (the rest below 3e-18 for flattenings up to 1/150).
+        const double u = s.e2 * sinPhi * sinPhi, u2 = u * u, u4 = u2 * u2;
+        const double R = 1 + u * (((0.5 + u * (3.0 / 8)) + u2 * (5.0 / 16 + u * (35.0 / 128))) +
+                                  u4 * ((63.0 / 256 + u * (231.0 / 1024)) + u2 * (429.0 / 2048 + u * (6435.0 / 32768))));
+        const double Nd = s.a * cosPhi * dl * R;
+        const DoublePair SV = sinVersineSeries(z);
+        return deliver(out, c->FE + Nd * SV[0], c->FN + M + (Nd * Ep) * SV[1], geo.h);
+    }
     const double N1cot = s.a * cosPhi / (std::sqrt(1 - s.e2 * sinPhi * sinPhi) * sinPhi);
     double sinEp = 0, versEp = 0;   // sin Ep, 1 - cos Ep
     sinVersine(Ep, sinEp, versEp);
-    return deliver(out, c->FE + N1cot * sinEp, c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * versEp, geo.h);
+    return deliver(out, c->FE + N1cot * sinEp, c->FN + M + N1cot * versEp, geo.h);
 }
 
 bool polycon2Geo(const Point& in, Point& geo, Side& side)

@@ -152,6 +152,15 @@ inline Hyperbolic hyperbolic(double u) { return hyperbolicOfExpm1(expm1OfAbs(u),
 // sin d and the versine 1 - cos d (without the cancellation of the difference): up to |d| =
 // 0.25 by their series through d^13 and d^14 in pairwise sums (the left-out terms lie below
 // 1e-21), shorter in latency than the library's sincos; beyond, the library.
+// sin d / d and (1 - cos d) / d^2 of z = d^2 <= 1/16 by those series, side by side.
+inline DoublePair sinVersineSeries(double z)
+{
+    using P = DoublePair;
+    const double z2 = z * z, z4 = z2 * z2;
+    return (P{1, 0.5} - z * P{1.0 / 6, 1.0 / 24}) + z2 * (P{1.0 / 120, 1.0 / 720} - z * P{1.0 / 5040, 1.0 / 40320}) +
+           z4 * ((P{1.0 / 362880, 1.0 / 3628800} - z * P{1.0 / 39916800, 1.0 / 479001600}) +
+                 z2 * P{1.0 / 6227020800, 1.0 / 87178291200});
+}
 inline void sinVersine(double d, double& s, double& v)
 {
     if (!(std::fabs(d) <= 0.25)) {
@@ -159,12 +168,8 @@ inline void sinVersine(double d, double& s, double& v)
         v = 1 - std::cos(d);
         return;
     }
-    // The two series side by side.
-    using P = DoublePair;
-    const double z = d * d, z2 = z * z, z4 = z2 * z2;
-    const P SV = (P{1, 0.5} - z * P{1.0 / 6, 1.0 / 24}) + z2 * (P{1.0 / 120, 1.0 / 720} - z * P{1.0 / 5040, 1.0 / 40320}) +
-                 z4 * ((P{1.0 / 362880, 1.0 / 3628800} - z * P{1.0 / 39916800, 1.0 / 479001600}) +
-                       z2 * P{1.0 / 6227020800, 1.0 / 87178291200});
+    const double z = d * d;
+    const DoublePair SV = sinVersineSeries(z);
     s = d * SV[0];
     v = z * SV[1];
 }
