@@ -1,6 +1,7 @@
 #include "datum/ntv2_grid.h"
 
 #include "catalogue/fields.h"
+#include "core/cloned.h"
 #include "core/regular_file.h"
 #include "datum/datum_shift.h"
 #include "datum/ntv2_format.h"
@@ -302,7 +303,7 @@ bool openGridFile(const char* path)
 
 bool openAutoGrid(const LibText& path) { return openGridFile(path.c_str()); }
 
-bool gridShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
+LM_CLONED bool gridShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
 {
     const NtvGrid* grid = currentGrid();
     if (!grid)
