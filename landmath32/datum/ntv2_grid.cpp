@@ -171,7 +171,7 @@ bool NtvGrid::checkEllipsoids(double a1, double b1, double a2, double b2, Code s
     return ok || fail(25);
 }
 
-bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
+LM_CLONED bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
 {
     // The cell must lie inside the sub-grid: beyond its last column an estimate of the
     // inverse would take nodes of the neighbouring row.
@@ -229,7 +229,7 @@ bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& d
     return true;
 }
 
-bool NtvGrid::shift(double lon, double lat, double& lonOut, double& latOut, Code side) const
+LM_CLONED bool NtvGrid::shift(double lon, double lat, double& lonOut, double& latOut, Code side) const
 {
     if (grids_.empty())
         return fail(23);
