@@ -1,5 +1,6 @@
 #include "projections/cassini.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
 #include "projections/projection_support.h"
@@ -59,7 +60,7 @@ inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2Cassini(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2Cassini(const Point& geo, Point& out, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -83,7 +84,7 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
     return deliver(out, side.mode == 2 ? c->FE - x : c->FE + x, c->FN + y, geo.h);
 }
 
-bool cassini2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool cassini2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = projectionConstants(kept, 9, side, computeInverse);
@@ -169,7 +170,7 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     return deliver(geo, (c->lambda0 + A * perCosPhi) * kRho, phi * kRho, in.h);
 }
 
-bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+LM_CLONED bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
 {
     // The area check inverts the shifted point in the target's own direction of the
     // easting: a westward target (type 113) read eastward would check the mirror image.

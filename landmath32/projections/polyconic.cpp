@@ -1,5 +1,6 @@
 #include "projections/polyconic.h"
 
+#include "core/cloned.h"
 #include "core/numeric.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
@@ -320,7 +321,7 @@ bool computeInverse(Code, const ProjectionInputs& in, Constants& c)
 
 }  // namespace
 
-bool geo2Polycon(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2Polycon(const Point& geo, Point& out, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = projectionConstants(kept, 13, side, computeForward);
@@ -356,7 +357,7 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     return deliver(out, c->FE + N1cot * sinEp, c->FN + M + N1cot * versEp, geo.h);
 }
 
-bool polycon2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool polycon2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = projectionConstants(kept, 13, side, computeInverse);
