@@ -31,6 +31,48 @@ inline void sinCos(double d, double& s, double& c)
     c = C;
 }
 
+// Two doubles in one register: one instruction computes a pair of independent values, such
+// as a sine's and a cosine's polynomial in the same argument.
+using DoublePair = double __attribute__((vector_size(16)));
+
+// sin and cos of an angle in degrees over the whole turn: the nearest quarter turn k taken
+// off in degrees, where it is exact (|deg - 90 k| <= 45 lies within a factor 2 of deg, or k
+// is 0), the rest d by its series through d^17 and d^16 for |d| <= pi/4 (the left-out terms
+// lie below 2e-18), both polynomials in d^2 in one pair of two Horner chains, and the
+// quarter put back by its signs without a branch. A fifth of the library sincos's
+// instructions; beyond 1e15 degrees and for NaN, the library.
+inline void sinCosOfDegrees(double deg, double& s, double& c)
+{
+    constexpr double radPerDeg = 1 / 57.29577951308232;   // the projections' kRadPerDeg
+    if (!(std::fabs(deg) <= 1e15)) {
+        s = std::sin(deg * radPerDeg);
+        c = std::cos(deg * radPerDeg);
+        return;
+    }
+    // k by the rounding of the addition of 1.5 * 2^52, as in arcTangent2 below.
+    const double rounded = deg * (1.0 / 90) + 0x1.8p52;
+    const int quarter = static_cast<int>(std::bit_cast<std::uint64_t>(rounded) & 3);
+    const double d = (deg - (rounded - 0x1.8p52) * 90) * radPerDeg;
+    const double z = d * d;
+    // sin d / d and cos d: the terms to z^4 and, times z^5, those from z^5 to z^8.
+    const DoublePair Z = {z, z};
+    const DoublePair low =
+        (((DoublePair{1.0 / 362880, 1.0 / 40320} * Z + DoublePair{-1.0 / 5040, -1.0 / 720}) * Z +
+          DoublePair{1.0 / 120, 1.0 / 24}) * Z + DoublePair{-1.0 / 6, -0.5}) * Z + DoublePair{1, 1};
+    const DoublePair high = ((DoublePair{1.0 / 355687428096000, 1.0 / 20922789888000} * Z +
+                              DoublePair{-1.0 / 1307674368000, -1.0 / 87178291200}) * Z +
+                             DoublePair{1.0 / 6227020800, 1.0 / 479001600}) * Z +
+                            DoublePair{-1.0 / 39916800, -1.0 / 3628800};
+    const double z2 = z * z, z5 = z2 * z2 * z;
+    const DoublePair both = low + DoublePair{z5, z5} * high;
+    const double S = d * both[0], C = both[1];
+    // sin(k pi/2 + d) = a S + b C, cos(k pi/2 + d) = a C - b S.
+    static constexpr double kA[4] = {1, 0, -1, 0};
+    static constexpr double kB[4] = {0, 1, 0, -1};
+    s = kA[quarter] * S + kB[quarter] * C;
+    c = kA[quarter] * C - kB[quarter] * S;
+}
+
 // atan t: up to |t| = 0.25 by its series through t^25 in pairwise sums (the left-out terms
 // lie below 8e-18 t), shorter in latency than the library's atan; beyond, the library. The
 // projections' angles about their systems' origins stay small.

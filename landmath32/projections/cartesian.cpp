@@ -26,12 +26,12 @@ bool geo2Cartesian(const Point& geo, Point& out, Side& side)
         setLibError(7);
         return false;
     }
-    const double phi = geo.y * kRadPerDeg, lambda = geo.x * kRadPerDeg;
-    double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
+    double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
+    sinCosOfDegrees(geo.y, sinPhi, cosPhi);
+    sinCosOfDegrees(geo.x, sinLambda, cosLambda);
     const double Nv = ell->a / std::sqrt(1 - ell->e2 * sinPhi * sinPhi);
-    const double X = (Nv + geo.h) * cosPhi * std::cos(lambda);
-    const double Y = (Nv + geo.h) * cosPhi * std::sin(lambda);
+    const double X = (Nv + geo.h) * cosPhi * cosLambda;
+    const double Y = (Nv + geo.h) * cosPhi * sinLambda;
     const double Z = ((1 - ell->e2) * Nv + geo.h) * sinPhi;
     if (!(std::isfinite(X) && std::isfinite(Y) && std::isfinite(Z)))
         return refusePoint();

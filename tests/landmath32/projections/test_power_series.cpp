@@ -1,5 +1,5 @@
 // The power series behind the projections' polynomials (projections/power_series.h) and the
-// series of the small arc tangents and arc sines (core/trig_series.h), against the closed
+// series of the small arc tangents and arc sines and of the sines of degrees (core/trig_series.h), against the closed
 // forms they stand for, evaluated in long double: on ellipsoids with flattenings from 1/150
 // to 1/400 and a sphere, about latitudes from the equator to 80 degrees, every polynomial at
 // points across its whole reach.
@@ -197,6 +197,46 @@ TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
         else
             EXPECT_EQ(got, expected) << y << " " << x;
         EXPECT_EQ(std::signbit(got), std::signbit(expected)) << y << " " << x;
+    }
+}
+
+// The sine and cosine of degrees over whole turns against long double, the quarter taken off
+// in long double exactly too: every tenth of a degree over +-2 turns, the quarters' borders
+// (45 + 90 k) and the axes to the last unit, tiny and large angles, and the library beyond.
+TEST(TrigSeries, SineAndCosineOfDegreesAgreeWithLongDouble)
+{
+    std::vector<double> angles = {0.0, -0.0, 1e-300, -1e-300, 1e-9, 1e6 + 0.1, -1e9 - 45, 123456789012.345, 9.9e14,
+                                  -9.9e14 - 0.5};
+    for (int i = -7200; i <= 7200; ++i)
+        angles.push_back(i / 10.0);
+    for (int k = -9; k <= 9; ++k)
+        for (const double base : {45.0 * (2 * k + 1), 90.0 * k})
+            for (const double step : {-1.0, 0.0, 1.0})
+                angles.push_back(step == 0 ? base : std::nextafter(base, base + step * HUGE_VAL));
+    double worst = 0, worstSmall = 0;
+    for (const double deg : angles) {
+        double s = 0, c = 0;
+        lm::sinCosOfDegrees(deg, s, c);
+        const L r = fmodl(static_cast<L>(deg), 360) * (3.14159265358979323846264338327950288L / 180);
+        const L es = sinl(r), ec = cosl(r);
+        worst = std::fmax(worst, static_cast<double>(std::fmax(fabsl(s - es), fabsl(c - ec))));
+        if (std::fabs(deg) <= 45 && fabsl(es) >= 1e-300)   // small angles to the last units of their sines
+            worstSmall = std::fmax(worstSmall, static_cast<double>(fabsl(s - es) / fabsl(es)));
+        ASSERT_LE(s * s + c * c, 1 + 1e-15) << deg;
+    }
+    // A few units in the last place of 1 (the degree's factor alone rounds to 1.1e-16).
+    EXPECT_LE(worst, 4e-16);
+    EXPECT_LE(worstSmall, 4e-16);
+    for (const double deg : {1e15 * 1.5, -1e300, HUGE_VAL, std::nan("")}) {
+        double s = 0, c = 0;
+        lm::sinCosOfDegrees(deg, s, c);
+        const double r = deg * (1 / 57.29577951308232);
+        if (std::isnan(std::sin(r))) {
+            EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << deg;
+        } else {
+            EXPECT_EQ(s, std::sin(r)) << deg;
+            EXPECT_EQ(c, std::cos(r)) << deg;
+        }
     }
 }
 
