@@ -113,8 +113,9 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, int
 inline bool geodeticLatitudeAndHeightIterated(const LatitudeEllipsoid& e, double p, double Z, double t, int passLimit,
                                               double& num, double& den, double& h);
 
-inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p2, double p, double Z, int passLimit,
-                                      double& num, double& den, double& h)
+// In its callers' line: its three results stay in registers.
+[[gnu::always_inline]] inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p2, double p, double Z,
+                                                             int passLimit, double& num, double& den, double& h)
 {
     const double q = 1 - e.e2;
     // Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with

@@ -64,7 +64,9 @@ bool cartesian2Geo(const Point& in, Point& geo, Side& side)
     double num = 0, den = 1, h = 0;
     if (!geodeticLatitudeAndHeight(*ell, p2, p, Z, 30, num, den, h) || !std::isfinite(h))
         return refusePoint();
-    geo = {arcTangent2(Y, X) * kRho, arcTangent2(num, den) * kRho, h};
+    double lambda = 0, phi = 0;
+    arcTangent2Pair(Y, X, num, den, lambda, phi);
+    geo = {lambda * kRho, phi * kRho, h};
     return true;
 }
 

@@ -12,9 +12,9 @@ struct Constants {
     double ep2 = 0;   // e^2 / (1 - e^2)
     double invA = 0;  // 1 / a
     double invQ = 0;  // 1 / (1 - e^2)
+    double phi0 = 0, sinPhi0 = 0, cosPhi0 = 0;   // the latitude of origin
     // Inverse: the footpoint's latitude phi1 - phi0, sin phi1 and cos phi1 as polynomials in the
     // northing from the origin over a, about the origin's latitude.
-    double phi0 = 0;
     Powers footLatitude, footSin, footCos;
     double M0 = 0;
     double lambda0 = 0;
@@ -31,7 +31,9 @@ bool compute(Code, const ProjectionInputs& in, Constants& c)
     c.ep2 = ell.e2 / (1 - ell.e2);
     c.invA = 1 / ell.a;
     c.invQ = 1 / (1 - ell.e2);
-    c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
+    c.phi0 = p[1] * kRadPerDeg;
+    sinCos(c.phi0, c.sinPhi0, c.cosPhi0);
+    c.M0 = arcM(c.arc, c.phi0);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -42,7 +44,6 @@ bool computeInverse(Code system, const ProjectionInputs& in, Constants& c)
 {
     if (!compute(system, in, c))
         return false;
-    c.phi0 = in.p[1] * kRadPerDeg;
     const Series latitude = latitudeOfArc(c.arc.e2, c.phi0);
     Series sinPhi, cosPhi;
     sinCosOf(c.phi0, latitude, sinPhi, cosPhi);
@@ -67,8 +68,13 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
         return false;
     const MeridianSeries& s = c->arc;
     const double phi = geo.y * kRadPerDeg;
+    // Within a degree of the origin's latitude (the systems' areas) its sine and cosine turned
+    // by the difference, a short series, instead of the whole angle's.
     double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
+    if (std::fabs(phi - c->phi0) < 0.02)
+        addSmallAngle(c->sinPhi0, c->cosPhi0, phi - c->phi0, sinPhi, cosPhi);
+    else
+        sinCos(phi, sinPhi, cosPhi);
     const double N = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);
     const double C = c->ep2 * cosPhi * cosPhi;
     const double dl = longitudeDifference(geo.x, c->lambda0);
@@ -78,8 +84,8 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
     // (T A^2 = S^2, tan phi A^2 = A S): no tangent, so no quotient besides N's.
     const double S = dl * sinPhi;
     const double S2 = S * S;
-    const double x = N * A * (1 - S2 / 6 - ((8 + 8 * C) * A2 - S2) * S2 / 120);
-    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * A * S * (0.5 + ((5 + 6 * C) * A2 - S2) / 24);
+    const double x = N * A * (1 - S2 * (1.0 / 6) - ((8 + 8 * C) * A2 - S2) * S2 * (1.0 / 120));
+    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * A * S * (0.5 + ((5 + 6 * C) * A2 - S2) * (1.0 / 24));
     return deliver(out, side.mode == 2 ? c->FE - x : c->FE + x, c->FN + y, geo.h);
 }
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +199,61 @@ TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
         else
             EXPECT_EQ(got, expected) << y << " " << x;
         EXPECT_EQ(std::signbit(got), std::signbit(expected)) << y << " " << x;
+    }
+}
+
+// The paired arc tangent against long double on the same points as the single one, each
+// beside another of a different octant and scale, and with the library's cases in either
+// half (which then go to arcTangent2, the other half too).
+TEST(TrigSeries, PairedArcTangentsOfTwoAgreeWithLongDouble)
+{
+    std::vector<std::pair<double, double>> points;
+    std::vector<double> ratios = {0, 1e-300, 1e-17, 1e-9, 0.3, 0.5, 1 - 1e-16, 1};
+    for (int k = 0; k < 8; ++k)
+        for (double d : {-1e-15, 0.0, 1e-15})
+            ratios.push_back((k + 0.5) / 8 + d);
+    for (int i = 0; i <= 1000; ++i)
+        ratios.push_back(i / 1000.0);
+    for (const double scale : {1e-300, 1e-5, 1.0, 6378137.0, 1e300})
+        for (const double ratio : ratios)
+            for (const bool steep : {false, true})
+                for (const double sx : {1.0, -1.0})
+                    for (const double sy : {1.0, -1.0}) {
+                        const double small = ratio * scale, large = scale;
+                        points.emplace_back(sy * (steep ? large : small), sx * (steep ? small : large));
+                    }
+    double worst = 0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [y0, x0] = points[i];
+        const auto [y1, x1] = points[(i * 7919 + 13) % n];
+        double a0 = 0, a1 = 0;
+        lm::arcTangent2Pair(y0, x0, y1, x1, a0, a1);
+        for (const auto& [got, y, x] : {std::tuple{a0, y0, x0}, std::tuple{a1, y1, x1}}) {
+            const L exact = atan2l(y, x);
+            ASSERT_EQ(std::signbit(got), std::signbit(static_cast<double>(exact))) << y << " " << x;
+            worst = std::fmax(worst, static_cast<double>(fabsl(got - exact) / (fabsl(exact) + 1e-300)));
+        }
+    }
+    EXPECT_LE(worst, 1e-15);
+    const double inf = HUGE_VAL, nan = std::nan("");
+    for (const auto& [y, x] : std::vector<std::pair<double, double>>{
+             {0.0, 0.0}, {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {1.0, -0.0},
+             {-1.0, -0.0}, {inf, 1.0}, {1.0, -inf}, {inf, inf}, {-inf, -inf}, {nan, 1.0}, {1.0, nan}}) {
+        const double expected = std::atan2(y, x);
+        for (const bool first : {true, false}) {
+            double a0 = 0, a1 = 0;
+            if (first)
+                lm::arcTangent2Pair(y, x, 3.0, -4.0, a0, a1);
+            else
+                lm::arcTangent2Pair(3.0, -4.0, y, x, a1, a0);
+            EXPECT_EQ(a1, lm::arcTangent2(3.0, -4.0));
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(a0)) << y << " " << x;
+            else
+                EXPECT_EQ(a0, expected) << y << " " << x;
+            EXPECT_EQ(std::signbit(a0), std::signbit(expected)) << y << " " << x;
+        }
     }
 }
 
