@@ -137,40 +137,31 @@ inline double arcTangent2(double y, double x)
     return std::copysign(angle, y);
 }
 
+#ifdef __SSE2__
+// arcTangent2Pair's constants, each in both halves (trig_series.cpp).
+alignas(16) extern const double kArcTangentPairConstants[17][2];
+#endif
+
 // atan2(y0, x0) and atan2(y1, x1) by arcTangent2's way, the two in the halves of one
 // register (SSE2): one instruction for both of each step, the octant's base and sign by
 // masks instead of tables. The series there in two Horner chains in u^4 (fewer
 // instructions than arcTangent2's pairwise sums, the same terms), so the last bit may
 // differ from arcTangent2's. Elsewhere, arcTangent2 twice.
-[[gnu::always_inline]] inline void arcTangent2Pair(double y0, double x0, double y1, double x1, double& a0, double& a1)
+// arcTangent2PairAtOnce is false, its outputs unwritten, where arcTangent2Pair would hand
+// either half to arcTangent2 (zeros, infinities, NaN), for callers that have a road of
+// their own for those.
+[[gnu::always_inline]] inline bool arcTangent2PairAtOnce(double y0, double x0, double y1, double x1, double& a0,
+                                                         double& a1)
 {
 #ifdef __SSE2__
-    // Each constant in both halves, so that it is an operand from memory.
-    alignas(16) static constexpr double k[][2] = {
-        {-0.0, -0.0},                                      // 0: the sign bit
-        {HUGE_VAL, HUGE_VAL},                              // 1
-        {8, 8},                                            // 2
-        {0x1.8p52, 0x1.8p52},                              // 3
-        {0.125, 0.125},                                    // 4
-        {-1.0 / 7, -1.0 / 7},     {1.0 / 5, 1.0 / 5},      // 5, 6
-        {-1.0 / 3, -1.0 / 3},     {1, 1},                  // 7, 8
-        {-1.0 / 15, -1.0 / 15},   {1.0 / 13, 1.0 / 13},    // 9, 10
-        {-1.0 / 11, -1.0 / 11},   {1.0 / 9, 1.0 / 9},      // 11, 12
-        {0x1.921fb54442d18p+0, 0x1.921fb54442d18p+0},      // 13: pi / 2
-        {0x1.921fb54442d18p+1, 0x1.921fb54442d18p+1},      // 14: pi
-        {0x1.1a62633145c07p-54, 0x1.1a62633145c07p-54},    // 15: the rest of pi / 2
-        {0x1.1a62633145c07p-53, 0x1.1a62633145c07p-53}};   // 16: the rest of pi
-    auto K = [](int i) { return _mm_load_pd(k[i]); };
+    auto K = [](int i) { return _mm_load_pd(kArcTangentPairConstants[i]); };
     const __m128d x = _mm_set_pd(x1, x0), y = _mm_set_pd(y1, y0);
     const __m128d ax = _mm_andnot_pd(K(0), x), ay = _mm_andnot_pd(K(0), y);
     // minpd and maxpd as arcTangent2's comparisons: ay < ax ? ay : ax and ay < ax ? ax : ay.
     const __m128d small = _mm_min_pd(ay, ax), large = _mm_max_pd(ax, ay);
-    // Both halves in 0 < large < inf, else each by itself (zeros, infinities, NaN).
-    if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(large, _mm_setzero_pd()), _mm_cmplt_pd(large, K(1)))) != 3) {
-        a0 = arcTangent2(y0, x0);
-        a1 = arcTangent2(y1, x1);
-        return;
-    }
+    // Both halves in 0 < large < inf.
+    if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(large, _mm_setzero_pd()), _mm_cmplt_pd(large, K(1)))) != 3)
+        return false;
     const __m128d rounded = _mm_add_pd(_mm_mul_pd(_mm_div_pd(small, large), K(2)), K(3));
     const __m128i bits = _mm_castpd_si128(rounded);
     const int eighth0 = _mm_cvtsi128_si32(bits) & 15, eighth1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(bits, bits)) & 15;
@@ -194,10 +185,19 @@ inline double arcTangent2(double y, double x)
     const __m128d result = _mm_or_pd(angle, _mm_and_pd(K(0), y));
     _mm_storel_pd(&a0, result);
     _mm_storeh_pd(&a1, result);
+    return true;
 #else
     a0 = arcTangent2(y0, x0);
     a1 = arcTangent2(y1, x1);
+    return true;
 #endif
+}
+[[gnu::always_inline]] inline void arcTangent2Pair(double y0, double x0, double y1, double x1, double& a0, double& a1)
+{
+    if (!arcTangent2PairAtOnce(y0, x0, y1, x1, a0, a1)) {
+        a0 = arcTangent2(y0, x0);
+        a1 = arcTangent2(y1, x1);
+    }
 }
 
 // asin(s) / s: up to |s| = 0.25 by its series through s^24 in pairwise sums (the left-out
