@@ -39,16 +39,33 @@ inline void sinCos(double d, double& s, double& c)
 // as a sine's and a cosine's polynomial in the same argument.
 using DoublePair = double __attribute__((vector_size(16)));
 
+namespace sin_cos_degrees {
+// The terms of sin d / (dd r) and cos d in dd^2 for d = dd r, r = pi / 180 (dd in degrees):
+// (-r^2)^k / (2k + 1)! and (-r^2)^k / (2k)!, k = 0 ... 8, each rounded once.
+constexpr long double kR = 3.14159265358979323846264338327950288L / 180;
+constexpr double term(int k, bool cosine)
+{
+    long double t = 1;
+    for (int j = 1; j <= k; ++j)
+        t *= -kR * kR / (cosine ? (2 * j - 1) * (2 * j) : (2 * j) * (2 * j + 1));
+    return static_cast<double>(t);
+}
+inline constexpr double kSineR = static_cast<double>(kR);
+}  // namespace sin_cos_degrees
+
 // sin and cos of an angle in degrees over the whole turn: the nearest quarter turn k taken
 // off in degrees, where it is exact (|deg - 90 k| <= 45 lies within a factor 2 of deg, or k
-// is 0), the rest d by its series through d^17 and d^16 for |d| <= pi/4 (the left-out terms
-// lie below 2e-18), both polynomials in d^2 in one pair of two Horner chains, and the
-// quarter put back by its signs without a branch. A fifth of the library sincos's
-// instructions; beyond 1e15 degrees and for NaN, the library.
+// is 0), the rest dd by the series of d = dd pi / 180 through d^17 and d^16 for |d| <= pi/4
+// (the left-out terms lie below 2e-18), with the powers of pi / 180 in the coefficients (no
+// product by it on the way), both polynomials in dd^2 in one pair, summed in pairs of terms
+// (Estrin's scheme: a shorter chain than Horner's), and the quarter put back by its signs
+// without a branch. A fifth of the library sincos's instructions; beyond 1e15 degrees and
+// for NaN, the library.
 inline void sinCosOfDegrees(double deg, double& s, double& c)
 {
-    constexpr double radPerDeg = 1 / 57.29577951308232;   // the projections' kRadPerDeg
+    using namespace sin_cos_degrees;
     if (!(std::fabs(deg) <= 1e15)) {
+        constexpr double radPerDeg = 1 / 57.29577951308232;   // the projections' kRadPerDeg
         s = std::sin(deg * radPerDeg);
         c = std::cos(deg * radPerDeg);
         return;
@@ -56,20 +73,13 @@ inline void sinCosOfDegrees(double deg, double& s, double& c)
     // k by the rounding of the addition of 1.5 * 2^52, as in arcTangent2 below.
     const double rounded = deg * (1.0 / 90) + 0x1.8p52;
     const int quarter = static_cast<int>(std::bit_cast<std::uint64_t>(rounded) & 3);
-    const double d = (deg - (rounded - 0x1.8p52) * 90) * radPerDeg;
-    const double z = d * d;
-    // sin d / d and cos d: the terms to z^4 and, times z^5, those from z^5 to z^8.
-    const DoublePair Z = {z, z};
-    const DoublePair low =
-        (((DoublePair{1.0 / 362880, 1.0 / 40320} * Z + DoublePair{-1.0 / 5040, -1.0 / 720}) * Z +
-          DoublePair{1.0 / 120, 1.0 / 24}) * Z + DoublePair{-1.0 / 6, -0.5}) * Z + DoublePair{1, 1};
-    const DoublePair high = ((DoublePair{1.0 / 355687428096000, 1.0 / 20922789888000} * Z +
-                              DoublePair{-1.0 / 1307674368000, -1.0 / 87178291200}) * Z +
-                             DoublePair{1.0 / 6227020800, 1.0 / 479001600}) * Z +
-                            DoublePair{-1.0 / 39916800, -1.0 / 3628800};
-    const double z2 = z * z, z5 = z2 * z2 * z;
-    const DoublePair both = low + DoublePair{z5, z5} * high;
-    const double S = d * both[0], C = both[1];
+    const double dd = deg - (rounded - 0x1.8p52) * 90;
+    const double z = dd * dd;
+    const DoublePair Z = {z, z}, Z2 = Z * Z, Z4 = Z2 * Z2;
+    auto c2 = [](int k) { return DoublePair{term(k, false), term(k, true)}; };
+    const DoublePair q0 = c2(0) + c2(1) * Z, q1 = c2(2) + c2(3) * Z, q2 = c2(4) + c2(5) * Z, q3 = c2(6) + c2(7) * Z;
+    const DoublePair both = ((q0 + q1 * Z2) + (q2 + q3 * Z2) * Z4) + c2(8) * (Z4 * Z4);
+    const double S = dd * kSineR * both[0], C = both[1];
     // sin(k pi/2 + d) = a S + b C, cos(k pi/2 + d) = a C - b S.
     static constexpr double kA[4] = {1, 0, -1, 0};
     static constexpr double kB[4] = {0, 1, 0, -1};
