@@ -1,6 +1,7 @@
 #include "datum/datum_shift.h"
 
 #include "catalogue/catalogue.h"
+#include "core/cloned.h"
 #include "datum/geocentric.h"
 #include "frame/kept.h"
 
@@ -53,9 +54,9 @@ constexpr int kPassLimit = 100;
 // rounding (the next term stays below 1.2e-20 rad), which spares the library's atan2.
 constexpr double kSmallTangent = 0.0078125;   // 2^-7
 
-bool smallTurn(double cross, double dot) { return dot > 0 && std::fabs(cross) <= kSmallTangent * dot; }
+[[gnu::always_inline]] inline bool smallTurn(double cross, double dot) { return dot > 0 && std::fabs(cross) <= kSmallTangent * dot; }
 
-double plusTurn(double angle, double cross, double dot)
+[[gnu::always_inline]] inline double plusTurn(double angle, double cross, double dot)
 {
     const double u = cross / dot;
     const double u2 = u * u;
@@ -66,7 +67,7 @@ double plusTurn(double angle, double cross, double dot)
 // cross product of (X, Y) and (X', Y') takes the change (dX, dY) computed apart, so that
 // nothing cancels. Longitudes near the antimeridian, larger turns and points near the
 // axis take atan2.
-double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, double X, double Y)
+[[gnu::always_inline]] inline double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, double X, double Y)
 {
     const double dot = X0 * X + Y0 * Y;
     const double cross = X0 * dY - Y0 * dX;
@@ -78,7 +79,7 @@ double newLongitude(double lambda0, double X0, double Y0, double dX, double dY, 
 // The latitude atan(num / den) after the shift, from the old one phi0: the turn between
 // (cos phi0, sin phi0) and (den, num) with its one division instead of the quotient's and
 // the arc tangent.
-double newLatitude(double phi0, double sinPhi0, double cosPhi0, double num, double den)
+[[gnu::always_inline]] inline double newLatitude(double phi0, double sinPhi0, double cosPhi0, double num, double den)
 {
     const double dot = den * cosPhi0 + num * sinPhi0;
     const double cross = num * cosPhi0 - den * sinPhi0;
@@ -89,7 +90,7 @@ double newLatitude(double phi0, double sinPhi0, double cosPhi0, double num, doub
 
 }  // namespace
 
-bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
+LM_CLONED bool datumShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = kept.get({from, to}, [&](Constants& k) { return compute(from, to, k); });

@@ -1,6 +1,7 @@
 #include "datum/ntv2_grid.h"
 
 #include "catalogue/fields.h"
+#include "core/cloned.h"
 #include "core/regular_file.h"
 #include "datum/datum_shift.h"
 #include "datum/ntv2_format.h"
@@ -170,7 +171,7 @@ bool NtvGrid::checkEllipsoids(double a1, double b1, double a2, double b2, Code s
     return ok || fail(25);
 }
 
-bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
+LM_CLONED bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& dLat, double& dLon) const
 {
     // The cell must lie inside the sub-grid: beyond its last column an estimate of the
     // inverse would take nodes of the neighbouring row.
@@ -228,7 +229,7 @@ bool NtvGrid::interpolate(const SubGrid& g, double lambda, double phi, double& d
     return true;
 }
 
-bool NtvGrid::shift(double lon, double lat, double& lonOut, double& latOut, Code side) const
+LM_CLONED bool NtvGrid::shift(double lon, double lat, double& lonOut, double& latOut, Code side) const
 {
     if (grids_.empty())
         return fail(23);
@@ -302,7 +303,7 @@ bool openGridFile(const char* path)
 
 bool openAutoGrid(const LibText& path) { return openGridFile(path.c_str()); }
 
-bool gridShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
+LM_CLONED bool gridShift(const Point& geo, Point& out, Code from, Code to, bool threeD)
 {
     const NtvGrid* grid = currentGrid();
     if (!grid)

@@ -1,5 +1,6 @@
 #include "projections/albers.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
 #include "projections/projection_support.h"
@@ -60,7 +61,7 @@ inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2Albers(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2Albers(const Point& geo, Point& out, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -82,7 +83,7 @@ bool geo2Albers(const Point& geo, Point& out, Side& side)
     return deliver(out, c->FE + rho * sinTheta, c->FN + c->rho0 - rho * cosTheta, geo.h);
 }
 
-bool albers2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool albers2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);

@@ -1,5 +1,6 @@
 #include "projections/cassini.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
 #include "projections/projection_support.h"
@@ -104,7 +105,7 @@ KeptProjection<Constants> keptForward;
 
 }  // namespace
 
-bool geo2Cassini(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2Cassini(const Point& geo, Point& out, Side& side)
 {
     const Constants* c = keptForward.held({side.system, side.reference});
     const double phi = geo.y * kRadPerDeg;
@@ -122,7 +123,7 @@ bool geo2Cassini(const Point& geo, Point& out, Side& side)
     return true;
 }
 
-bool cassini2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool cassini2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = projectionConstants(kept, 9, side, computeInverse);
@@ -208,7 +209,7 @@ bool cassini2Geo(const Point& in, Point& geo, Side& side)
     return deliver(geo, (c->lambda0 + A * perCosPhi) * kRho, phi * kRho, in.h);
 }
 
-bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+LM_CLONED bool cassiniShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
 {
     // The area check inverts the shifted point in the target's own direction of the
     // easting: a westward target (type 113) read eastward would check the mirror image.

@@ -1,5 +1,6 @@
 #include "projections/frame_mercator.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/projection_support.h"
 #include "projections/tm_series.h"
@@ -63,7 +64,7 @@ inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2FrameMerc(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2FrameMerc(const Point& geo, Point& out, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -74,7 +75,7 @@ bool geo2FrameMerc(const Point& geo, Point& out, Side& side)
     return deliver(out, c->x1 + c->xScale * (xt - c->xmin), c->y1 + c->yScale * (yt - c->ymin), geo.h);
 }
 
-bool frameMerc2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool frameMerc2Geo(const Point& in, Point& geo, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);

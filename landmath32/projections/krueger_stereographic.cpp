@@ -1,5 +1,6 @@
 #include "projections/krueger_stereographic.h"
 
+#include "core/cloned.h"
 #include "core/numeric.h"
 #include "frame/kept.h"
 #include "projections/projection_support.h"
@@ -18,7 +19,7 @@ struct Constants {
     double FE = 0, FN = 0;
 };
 
-double conformalLatitude(double e, double phi)
+[[gnu::always_inline]] inline double conformalLatitude(double e, double phi)
 {
     const double es = e * std::sin(phi);
     return 2 * std::atan(std::tan(kQuarterPi + phi / 2) * std::pow((1 - es) / (1 + es), e / 2)) - kHalfPi;
@@ -66,7 +67,7 @@ bool compute(Code system, Code reference, Constants& c)
 
 // xi + sign sum_j k_j sin(2j xi) cosh(2j eta) and eta + sign sum_j k_j cos(2j xi) sinh(2j eta),
 // j = 1 to 4, the multiple angles by their addition theorems from those of 2 xi and 2 eta.
-void series(const double (&k)[4], double sign, double xi, double eta, double& xiOut, double& etaOut)
+[[gnu::always_inline]] inline void series(const double (&k)[4], double sign, double xi, double eta, double& xiOut, double& etaOut)
 {
     const double s2 = std::sin(2 * xi), c2 = std::cos(2 * xi);
     const double sh2 = std::sinh(2 * eta), ch2 = std::cosh(2 * eta);
@@ -93,7 +94,7 @@ inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2KruegerStereo(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2KruegerStereo(const Point& geo, Point& out, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -112,7 +113,7 @@ bool geo2KruegerStereo(const Point& geo, Point& out, Side& side)
     return deliver(out, c->FE + scale * std::sinh(X), c->FN + scale * std::sin(Y), geo.h);
 }
 
-bool kruegerStereo2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool kruegerStereo2Geo(const Point& in, Point& geo, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);

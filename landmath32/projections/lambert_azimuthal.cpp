@@ -1,5 +1,6 @@
 #include "projections/lambert_azimuthal.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
 #include "projections/projection_support.h"
@@ -39,7 +40,7 @@ struct Authalic {
     double sin = 0, cos = 0, rest = 0;
 };
 
-bool authalic(const Constants& c, double latDeg, Authalic& b)
+[[gnu::always_inline]] inline bool authalic(const Constants& c, double latDeg, Authalic& b)
 {
     double sinPhi = 0, cosPhi = 0;
     sinCosOfLatitude(latDeg, sinPhi, cosPhi);
@@ -138,7 +139,7 @@ inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -176,7 +177,7 @@ bool geo2LambertAzimuthal(const Point& geo, Point& out, Side& side)
                    c->FN + root * c->RqPerD * (c->cosB1 * b.sin - c->sinB1 * b.cos * cosDl), geo.h);
 }
 
-bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool lambertAzimuthal2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptProjection<Constants> kept;
     const Constants* c = constantsFor(kept, side);

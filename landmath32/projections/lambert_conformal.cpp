@@ -1,5 +1,6 @@
 #include "projections/lambert_conformal.h"
 
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/power_series.h"
 #include "projections/projection_support.h"
@@ -84,7 +85,7 @@ bool computeTwo(Code system, const ProjectionInputs& in, Constants& c)
     return finish(system, ell, n, F, phiF, conformalT(ell.e, phiF), 1, p[2] * kRadPerDeg, p[4], p[5], c);
 }
 
-bool forward(const Constants& c, const Point& geo, Point& out)
+[[gnu::always_inline]] inline bool forward(const Constants& c, const Point& geo, Point& out)
 {
     const double phi = geo.y * kRadPerDeg;
     const double theta = c.n * longitudeDifference(geo.x, c.lambda0);
@@ -106,7 +107,7 @@ bool forward(const Constants& c, const Point& geo, Point& out)
     return deliver(out, c.FE + r * sinTheta, c.FN + ((c.r0 - r) + r * versine), geo.h);
 }
 
-bool inverse(const Constants& c, const Point& in, Point& geo, const char* routine)
+[[gnu::always_inline]] inline bool inverse(const Constants& c, const Point& in, Point& geo, const char* routine)
 {
     const double x = in.x - c.FE;
     const double y = c.r0 - (in.y - c.FN);
@@ -146,35 +147,35 @@ inline const Constants* two(KeptConstants& kept, const Side& side) { return proj
 
 }  // namespace
 
-bool geo2LambertOne(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2LambertOne(const Point& geo, Point& out, Side& side)
 {
     static KeptConstants kept;
     const Constants* c = one(kept, side);
     return c && forward(*c, geo, out);
 }
 
-bool lambertOne2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool lambertOne2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptConstants kept;
     const Constants* c = one(kept, side);
     return c && inverse(*c, in, geo, "lambertOne2Geo()");
 }
 
-bool geo2LambertTwo(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2LambertTwo(const Point& geo, Point& out, Side& side)
 {
     static KeptConstants kept;
     const Constants* c = two(kept, side);
     return c && forward(*c, geo, out);
 }
 
-bool lambertTwo2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool lambertTwo2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptConstants kept;
     const Constants* c = two(kept, side);
     return c && inverse(*c, in, geo, "lambertTwo2Geo()");
 }
 
-bool lambertShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+LM_CLONED bool lambertShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
 {
     static Kept<CodePair, Origins> kept;
     return shiftFalseOrigin(kept, 3, lambertOne2Geo, 1, in, out, sourceSystem, targetSystem, targetReference);

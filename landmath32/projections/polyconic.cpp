@@ -1,5 +1,6 @@
 #include "projections/polyconic.h"
 
+#include "core/cloned.h"
 #include "core/numeric.h"
 #include "frame/kept.h"
 #include "projections/projection_support.h"
@@ -37,7 +38,7 @@ inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2Polycon(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2Polycon(const Point& geo, Point& out, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -60,7 +61,7 @@ bool geo2Polycon(const Point& geo, Point& out, Side& side)
     return deliver(out, c->FE + N1cot * sinEp, c->FN + arcM(s, phi, sinPhi, cosPhi) - c->M0 + N1cot * versEp, geo.h);
 }
 
-bool polycon2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool polycon2Geo(const Point& in, Point& geo, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);

@@ -1,5 +1,6 @@
 #include "projections/tm_series.h"
 
+#include "core/cloned.h"
 #include "core/trig_series.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ void expand(const Order& o, int shift, double ep2, Polynomial& out)
 
 // p_0 + p_1 u + ... + p_D u^D in pairs (Estrin), from u, u^2, u^4.
 template <int D>
-double polynomial(const double* p, int from, double u, double u2, double u4)
+[[gnu::always_inline]] inline double polynomial(const double* p, int from, double u, double u2, double u4)
 {
     if constexpr (D == 0)
         return p[from];
@@ -214,7 +215,7 @@ const TmPowers* powersOf(double ep2)
 
 // sum_{k >= K} v^(k - K) P_k(u) over the kept orders, by Horner in v.
 template <const Order (&Orders)[6], int Shift, int Near, int K = 0>
-double powerSeries(const Polynomial (&p)[Near], double v, double u, double u2, double u4)
+[[gnu::always_inline]] inline double powerSeries(const Polynomial (&p)[Near], double v, double u, double u2, double u4)
 {
     const double here = polynomial<degreeOf(Orders, Shift, K)>(p[K], 0, u, u2, u4);
     if constexpr (K + 1 == Near)
@@ -229,13 +230,13 @@ constexpr SecondKind kSecondKindOfCosSquared = secondKind(-1, 2);
 
 // In pairs (Estrin): the arc and the footpoint lie on the chain of every point, and the
 // pairs halve its depth.
-double powerSum(const double (&p)[6], double u)
+[[gnu::always_inline]] inline double powerSum(const double (&p)[6], double u)
 {
     const double u2 = u * u;
     return polynomial<5>(p, 0, u, u2, u2 * u2);
 }
 
-double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
+[[gnu::always_inline]] inline double arc(const TmSeries& s, double phi, double sinPhi, double cosPhi)
 {
     return s.A * phi + sinPhi * cosPhi * powerSum(s.C, cosPhi * cosPhi);
 }
@@ -291,12 +292,12 @@ void tmSeries(double a, double b, double k0, TmSeries& s)
     s.invK0A = 1 / (k0 * s.A);
 }
 
-double meridianArc(const TmSeries& s, double phi)
+LM_CLONED double meridianArc(const TmSeries& s, double phi)
 {
     return arc(s, phi, std::sin(phi), std::cos(phi));
 }
 
-void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double& x, double& y)
+LM_CLONED void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double& x, double& y)
 {
     double sinPhi = 0, cosPhi = 0;
     sinCos(phi, sinPhi, cosPhi);
@@ -319,7 +320,7 @@ void tmForward(const TmSeries& s, double G0, double phi, double dlambda, double&
     y = s.k0 * (arc(s, phi, sinPhi, cosPhi) - G0) + k0N * t * l2 * f.y;
 }
 
-void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double& phi)
+LM_CLONED void tmInverse(const TmSeries& s, double x, double arc, double& dlambda, double& phi)
 {
     const double mu = arc * s.invK0A;
     double sinMu = 0, cosMu = 0;

@@ -2,6 +2,7 @@
 
 #include "area/area_check.h"
 #include "catalogue/catalogue.h"
+#include "core/cloned.h"
 #include "frame/kept.h"
 #include "projections/tm_series.h"
 
@@ -45,7 +46,7 @@ inline const Constants* constantsFor(Kept<CodePair, Constants>& kept, const Side
 
 }  // namespace
 
-bool geo2TransMerc(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2TransMerc(const Point& geo, Point& out, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -61,7 +62,7 @@ bool geo2TransMerc(const Point& geo, Point& out, Side& side)
     return true;
 }
 
-bool transMerc2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool transMerc2Geo(const Point& in, Point& geo, Side& side)
 {
     static Kept<CodePair, Constants> kept;
     const Constants* c = constantsFor(kept, side);
@@ -79,7 +80,7 @@ bool transMerc2Geo(const Point& in, Point& geo, Side& side)
     return true;
 }
 
-bool transMercShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+LM_CLONED bool transMercShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
 {
     Point shifted = in;
     if (sourceSystem != targetSystem) {

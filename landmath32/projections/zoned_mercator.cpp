@@ -2,6 +2,7 @@
 
 #include "area/area_check.h"
 #include "catalogue/catalogue.h"
+#include "core/cloned.h"
 #include "core/numeric.h"
 #include "frame/kept.h"
 #include "projections/tm_series.h"
@@ -146,26 +147,26 @@ double remainderOfMillion(double E)
 
 }  // namespace
 
-bool geo2ZoneMerc(const Point& geo, Point& out, Side& side)
+LM_CLONED bool geo2ZoneMerc(const Point& geo, Point& out, Side& side)
 {
     static KeptConstants kept;
     const Constants* c = constantsFor(kept, side.system, side.reference);
     return c && forward(*c, geo, out, side);
 }
 
-bool zoneMerc2Geo(const Point& in, Point& geo, Side& side)
+LM_CLONED bool zoneMerc2Geo(const Point& in, Point& geo, Side& side)
 {
     static KeptConstants kept;
     return zoneMerc2Geo(in, geo, side, kept);
 }
 
-bool zoneMerc2Geo(const Point& in, Point& geo, Side& side, ZoneMercKept& kept)
+LM_CLONED bool zoneMerc2Geo(const Point& in, Point& geo, Side& side, ZoneMercKept& kept)
 {
     const Constants* c = constantsFor(kept, side.system, side.reference);
     return c && inverse(*c, in, geo, side);
 }
 
-bool zoneMercChange(const Point& in, Point& out, Side& source, Side& target)
+LM_CLONED bool zoneMercChange(const Point& in, Point& out, Side& source, Side& target)
 {
     static KeptConstants kept;
     const Constants* c = constantsFor(kept, target.system, target.reference);
@@ -179,7 +180,7 @@ bool zoneMercChange(const Point& in, Point& out, Side& source, Side& target)
     return forward(*c, geo, out, target);
 }
 
-bool zoneMercShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
+LM_CLONED bool zoneMercShift(const Point& in, Point& out, Code sourceSystem, Code targetSystem, Code targetReference)
 {
     Point shifted = in;
     if (sourceSystem != targetSystem) {

@@ -28,6 +28,7 @@ struct Road {
     bool grid = false;              // the datum step is the NTv2 grid shift
     DatumStep datumStep = nullptr;
     bool direct = false;
+    bool snap = false;              // the identity snap applies (see convert)
     enum class Kind : std::uint8_t { ZoneChange, Sister, General } kind = Kind::General;
     const ProjectionRoutines* sourceRoutines = nullptr;
     const ProjectionRoutines* targetRoutines = nullptr;   // General only
@@ -318,6 +319,7 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     // shift the two sides may still sit on different ellipsoids (1150 between two user
     // ellipsoids, 1100 between user systems); those take the general road.
     road.direct = !shift && sameEllipsoid(a, b);
+    road.snap = road.direct && sourceSystem == targetSystem && !sourceText;
 
     // Zone change within one zoned system.
     if (road.direct && sourceSystem == targetSystem && rq.key.sourceZone != rq.key.targetZone && sourceRoutines &&
@@ -390,10 +392,11 @@ bool decideRoad(const TransformRequest& rq, Road& road)
     }
     case Road::Kind::General: {
         Point geo = in;
+        // A kept road passed the checks of its routines on its first call.
         if (sourceRoutines) {
-            if (sourceRoutines->needs3D && !threeD)
+            if (!known && sourceRoutines->needs3D && !threeD)
                 return fail(22);
-            if (sourceRoutines->toGeographic == nullptr)
+            if (!known && sourceRoutines->toGeographic == nullptr)
                 return fail(12);
             Side source = road.from;
             if (!sourceRoutines->toGeographic(in, geo, source))
@@ -402,7 +405,7 @@ bool decideRoad(const TransformRequest& rq, Road& road)
         if (s.areaChecks && !checkSourceArea(geo.x, geo.y, sourceSystem))
             return false;
         if (shift) {
-            if (road.datumStep == nullptr)
+            if (!known && road.datumStep == nullptr)
                 return fail(12);
             Point moved;
             if (!road.datumStep(geo, moved, a, b, threeD))
@@ -422,9 +425,9 @@ bool decideRoad(const TransformRequest& rq, Road& road)
         }
         const ProjectionRoutines* targetRoutines = road.targetRoutines;
         if (targetRoutines) {
-            if (targetRoutines->needs3D && !threeD)
+            if (!known && targetRoutines->needs3D && !threeD)
                 return fail(22);
-            if (targetRoutines->fromGeographic == nullptr)
+            if (!known && targetRoutines->fromGeographic == nullptr)
                 return fail(12);
             Side target = road.to;
             if (!targetRoutines->fromGeographic(geo, out, target))
@@ -438,8 +441,7 @@ bool decideRoad(const TransformRequest& rq, Road& road)
 
     // Identity snap: a conversion of a system into itself on one ellipsoid gives back the
     // input when both coordinates agree within 2e-6 of their size.
-    const bool snapCandidate = !shift && sourceSystem == targetSystem && !road.sourceText;
-    if (snapCandidate && road.direct && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
+    if (road.snap && withinSnap(out.x, in.x) && withinSnap(out.y, in.y))
         out = {in.x, in.y, threeD ? in.h : out.h};
 
     result.x = out.x;

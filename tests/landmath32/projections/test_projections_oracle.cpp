@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -361,3 +365,46 @@ TEST_F(ProjectionsAgainstProj, TypesWithPolynomialsAcrossTheirReach)
 }
 
 }  // namespace
+
+// The library's routines are built for the baseline processor and for x86-64-v3, one taken at
+// load time, and both must give the same bits. The digest of every row's results forward and
+// inverse over its area and 5 degrees beyond goes to the file LM_RESULT_DIGEST names when it
+// does not exist yet, and is compared with it when it does: the test command writes it from the
+// main tree, whose routines take this processor's build, and compares it from the sanitizer
+// tree, which has only the baseline one.
+TEST_F(TransformTest, EveryBuildOfTheRoutinesGivesTheSameBits)
+{
+    std::uint64_t digest = 14695981039346656037u;
+    const auto add = [&digest](const Outcome& o) {
+        unsigned char bytes[3 * sizeof(double) + sizeof o.rc];
+        std::memcpy(bytes, &o.x, sizeof o.x);
+        std::memcpy(bytes + 8, &o.y, sizeof o.y);
+        std::memcpy(bytes + 16, &o.h, sizeof o.h);
+        std::memcpy(bytes + 24, &o.rc, sizeof o.rc);
+        for (unsigned char b : bytes)
+            digest = (digest ^ b) * 1099511628211u;
+    };
+    int conversions = 0;
+    for (const Row& r : rows()) {
+        const Side geographic{sys::degrees, r.system.reference};
+        for (const Triple& p : lonLatGrid(r.west - 5, r.east + 5, std::max(r.south - 5, -89.0), std::min(r.north + 5, 89.0), 40)) {
+            const Outcome forward = ex(p[0], p[1], geographic, r.system);
+            add(forward);
+            if (forward.rc == 1)
+                add(ex(forward.x, forward.y, r.system, geographic));
+            conversions += 2;
+        }
+    }
+    const char* file = std::getenv("LM_RESULT_DIGEST");
+    if (!file || !*file)
+        GTEST_SKIP() << "LM_RESULT_DIGEST names no file (" << conversions << " conversions)";
+    std::ifstream in(file);
+    std::uint64_t stored = 0;
+    if (in >> std::hex >> stored) {
+        EXPECT_EQ(digest, stored) << "the results differ in their bits from those written to " << file;
+    } else {
+        std::ofstream out(file);
+        out << std::hex << digest << "\n";
+        ASSERT_TRUE(out.good()) << file;
+    }
+}
