@@ -39,6 +39,9 @@ struct LatitudeEllipsoid {
     double e2aq = 0;      // e2 * a * (1 - e2)
     double aPerB = 0;     // a / b
     double perQ = 0;      // 1 / (1 - e2) = a^2 / b^2
+    double q = 0;         // 1 - e2
+    double ep2b = 0;      // ep2 * b
+    double closedMin = 0; // (3/4 b)^2: the closed form's reach begins at 3/4 of the minor semi-axis
 };
 
 inline LatitudeEllipsoid latitudeEllipsoid(double a, double b)
@@ -52,6 +55,9 @@ inline LatitudeEllipsoid latitudeEllipsoid(double a, double b)
     e.e2aq = e.e2a * (1 - e.e2);
     e.aPerB = a / b;
     e.perQ = (a * a) / (b * b);
+    e.q = 1 - e.e2;
+    e.ep2b = e.ep2 * b;
+    e.closedMin = 0.5625 * b * b;
     return e;
 }
 
@@ -113,26 +119,44 @@ inline bool geodeticLatitude(const LatitudeEllipsoid& e, double p, double Z, int
 inline bool geodeticLatitudeAndHeightIterated(const LatitudeEllipsoid& e, double p, double Z, double t, int passLimit,
                                               double& num, double& den, double& h);
 
-inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p2, double p, double Z, int passLimit,
-                                      double& num, double& den, double& h)
+// Where the closed form holds (r2 = p^2 + Z^2), and the closed form there.
+inline bool latitudeInClosedForm(const LatitudeEllipsoid& e, double r2) { return r2 >= e.closedMin && r2 <= 1e24; }
+// Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with
+// numerator and denominator times (p / cos u)^3 = R^3, R^2 = p^2 + T^2; its root does not
+// wait on p's.
+[[gnu::always_inline]] inline void bowringStart(const LatitudeEllipsoid& e, double p2, double p, double Z, double& N,
+                                                double& D)
 {
-    const double q = 1 - e.e2;
-    // Bowring's start (Z + ep2 b sin^3 u) / (p - e2 a cos^3 u), tan u = T / p, T = Z a / b, with
-    // numerator and denominator times (p / cos u)^3 = R^3, R^2 = p^2 + T^2; its root does not
-    // wait on p's.
     const double T = Z * e.aPerB;
     const double R2 = p2 + T * T;
     const double R3 = std::sqrt(R2) * R2;
-    const double N = Z * R3 + e.ep2 * e.b * T * T * T;
-    const double D = p * (R3 - e.e2a * p2);
-    const double r2 = p2 + Z * Z;
-    if (!(r2 >= 0.5625 * e.b * e.b && r2 <= 1e24))
-        return geodeticLatitudeAndHeightIterated(e, p, Z, N / D, passLimit, num, den, h);
-    const double W = std::sqrt(D * D + q * N * N);
+    N = Z * R3 + e.ep2b * T * T * T;
+    D = p * (R3 - e.e2a * p2);
+}
+// The start's N and D too.
+[[gnu::always_inline]] inline void geodeticLatitudeAndHeightClosed(const LatitudeEllipsoid& e, double p2, double p,
+                                                                   double Z, double& N, double& D, double& num,
+                                                                   double& den, double& h)
+{
+    bowringStart(e, p2, p, Z, N, D);
+    const double W = std::sqrt(D * D + e.q * N * N);
     const double W3 = W * W * W;
     num = Z * W3 + e.e2aq * N * N * N;
     den = p * W3 - e.e2a * D * D * D;
     h = (p * D + Z * N - e.a * W) / std::sqrt(D * D + N * N);
+}
+
+// In its callers' line: its three results stay in registers.
+[[gnu::always_inline]] inline bool geodeticLatitudeAndHeight(const LatitudeEllipsoid& e, double p2, double p, double Z,
+                                                             int passLimit, double& num, double& den, double& h)
+{
+    if (!latitudeInClosedForm(e, p2 + Z * Z)) {
+        double N = 0, D = 0;
+        bowringStart(e, p2, p, Z, N, D);
+        return geodeticLatitudeAndHeightIterated(e, p, Z, N / D, passLimit, num, den, h);
+    }
+    double N = 0, D = 0;
+    geodeticLatitudeAndHeightClosed(e, p2, p, Z, N, D, num, den, h);
     return true;
 }
 

@@ -60,6 +60,10 @@ public:
         return refresh(key, compute);
     }
 
+    // The kept constants when still valid, else nullptr: for a routine whose every other
+    // case goes to a version of itself out of its line.
+    [[gnu::always_inline]] const Value* held(const Key& key) const { return this->holds(key) ? &value_ : nullptr; }
+
     void forget() { this->valid_ = false; }
 
 private:

@@ -13,9 +13,9 @@ struct Constants {
     double ep2 = 0;   // e^2 / (1 - e^2)
     double invA = 0;  // 1 / a
     double invQ = 0;  // 1 / (1 - e^2)
+    double phi0 = 0, sinPhi0 = 0, cosPhi0 = 0;   // the latitude of origin
     // Inverse: the footpoint's latitude phi1 - phi0, sin phi1 and cos phi1 as polynomials in the
     // northing from the origin over a, about the origin's latitude.
-    double phi0 = 0;
     Powers footLatitude, footSin, footCos;
     double M0 = 0;
     double lambda0 = 0;
@@ -32,7 +32,9 @@ bool compute(Code, const ProjectionInputs& in, Constants& c)
     c.ep2 = ell.e2 / (1 - ell.e2);
     c.invA = 1 / ell.a;
     c.invQ = 1 / (1 - ell.e2);
-    c.M0 = arcM(c.arc, p[1] * kRadPerDeg);
+    c.phi0 = p[1] * kRadPerDeg;
+    sinCos(c.phi0, c.sinPhi0, c.cosPhi0);
+    c.M0 = arcM(c.arc, c.phi0);
     c.lambda0 = p[0] * kRadPerDeg;
     c.FE = p[2];
     c.FN = p[3];
@@ -43,7 +45,6 @@ bool computeInverse(Code system, const ProjectionInputs& in, Constants& c)
 {
     if (!compute(system, in, c))
         return false;
-    c.phi0 = in.p[1] * kRadPerDeg;
     const Series latitude = latitudeOfArc(c.arc.e2, c.phi0);
     Series sinPhi, cosPhi;
     sinCosOf(c.phi0, latitude, sinPhi, cosPhi);
@@ -60,28 +61,66 @@ inline const Constants* constantsFor(KeptProjection<Constants>& kept, const Side
 
 }  // namespace
 
-LM_CLONED bool geo2Cassini(const Point& geo, Point& out, Side& side)
+namespace {
+
+KeptProjection<Constants> keptForward;
+
+// The forward series from the latitude's sine and cosine, and the easting eastward.
+[[gnu::always_inline]] inline void forwardSeries(const Constants& c, double phi, double sinPhi, double cosPhi,
+                                                 double dl, double& x, double& y)
 {
-    static KeptProjection<Constants> kept;
-    const Constants* c = constantsFor(kept, side);
-    if (!c)
-        return false;
-    const MeridianSeries& s = c->arc;
-    const double phi = geo.y * kRadPerDeg;
-    double sinPhi = 0, cosPhi = 0;
-    sinCos(phi, sinPhi, cosPhi);
+    const MeridianSeries& s = c.arc;
     const double N = s.a / std::sqrt(1 - s.e2 * sinPhi * sinPhi);
-    const double C = c->ep2 * cosPhi * cosPhi;
-    const double dl = longitudeDifference(geo.x, c->lambda0);
+    const double C = c.ep2 * cosPhi * cosPhi;
     const double A = dl * cosPhi;
     const double A2 = A * A;
     // The series in A = dl cos phi and T = tan^2 phi, written with S = A tan phi = dl sin phi
     // (T A^2 = S^2, tan phi A^2 = A S): no tangent, so no quotient besides N's.
     const double S = dl * sinPhi;
     const double S2 = S * S;
-    const double x = N * A * (1 - S2 / 6 - ((8 + 8 * C) * A2 - S2) * S2 / 120);
-    const double y = arcM(s, phi, sinPhi, cosPhi) - c->M0 + N * A * S * (0.5 + ((5 + 6 * C) * A2 - S2) / 24);
+    x = N * A * (1 - S2 * (1.0 / 6) - ((8 + 8 * C) * A2 - S2) * S2 * (1.0 / 120));
+    y = arcM(s, phi, sinPhi, cosPhi) - c.M0 + N * A * S * (0.5 + ((5 + 6 * C) * A2 - S2) * (1.0 / 24));
+}
+
+// Every point; geo2Cassini below takes those near the origin's latitude in its own line and
+// hands this the rest, so that its own holds no call but this one, as its last step, and
+// saves no registers.
+[[gnu::noinline]] bool geo2CassiniFull(const Point& geo, Point& out, Side& side)
+{
+    const Constants* c = constantsFor(keptForward, side);
+    if (!c)
+        return false;
+    const double phi = geo.y * kRadPerDeg;
+    // Within a degree of the origin's latitude (the systems' areas) its sine and cosine turned
+    // by the difference, a short series, instead of the whole angle's.
+    double sinPhi = 0, cosPhi = 0;
+    if (std::fabs(phi - c->phi0) < 0.02)
+        addSmallAngle(c->sinPhi0, c->cosPhi0, phi - c->phi0, sinPhi, cosPhi);
+    else
+        sinCos(phi, sinPhi, cosPhi);
+    double x = 0, y = 0;
+    forwardSeries(*c, phi, sinPhi, cosPhi, longitudeDifference(geo.x, c->lambda0), x, y);
     return deliver(out, side.mode == 2 ? c->FE - x : c->FE + x, c->FN + y, geo.h);
+}
+
+}  // namespace
+
+LM_CLONED bool geo2Cassini(const Point& geo, Point& out, Side& side)
+{
+    const Constants* c = keptForward.held({side.system, side.reference});
+    const double phi = geo.y * kRadPerDeg;
+    const double dl = geo.x * kRadPerDeg - (c ? c->lambda0 : 0);
+    if (!c || !(std::fabs(phi - c->phi0) < 0.02 && std::fabs(dl) <= kPi))
+        return geo2CassiniFull(geo, out, side);
+    double sinPhi = 0, cosPhi = 0, x = 0, y = 0;
+    addSmallAngle(c->sinPhi0, c->cosPhi0, phi - c->phi0, sinPhi, cosPhi);
+    forwardSeries(*c, phi, sinPhi, cosPhi, dl, x, y);
+    x = side.mode == 2 ? c->FE - x : c->FE + x;
+    y = c->FN + y;
+    if (!(std::isfinite(x) && std::isfinite(y)))
+        return geo2CassiniFull(geo, out, side);
+    out = {x, y, geo.h};
+    return true;
 }
 
 LM_CLONED bool cassini2Geo(const Point& in, Point& geo, Side& side)

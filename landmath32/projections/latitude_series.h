@@ -110,10 +110,11 @@ inline void sineSumComplex(const SineSeries& s, double s2, double c2, double sh2
 // terms of d's series lie below 1e-19).
 inline void addSmallAngle(double s, double c, double d, double& sOut, double& cOut)
 {
-    // Products with the reciprocals: divisions would lie on the chain of every caller.
-    const double d2 = d * d;
-    const double sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
-    const double cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
+    // Products with the reciprocals: divisions would lie on the chain of every caller; and
+    // the terms summed in pairs (Estrin's scheme) rather than nested, a shorter chain.
+    const double d2 = d * d, d4 = d2 * d2;
+    const double sinD = d + (d * d2) * ((-1.0 / 6 + d2 * (1.0 / 120)) + d4 * (-1.0 / 5040));
+    const double cosD = 1 + d2 * ((-0.5 + d2 * (1.0 / 24)) + d4 * (-1.0 / 720));
     sOut = s * cosD + c * sinD;
     cOut = c * cosD - s * sinD;
 }

@@ -202,6 +202,35 @@ TEST_F(DefiningFormulas, FramedTransverseMercatorBeyondTheAntimeridianAndFramesO
     }
 }
 
+// The Cassini-Soldner forward near the origin's latitude (its sine and cosine turned from
+// the origin's) and beyond it (the whole angle's), on both sides of the border 0.02 rad
+// away, far from the central meridian, and with longitudes written beyond the antimeridian
+// (which take the full road): against PROJ's cass.
+TEST_F(DefiningFormulas, CassiniSoldnerForwardOnBothRoadsAgainstProjCass)
+{
+    std::vector<Triple> points;
+    const double border = 0.02 * kRho;
+    for (const double dLat : {0.0, 0.5, border - 1e-9, border + 1e-9, 1.5, -border + 1e-9, -border - 1e-9, -6.0, 20.0})
+        for (const double dLon : {0.0, -0.8, 2.5, -10.0, 25.0})
+            points.push_back({151 + dLon, -33 + dLat, 0});
+    const auto xy = ProjOracle::run("+proj=cass +lat_0=-33 +lon_0=151 +x_0=10000 +y_0=20000 +ellps=WGS84", points);
+    ASSERT_TRUE(xy);
+    Worst forward;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Triple& p = points[i];
+        const Triple& q = (*xy)[i];
+        for (const double turn : {0.0, 360.0, -360.0}) {
+            const Outcome o = ex(p[0] + turn, p[1], wgs84, {327, ref::wgs84});
+            ASSERT_EQ(o.rc, 1) << o;
+            forward.add(std::hypot(o.x - q[0], o.y - q[1]), at(p[0] + turn, p[1]));
+        }
+    }
+    std::printf("Cassini-Soldner forward on both roads against cass: %.3g mm (%s)\n", forward.metres * 1000,
+                forward.where.c_str());
+    // The series against PROJ's own (its meridian arc 2.4 um off 12 degrees from the origin).
+    EXPECT_LE(forward.metres, 3e-6);
+}
+
 TEST_F(DefiningFormulas, GeocentricCoordinatesAgainstProjCart)
 {
     std::vector<Triple> points;

@@ -1,5 +1,5 @@
 // The power series behind the projections' polynomials (projections/power_series.h) and the
-// series of the small arc tangents and arc sines (core/trig_series.h), against the closed
+// series of the small arc tangents and arc sines and of the sines of degrees (core/trig_series.h), against the closed
 // forms they stand for, evaluated in long double: on ellipsoids with flattenings from 1/150
 // to 1/400 and a sphere, about latitudes from the equator to 80 degrees, every polynomial at
 // points across its whole reach.
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,10 +186,9 @@ TEST(PowerSeries, NoReachWhereTheSeriesIsNotFinite)
     EXPECT_FALSE(lm::holds(lm::Powers{}, 0));
 }
 
-// The whole turn's arc tangent against the library's in every octant, across the borders
-// between the eighths of its table, at the axes and the diagonals, from tiny to huge
-// coordinates, and where it hands over to the library (zeros, infinities, NaN).
-TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
+// Points (y, x) in every octant, across the borders between the eighths of the arc
+// tangent's table, at the axes and the diagonals, from tiny to huge coordinates.
+std::vector<std::pair<double, double>> arcTangentPoints()
 {
     std::vector<double> ratios = {0, 1e-300, 1e-17, 1e-9, 0.3, 0.5, 1 - 1e-16, 1};
     for (int k = 0; k < 8; ++k)
@@ -196,31 +196,119 @@ TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
             ratios.push_back((k + 0.5) / 8 + d);   // the borders between two eighths
     for (int i = 0; i <= 1000; ++i)
         ratios.push_back(i / 1000.0);
-    double worst = 0;
+    std::vector<std::pair<double, double>> points;
     for (const double scale : {1e-300, 1e-5, 1.0, 6378137.0, 1e300})
         for (const double ratio : ratios)
             for (const bool steep : {false, true})
                 for (const double sx : {1.0, -1.0})
                     for (const double sy : {1.0, -1.0}) {
                         const double small = ratio * scale, large = scale;
-                        const double x = sx * (steep ? small : large), y = sy * (steep ? large : small);
-                        const L exact = atan2l(y, x);
-                        const double got = lm::arcTangent2(y, x);
-                        ASSERT_EQ(std::signbit(got), std::signbit(static_cast<double>(exact))) << y << " " << x;
-                        worst = std::fmax(worst, static_cast<double>(fabsl(got - exact) / (fabsl(exact) + 1e-300)));
+                        points.emplace_back(sy * (steep ? large : small), sx * (steep ? small : large));
                     }
+    return points;
+}
+
+// Where the arc tangent hands over to the library (zeros, infinities, NaN): got against
+// the library's atan2(y, x), to the bit and the sign.
+const std::vector<std::pair<double, double>> kLibraryCases = {
+    {0.0, 0.0},      {-0.0, 0.0},     {0.0, -0.0}, {-0.0, -0.0},    {0.0, -1.0},          {-0.0, -1.0},
+    {1.0, 0.0},      {1.0, -0.0},     {-1.0, -0.0}, {HUGE_VAL, 1.0}, {1.0, -HUGE_VAL},    {HUGE_VAL, HUGE_VAL},
+    {-HUGE_VAL, -HUGE_VAL}, {std::nan(""), 1.0}, {1.0, std::nan("")}};
+void expectLibrary(double got, double y, double x)
+{
+    const double expected = std::atan2(y, x);
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(got)) << y << " " << x;
+    else
+        EXPECT_EQ(got, expected) << y << " " << x;
+    EXPECT_EQ(std::signbit(got), std::signbit(expected)) << y << " " << x;
+}
+
+// The relative error of got against atan2l(y, x), with the sign checked.
+double arcTangentError(double got, double y, double x)
+{
+    const L exact = atan2l(y, x);
+    EXPECT_EQ(std::signbit(got), std::signbit(static_cast<double>(exact))) << y << " " << x;
+    return static_cast<double>(fabsl(got - exact) / (fabsl(exact) + 1e-300));
+}
+
+// The whole turn's arc tangent against the library's on those points, and where it hands
+// over to the library.
+TEST(TrigSeries, ArcTangentOfTwoAgreesWithTheLibrary)
+{
+    double worst = 0;
+    for (const auto& [y, x] : arcTangentPoints())
+        worst = std::fmax(worst, arcTangentError(lm::arcTangent2(y, x), y, x));
     // A few units in the last place.
     EXPECT_LE(worst, 1e-15);
-    const double inf = HUGE_VAL, nan = std::nan("");
-    for (const auto& [y, x] : std::vector<std::pair<double, double>>{
-             {0.0, 0.0}, {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {1.0, -0.0},
-             {inf, 1.0}, {1.0, -inf}, {inf, inf}, {-inf, -inf}, {nan, 1.0}, {1.0, nan}}) {
-        const double got = lm::arcTangent2(y, x), expected = std::atan2(y, x);
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(got)) << y << " " << x;
-        else
-            EXPECT_EQ(got, expected) << y << " " << x;
-        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << y << " " << x;
+    for (const auto& [y, x] : kLibraryCases)
+        expectLibrary(lm::arcTangent2(y, x), y, x);
+}
+
+// The paired arc tangent against long double on the same points, each beside another of a
+// different octant and scale, and with the library's cases in either half (which then go
+// to arcTangent2, the other half too).
+TEST(TrigSeries, PairedArcTangentsOfTwoAgreeWithLongDouble)
+{
+    const std::vector<std::pair<double, double>> points = arcTangentPoints();
+    double worst = 0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [y0, x0] = points[i];
+        const auto [y1, x1] = points[(i * 7919 + 13) % n];
+        double a0 = 0, a1 = 0;
+        lm::arcTangent2Pair(y0, x0, y1, x1, a0, a1);
+        worst = std::fmax(worst, std::fmax(arcTangentError(a0, y0, x0), arcTangentError(a1, y1, x1)));
+    }
+    EXPECT_LE(worst, 1e-15);
+    for (const auto& [y, x] : kLibraryCases) {
+        double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        lm::arcTangent2Pair(y, x, 3.0, -4.0, a0, a1);
+        lm::arcTangent2Pair(3.0, -4.0, y, x, b1, b0);
+        EXPECT_EQ(a1, lm::arcTangent2(3.0, -4.0));
+        EXPECT_EQ(b1, lm::arcTangent2(3.0, -4.0));
+        expectLibrary(a0, y, x);
+        expectLibrary(b0, y, x);
+    }
+}
+
+// The sine and cosine of degrees over whole turns against long double, the quarter taken off
+// in long double exactly too: every tenth of a degree over +-2 turns, the quarters' borders
+// (45 + 90 k) and the axes to the last unit, tiny and large angles, and the library beyond.
+TEST(TrigSeries, SineAndCosineOfDegreesAgreeWithLongDouble)
+{
+    std::vector<double> angles = {0.0, -0.0, 1e-300, -1e-300, 1e-9, 1e6 + 0.1, -1e9 - 45, 123456789012.345, 9.9e14,
+                                  -9.9e14 - 0.5};
+    for (int i = -7200; i <= 7200; ++i)
+        angles.push_back(i / 10.0);
+    for (int k = -9; k <= 9; ++k)
+        for (const double base : {45.0 * (2 * k + 1), 90.0 * k})
+            for (const double step : {-1.0, 0.0, 1.0})
+                angles.push_back(step == 0 ? base : std::nextafter(base, base + step * HUGE_VAL));
+    double worst = 0, worstSmall = 0;
+    for (const double deg : angles) {
+        double s = 0, c = 0;
+        lm::sinCosOfDegrees(deg, s, c);
+        const L r = fmodl(static_cast<L>(deg), 360) * (3.14159265358979323846264338327950288L / 180);
+        const L es = sinl(r), ec = cosl(r);
+        worst = std::fmax(worst, static_cast<double>(std::fmax(fabsl(s - es), fabsl(c - ec))));
+        if (std::fabs(deg) <= 45 && fabsl(es) >= 1e-300)   // small angles to the last units of their sines
+            worstSmall = std::fmax(worstSmall, static_cast<double>(fabsl(s - es) / fabsl(es)));
+        ASSERT_LE(s * s + c * c, 1 + 1e-15) << deg;
+    }
+    // A few units in the last place of 1 (the degree's factor alone rounds to 1.1e-16).
+    EXPECT_LE(worst, 4e-16);
+    EXPECT_LE(worstSmall, 4e-16);
+    for (const double deg : {1e15 * 1.5, -1e300, HUGE_VAL, std::nan("")}) {
+        double s = 0, c = 0;
+        lm::sinCosOfDegrees(deg, s, c);
+        const double r = deg * (1 / 57.29577951308232);
+        if (std::isnan(std::sin(r))) {
+            EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << deg;
+        } else {
+            EXPECT_EQ(s, std::sin(r)) << deg;
+            EXPECT_EQ(c, std::cos(r)) << deg;
+        }
     }
 }
 

@@ -202,6 +202,77 @@ TEST_F(ProjectionEdges, GeocentricCoordinates)
         }
 }
 
+// Geocentric coordinates both ways against the closed form of the forward in long double:
+// over the whole turn of longitudes (the quarters' borders, the antimeridian), from pole to
+// pole, from deep inside the earth (where the inverse iterates) across 3/4 of the minor
+// semi-axis (where its closed form begins) to the largest heights the calls take, and next
+// to the polar axis. (The iteration beyond 1e12 m the datum step's tests hold.)
+TEST_F(ProjectionEdges, GeocentricCoordinatesAgainstTheClosedFormInLongDouble)
+{
+    using L = long double;
+    const L a = 6378137, f = 1 / 298.257223563L, e2 = f * (2 - f), b = a * (1 - f);
+    const L perDegree = 3.14159265358979323846264338327950288L / 180;
+    auto cartesian = [&](L lon, L lat, L h) {
+        const L phi = lat * perDegree, lambda = lon * perDegree;
+        const L N = a / sqrtl(1 - e2 * sinl(phi) * sinl(phi));
+        return std::vector<L>{(N + h) * cosl(phi) * cosl(lambda), (N + h) * cosl(phi) * sinl(lambda),
+                              (N * (1 - e2) + h) * sinl(phi)};
+    };
+    const double lons[] = {-180, -179.5, -135, -90, -45.0000001, -44.9999999, 0, 1e-7, 13.4, 45, 89.9999999, 90, 135,
+                           179.9999999, 180};
+    const double lats[] = {-89, -60, -45, -1e-9, 0, 30, 45, 52.5, 88.9999999, 89};
+    double worstForward = 0;
+    for (const double lon : lons)
+        for (const double lat : lats)
+            for (const double h : {-50000.0, -400.0, 0.0, 8848.0, 50000.0}) {
+                const Outcome o = ex3d(lon, lat, h, wgs84, {sys::geocentric, ref::wgs84});
+                ASSERT_EQ(o.rc, 1) << lon << " " << lat << " " << h << " " << o;
+                const std::vector<L> q = cartesian(lon, lat, h);
+                const double d = static_cast<double>(
+                    sqrtl((o.x - q[0]) * (o.x - q[0]) + (o.y - q[1]) * (o.y - q[1]) + (o.h - q[2]) * (o.h - q[2])));
+                worstForward = std::fmax(worstForward, d / std::fmax(1, (6378137 + h) / 6378137));
+            }
+    // The rounding of metres at the earth's radius (1e-9 m) and of the angles.
+    EXPECT_LE(worstForward, 1e-8);
+
+    double worstAngle = 0, worstHeight = 0;
+    const double bd = static_cast<double>(b);
+    for (const double lon : lons)
+        for (const double lat : {-89.9999, -89.0, -60.0, -0.5, 0.0, 1e-9, 33.3, 45.0, 52.5, 75.0, 88.99, 89.9999})
+            for (const double h : {-0.3 * bd, -0.25 * bd - 1, -0.25 * bd + 1, -3.0e6, -1.0e5, -400.0, 0.0, 1234.5,
+                                   9000.0, 45000.0, 1.0e6, 3.6e6}) {
+                const std::vector<L> q = cartesian(lon, lat, h);
+                const double X = static_cast<double>(q[0]), Y = static_cast<double>(q[1]),
+                             Z = static_cast<double>(q[2]);
+                const Outcome o = ex3d(X, Y, Z, {sys::geocentric, ref::wgs84}, wgs84);
+                ASSERT_EQ(o.rc, 1) << lon << " " << lat << " " << h << " " << o;
+                const double r = std::sqrt(X * X + Y * Y + Z * Z);
+                // The point's own rounding; inside the closed form's reach the iteration's
+                // stop at 1e-12 in tan phi.
+                const double within = r < 0.75 * bd ? 1e-12 : 2e-15;
+                // The longitude of +-180 either way round.
+                const double dLon = std::remainder(o.x - lon, 360.0);
+                EXPECT_NEAR(dLon, 0, within * kRho) << lon << " " << lat << " " << h;
+                EXPECT_NEAR(o.y, lat, within * kRho) << lon << " " << lat << " " << h;
+                EXPECT_NEAR(o.h, h, 1e-7 * std::fmax(1, r / 6378137)) << lon << " " << lat << " " << h;
+                if (within < 1e-12) {
+                    worstAngle = std::fmax(worstAngle, std::fmax(std::fabs(dLon), std::fabs(o.y - lat)) / kRho);
+                    worstHeight = std::fmax(worstHeight, std::fabs(o.h - h) / std::fmax(1, r / 6378137));
+                }
+            }
+    std::printf("geocentric against long double: forward %.3g m, inverse %.3g rad, height %.3g m\n", worstForward,
+                worstAngle, worstHeight);
+    // Next to the polar axis the closed form still holds: 1 mm off the axis above the pole.
+    for (const double x : {1e-3, -1e-3, 1e-9}) {
+        const Outcome o = ex3d(x, 0, static_cast<double>(b) + 100, {sys::geocentric, ref::wgs84}, wgs84);
+        ASSERT_EQ(o.rc, 1) << o;
+        // The normal at the pole turns by the distance over the radius of curvature there.
+        EXPECT_NEAR(o.y, 90 - std::fabs(x) / (static_cast<double>(a * a / b) + 100) * kRho, 1e-12);
+        EXPECT_NEAR(o.h, 100, 1e-6);
+        EXPECT_EQ(o.x, x > 0 ? 0 : 180);
+    }
+}
+
 TEST_F(ProjectionEdges, SpheresAndPoles)
 {
     // Lambert azimuthal on a sphere: the scale at the centre is 1 (Rq = a).
