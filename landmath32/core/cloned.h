@@ -7,7 +7,9 @@
 // the choice costs more than the instructions save.
 #pragma once
 
-#if defined(LANDMATH32_CPU_CLONES) && defined(__x86_64__) && defined(__GNUC__)
+// GCC only: clang 14 clones some of the marked functions and not others, and names the
+// dispatcher of a member function so that calls from other files find no definition.
+#if defined(LANDMATH32_CPU_CLONES) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define LM_CLONED __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define LM_CLONED
