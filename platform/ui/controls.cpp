@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QValidator>
 
 #include <charconv>
@@ -291,8 +293,32 @@ void Control::setTextColor(std::uint32_t colorref) {
 
 void Control::updateToolTip() {
   const bool show = hasLabel_ && owner_->toolTipsShown() && !label_.description.empty();
-  widget_->setToolTip(show ? withNewlines(label_.description) : QString());
+  const QString description = show ? withNewlines(label_.description) : QString();
+  const QString cut = cutCaption();
+  widget_->setToolTip(cut.isEmpty() ? description : description.isEmpty() ? cut : cut + "\n\n" + description);
 }
+
+namespace {
+
+// A caption wider than the place its control has (a layout drawn for narrower fonts, a longer
+// language) is shown up to an ellipsis, its whole text in the tooltip.
+template <class Button>
+void fitCaption(Button& button, const QString& caption, QStyle::SubElement contents) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = caption;
+  const int room = button.style()->subElementRect(contents, &option, &button).width();
+  const QString shown =
+      room > 0 ? button.fontMetrics().elidedText(caption, Qt::ElideRight, room, Qt::TextShowMnemonic) : caption;
+  if (button.QAbstractButton::text() != shown) button.QAbstractButton::setText(shown);
+  button.updateToolTip();
+}
+
+bool changesCaptionRoom(const QEvent* event) {
+  return event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+}
+
+}  // namespace
 
 // ---- Label ----
 
@@ -305,8 +331,39 @@ Label::Label(Window& owner, int id, std::uint32_t style, std::uint32_t exStyle)
 void Label::setText(std::string_view text) {
   caption_ = std::string(text);
   const std::string shown = (styleBits() & SS_NOPREFIX) != 0 ? caption_ : withoutMnemonics(caption_);
-  QLabel::setText(withNewlines(shown));
+  shown_ = withNewlines(shown);
+  fitCaption();
 }
+
+void Label::fitCaption() {
+  // A caption of several lines keeps its breaks and the clipping of the lines below its place.
+  QString display = shown_;
+  const QRect room = contentsRect();
+  if (room.width() > 0 && room.height() > 0 && !shown_.contains('\n')) {
+    const QFontMetrics m = fontMetrics();
+    const bool oneLine = room.height() < 2 * m.lineSpacing();
+    const bool tooLong =
+        wraps_ ? m.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, shown_).height() > room.height()
+               : m.horizontalAdvance(shown_) > room.width();
+    if (tooLong && (oneLine || !wraps_)) display = m.elidedText(shown_, Qt::ElideRight, room.width());
+  }
+  cut_ = display != shown_;
+  setWordWrap(wraps_ && !cut_);
+  if (QLabel::text() != display) QLabel::setText(display);
+  updateToolTip();
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  fitCaption();
+}
+
+void Label::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (changesCaptionRoom(event)) fitCaption();
+}
+
+QString Label::cutCaption() const { return cut_ ? shown_ : QString(); }
 
 void Label::applyStyles() {
   Control::applyStyles();
@@ -315,7 +372,8 @@ void Label::applyStyles() {
   if (type == SS_CENTER) h = Qt::AlignHCenter;
   if (type == SS_RIGHT || (exStyleBits() & WS_EX_RIGHT) != 0) h = Qt::AlignRight;
   setAlignment(h | Qt::AlignTop);
-  setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+  wraps_ = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+  setWordWrap(wraps_);
   setFrameShape((styleBits() & SS_SUNKEN) != 0 ? QFrame::Panel : QFrame::NoFrame);
   setFrameShadow(QFrame::Sunken);
   if (!caption_.empty()) setText(caption_);
@@ -654,9 +712,24 @@ CheckBox::CheckBox(Window& owner, int id, std::uint32_t style, std::uint32_t exS
   connect(this, &QCheckBox::clicked, this, [this] { this->owner().onControlClicked(*this); });
 }
 
-std::string CheckBox::text() const { return us(QCheckBox::text()); }
+std::string CheckBox::text() const { return us(caption_); }
 
-void CheckBox::setText(std::string_view text) { QCheckBox::setText(qs(text)); }
+void CheckBox::setText(std::string_view text) {
+  caption_ = qs(text);
+  fitCaption(*this, caption_, QStyle::SE_CheckBoxContents);
+}
+
+void CheckBox::resizeEvent(QResizeEvent* event) {
+  QCheckBox::resizeEvent(event);
+  fitCaption(*this, caption_, QStyle::SE_CheckBoxContents);
+}
+
+void CheckBox::changeEvent(QEvent* event) {
+  QCheckBox::changeEvent(event);
+  if (changesCaptionRoom(event)) fitCaption(*this, caption_, QStyle::SE_CheckBoxContents);
+}
+
+QString CheckBox::cutCaption() const { return QCheckBox::text() == caption_ ? QString() : caption_; }
 
 Value CheckBox::value() const {
   switch (checkState()) {
@@ -687,9 +760,24 @@ RadioButton::RadioButton(Window& owner, int id, std::uint32_t style, std::uint32
   connect(this, &QRadioButton::clicked, this, [this] { this->owner().onControlClicked(*this); });
 }
 
-std::string RadioButton::text() const { return us(QRadioButton::text()); }
+std::string RadioButton::text() const { return us(caption_); }
 
-void RadioButton::setText(std::string_view text) { QRadioButton::setText(qs(text)); }
+void RadioButton::setText(std::string_view text) {
+  caption_ = qs(text);
+  fitCaption(*this, caption_, QStyle::SE_RadioButtonContents);
+}
+
+void RadioButton::resizeEvent(QResizeEvent* event) {
+  QRadioButton::resizeEvent(event);
+  fitCaption(*this, caption_, QStyle::SE_RadioButtonContents);
+}
+
+void RadioButton::changeEvent(QEvent* event) {
+  QRadioButton::changeEvent(event);
+  if (changesCaptionRoom(event)) fitCaption(*this, caption_, QStyle::SE_RadioButtonContents);
+}
+
+QString RadioButton::cutCaption() const { return QRadioButton::text() == caption_ ? QString() : caption_; }
 
 Value RadioButton::value() const { return Value(isChecked()); }
 

@@ -107,7 +107,8 @@ class Control {
   const std::optional<std::uint32_t>& textColor() const { return textColor_; }
   void setTextColor(std::uint32_t colorref);
 
-  // Tooltip from the description while the owner shows tooltips.
+  // Tooltip from the description while the owner shows tooltips; a caption cut to its place
+  // shows whole in it always.
   void updateToolTip();
 
  protected:
@@ -117,6 +118,8 @@ class Control {
   virtual void applyStyles();
   virtual void fontChanged() {}
   virtual bool hasCaption() const { return true; }
+  // The whole caption while the control shows it cut, else empty.
+  virtual QString cutCaption() const { return {}; }
 
  private:
   class EventHook;
@@ -144,9 +147,18 @@ class Label : public QLabel, public Control {
 
  protected:
   void applyStyles() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  QString cutCaption() const override;
 
  private:
+  // Shows shown_, or up to an ellipsis where a line is all its place holds and it is too long.
+  void fitCaption();
+
   std::string caption_;
+  QString shown_;        // the caption as the style shows it: mnemonics taken out, line breaks
+  bool wraps_ = false;   // the style breaks lines at words
+  bool cut_ = false;
 };
 
 // A group box: an etched frame with its title at the upper left; nothing else is painted, so a
@@ -304,6 +316,12 @@ class CheckBox : public QCheckBox, public Control {
 
  protected:
   void applyStyles() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  QString cutCaption() const override;
+
+ private:
+  QString caption_;
 };
 
 class RadioButton : public QRadioButton, public Control {
@@ -316,6 +334,14 @@ class RadioButton : public QRadioButton, public Control {
   void setValue(const Value& value) override;
   // Radio buttons of one group exclude each other; a button without a group stands alone.
   void joinGroup(QButtonGroup& group);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  QString cutCaption() const override;
+
+ private:
+  QString caption_;
 };
 
 class Slider : public QSlider, public Control {

@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QEnterEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,55 @@ TEST(Controls, DescriptionsAreTooltipsAndReachTheStatusBarUnderTheCursor) {
   QCoreApplication::sendEvent(bare, &enter);
   EXPECT_EQ(status.shown, std::vector<std::string>{"Die Breite\r\nin Grad"});
   ui::setStatusDescriptionTarget(previous);
+}
+
+TEST(Controls, CaptionsWiderThanTheirPlaceEndInAnEllipsisAndShowWholeInTheTooltip) {
+  Owner w;
+  const std::string longCaption = "Transversale Mercatorprojektion mit Meridianstreifen (Gau\xc3\x9f-Kr\xc3\xbcger, UTM)";
+  auto* radio = new ui::RadioButton(w, 40);
+  auto* box = new ui::CheckBox(w, 41);
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{radio, box}) b->resize(120, 20);
+  ASSERT_TRUE(kvtest::showAndExpose(w));   // a hidden widget hears of its resizing only when shown
+  radio->setText(longCaption);
+  box->setText(longCaption);
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{radio, box}) {
+    EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
+    EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), 120);
+    EXPECT_EQ(b->toolTip().toStdString(), longCaption) << "the whole caption, whatever the tooltip setting";
+  }
+  EXPECT_EQ(radio->ui::RadioButton::text(), longCaption) << "the control's own text stays whole";
+  EXPECT_EQ(box->ui::CheckBox::text(), longCaption);
+
+  // Room enough: the caption as it is, and a description tooltip as before.
+  radio->resize(radio->fontMetrics().horizontalAdvance(QString::fromStdString(longCaption)) + 60, 20);
+  EXPECT_EQ(radio->QAbstractButton::text().toStdString(), longCaption);
+  EXPECT_TRUE(radio->toolTip().isEmpty());
+  radio->setHyperLabel(ui::HyperLabel{"R", "kurz", "Beschreibung", {}});
+  EXPECT_EQ(radio->QAbstractButton::text(), "kurz");
+  EXPECT_EQ(radio->toolTip(), "Beschreibung");
+  // Cut again with a description: both, the caption first.
+  QStyleOptionButton option;
+  option.initFrom(radio);
+  const int indicator = radio->width() - radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width();
+  radio->resize(indicator + radio->fontMetrics().horizontalAdvance("kurz") / 2, 20);
+  EXPECT_EQ(radio->toolTip(), "kurz\n\nBeschreibung");
+
+  // A label of one line's height whose words would break onto a line below its place (a unit
+  // at the end of a German caption): cut to an ellipsis on its one line; with room for the
+  // lines, broken at words as before.
+  const std::string caption = "Ostwert-Additionskonstante je Zone (False Easting) [m]";
+  auto* label = new ui::Label(w, 42, ui::WS_VISIBLE | ui::WS_CHILD | ui::SS_LEFT);
+  label->resize(label->fontMetrics().horizontalAdvance(QString::fromStdString(caption)) * 2 / 3,
+                label->fontMetrics().lineSpacing() + 2);
+  label->setText(caption);
+  EXPECT_TRUE(label->QLabel::text().endsWith(QChar(0x2026))) << label->QLabel::text().toStdString();
+  EXPECT_FALSE(label->wordWrap());
+  EXPECT_EQ(label->toolTip().toStdString(), caption);
+  EXPECT_EQ(label->text(), caption);
+  label->resize(label->width(), 3 * label->fontMetrics().lineSpacing());
+  EXPECT_EQ(label->QLabel::text().toStdString(), caption);
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST(Controls, GeometryInTheOwnersCanvasHasItsYAxisUpward) {
