@@ -765,6 +765,18 @@ void settingsSeeds() {
     blankTarget.replace(blankTarget.find(emptyTarget), emptyTarget.size(), "ParaDateiZ             \r\n");
     fault("kv_kna_profile", "blank-target.kna", std::string("\x00", 1) + blankTarget);
     fault("kv_kna_profile", "blank-target.ini", "\x01[ProgrammFen]\r\nParaDateiZ=\" \"\r\n");
+    {
+        // Target axes the library refuses, one of them beyond its field's width: they stayed in
+        // the window and were stored again as stars.
+        static const char bytes[] =
+            "\x00KARTOVIA KNA\r\nParaKoord           00080001000300100000F00080001000300100000T\r\nParaD000000.002\r\n"
+            "ParaKomKoordS\xf9s     \r\nParaEllipsQ         0006278137.0635\xcc\xc8\xca\xcd.31420010\r\n"
+            "ParaEllipsZ         0300E78137.0$35\xca\xc8\xca\xcd\xd1\xcc\xce\xd0" "20010\r\nParaKomEllips       \r\nPar9\xbb"
+            "Datei\xb5\x98nf       001000000999999000;TXTFFFFF0FF0FFFFFF@2;TFFFFTXTFFFFFFFFFFF\r\nParaWortFilt\x01\x00  "
+            "\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85"
+            "\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85\x85    \r\n";
+        fault("kv_kna_profile", "refused-axes-beyond-their-field.kna", std::string(bytes, sizeof bytes - 1));
+    }
     seed("kv_kna_profile", "user.ini",
          "\x01[ProgrammFen]\r\nParaKoord=00040004000300040000F00040004000300040000F\r\nParaDezimal=AA\r\n"
          "ParaKomDatei=\" lead\"\r\nPara3D=T\r\nParaMultiplikQuell=1e999\r\nParaDateiKonf=;;;;\r\n");
@@ -796,10 +808,26 @@ void paramFileSeeds() {
           "\x01" + shell::settingsFileBytes(shell::kKNE, {"0010", "1000", "6378137.0", "56752.314245",
                                                           "6400006356752.314245", "6400000.0", "6380000.0",
                                                           "own target"}));
-    // Found after other inputs had set the main window's ellipsoids: a file of four lines, the
-    // dialog's fields as they were saved.
+    // Ellipsoid numbers no button stands for, read after other inputs had set the main window's
+    // ellipsoids: the library answered the axes of the user ellipsoids the load then overwrote,
+    // so the file saved again differed. Such files are refused now. A file of four lines, and a
+    // pair found in one run, the first setting the main window for the second (the replay takes
+    // the folder's files in the order of their names).
     fault("kv_param_files", "four-lines-after-others.kne",
           "\x01KARTOVIA KNE\r\n0010\r\n1001\r\n6378137.0\r\n6356752.314245\r\x02K" + std::string(20, '\x82') + "ARTO");
+    fault("kv_param_files", "unoffered-number-1-sets-the-main-window.kne",
+          "\x01KARTOVIA KNE\r\n11Flattening [1/f]00\r\n0010\r\n63781j7.0\r\n123456789.5\r\n6378137.0\r\n"
+          "6356752.314245\r\nown source\r\n");
+    fault("kv_param_files", "unoffered-number-2-after-it.kne",
+          "\x01KARTOVIA KNE\r\n0010\t\n1001\r1.25\r\n0.0\r\n0.9996\r\n\r\n\r\n\r\n-177.0\r\n\n6378137.0\r\n"
+          "6356752.314245\r\x02K" + std::string(20, '\x82') + "ARTO");
+    {
+        // An axis of its own beyond what its field shows: saved as stars, read back as none.
+        static const char bytes[] =
+            "\x01KARTOVIA KNE\r\n0010\r\n1000\x04\n}378137.0\r\x00\x00\x00\x00\x00\x00\x00\x00" "5\r\n6400000.\xc9\xc7"
+            "52.314245\r\n640000635600752.314245\r\n6400000.0;\r\n6380002\xca\xcf" "14245\r\n8010\r\r\n";
+        fault("kv_param_files", "own-axis-beyond-its-field.kne", std::string(bytes, sizeof bytes - 1));
+    }
     fault("kv_param_files", "flattening-of-9-digits.kne",
           "\x01" + shell::settingsFileBytes(shell::kKNE, {"1000", "0010", "6378137.0", "123456789.5", "6378137.0",
                                                           "6356752.314245", "own source"}));

@@ -360,7 +360,12 @@ DTAKOORDTRANS& DTAKOORDTRANS::PROFILARRAY2PRG(const Profile& profile) {
       (n == 1 ? _NHAGRQ : _NHAGRZ) = at(*v, 1, 12);
       (n == 1 ? _NHAKLQ : _NHAKLZ) = at(*v, 13, 12);
       (n == 1 ? _NELLQ : _NELLZ) = word(*v, 25, 4);
-      if (!BENUTZERELLIPSOID(n)) notTaken(key);
+      if (!BENUTZERELLIPSOID(n)) {
+        // Replaced, as said: axes the library refuses do not stay in the window, where they
+        // would be stored again (beyond their field's width, as stars).
+        notTaken(key);
+        STANDARDELLIPSOID(n);
+      }
     } else {
       if (!empty(v)) notTaken(key);
       STANDARDELLIPSOID(n);

@@ -274,13 +274,28 @@ void DLGELLIPSOID::PROKONFSICHERN(const std::string& description) {
 }
 
 std::string DLGELLIPSOID::PROKONFLADEN() {
-  std::optional<std::vector<std::string>> lines = loadSettings(shell::kKNE, 7);
+  std::string path;
+  std::optional<std::vector<std::string>> lines = loadSettings(shell::kKNE, 7, &path);
   if (!lines) return _CKOMMENTAR;
   const auto number = [](const std::string& t) {
     return static_cast<std::uint16_t>(std::clamp(platform::Val(t), 0.0, 65535.0));
   };
-  _WELLQ = number((*lines)[0]);
-  _WELLZ = number((*lines)[1]);
+  const std::uint16_t source = number((*lines)[0]), target = number((*lines)[1]);
+  const auto offered = [](std::uint16_t n) { return std::find(kNumbers.begin(), kNumbers.end(), n) != kNumbers.end(); };
+  // An axis of its own that its field cannot show (it would show stars, and a file saved from
+  // the fields would read back as no axis at all).
+  const auto shown = [&](std::uint16_t n, std::size_t line) {
+    return n != kOwnAxes || axisText(platform::Val((*lines)[line])).find('*') == std::string::npos;
+  };
+  if (!offered(source) || !offered(target) || !shown(source, 2) || !shown(source, 3) || !shown(target, 4) ||
+      !shown(target, 5)) {
+    // No button stands for such an ellipsoid: the library would answer another number's axes,
+    // those of the user ellipsoids the file then overwrites. The file is refused as a whole.
+    showError(path + ": " + text(12));
+    return _CKOMMENTAR;
+  }
+  _WELLQ = source;
+  _WELLZ = target;
   edit("HAGRQ").setText((*lines)[2]);
   edit("HAKLQ").setText((*lines)[3]);
   edit("HAGRZ").setText((*lines)[4]);

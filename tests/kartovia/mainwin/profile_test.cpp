@@ -567,6 +567,7 @@ TEST(MainWindowProfile, StoredValuesNotTakenAsStoredAreSaid) {
       {"ParaEllipsQ", "0006378137.06356752.3142001", true},
       {"ParaEllipsZ", "   ", false},
       {"ParaEllipsZ", "0000000001.00000000002.00001000", true},  // axes the library refuses
+      {"ParaEllipsZ", "0300E78137.00000000002.00000010", true},  // beyond what the field holds
       {"ParaKoordSys1", coordSys.substr(0, 113), true},
       {"ParaKoordSys2", coordSys + "00", false},  // no user system
       {"ParaKoordSys2", coordSys + "99", true},   // a type the library does not know
@@ -604,6 +605,9 @@ TEST(MainWindowProfile, StoredValuesNotTakenAsStoredAreSaid) {
       const std::string said = std::string(r.key) + (r.text == 98 ? " " + r.value : std::string()) + ": " +
                                w._ASPRACHTEXTE.text(r.text);
       EXPECT_EQ(w.profileNotTaken(), r.said ? std::vector<std::string>{said} : std::vector<std::string>{});
+      // What was not taken is replaced: the window's profile applied again is the same profile.
+      const Profile applied = w.PROFILPRG2ARRAY();
+      EXPECT_EQ(w.PROFILARRAY2PRG(applied).PROFILPRG2ARRAY(), applied);
       shell::DLGFEHLER& error = p.f.errorWindow();
       shell::DLGHINWEIS& hint = p.f.hintWindow();
       EXPECT_FALSE(hint.visible() && !r.said) << hint.text();

@@ -153,6 +153,29 @@ TEST(ParamsFiles, AnotherKindOrAnUnknownTypeIsRefused) {
     EXPECT_EQ(d->_WTYP1, 2);
     EXPECT_TRUE(p.fx.library.calls.empty());
   }
+  // An ellipsoid number no button stands for (a user ellipsoid's own number among them), on
+  // either side: the file is refused and the user ellipsoids stay.
+  auto e = p.open<DLGELLIPSOID>();
+  const std::uint16_t sourceBefore = e->_WELLQ, targetBefore = e->_WELLZ;
+  // So is an axis of its own that its field cannot show.
+  for (const char* numbers :
+       {"0011\r\n0010\r\n6378137.0\r\n6356752.3\r\n6378137.0\r\n6356752.3",
+        "0010\r\n1001\r\n6378137.0\r\n6356752.3\r\n6378137.0\r\n6356752.3",
+        "1002\r\n1000\r\n6378137.0\r\n6356752.3\r\n6378137.0\r\n6356752.3",
+        "0000\r\n0010\r\n6378137.0\r\n6356752.3\r\n6378137.0\r\n6356752.3",
+        "70000\r\n0010\r\n6378137.0\r\n6356752.3\r\n6378137.0\r\n6356752.3",
+        "0010\r\n1000\r\n6378137.0\r\n6356752.3\r\n640000635600752.3\r\n6356752.3",
+        "1000\r\n0010\r\n6378137.0\r\n-64000006356752.3\r\n6378137.0\r\n6356752.3"}) {
+    const std::string bad = p.folder / "bad.kne";
+    writeBytes(bad, std::string("KARTOVIA KNE\r\n") + numbers + "\r\nx\r\n");
+    p.fx.library.clear();
+    chooseFile(p, bad);
+    e->PROKONFLADEN();
+    EXPECT_EQ(p.errorText(), bad + ": " + e->_ATEXTE.text(12)) << numbers;
+    EXPECT_EQ(e->_WELLQ, sourceBefore) << numbers;
+    EXPECT_EQ(e->_WELLZ, targetBefore) << numbers;
+    EXPECT_TRUE(p.fx.library.calls.empty()) << numbers;
+  }
   auto b = p.open<DLGBEZUGSYS>();
   const std::string knd = p.folder / "x.knt";
   writeBytes(knd, crlf({"KARTOVIA KND", "1"}));
