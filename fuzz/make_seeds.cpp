@@ -435,6 +435,11 @@ void filerunStreamSeeds() {
 void csvSeeds() {
     seed("kv_csv", "semicolon", std::string(";\"\x00", 3) + "a;\"b;c\";\"d\"\"e\";;12,5;\"\"\"\";x");
     seed("kv_csv", "tab-quote-all", std::string("\t'\x01", 3) + "one\ttwo 2\t'three'\n\tlast");
+    // A field right at the length limit, written and read back: the reader stopped at its last
+    // character and lost the fields after it. Found with a tab, a blank as qualifier and every
+    // field quoted; here in its plain form and in that one.
+    fault("kv_csv", "field-at-the-limit", std::string(";\"\x00", 3) + std::string(2048, 'y') + "\nb");
+    fault("kv_csv", "field-at-the-limit-quoted", std::string("\t \x01", 3) + std::string(2048, 'y') + "\n\nb");
 }
 
 void languageSeeds() {

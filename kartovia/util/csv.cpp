@@ -49,7 +49,6 @@ ScanState scan(std::string_view line, char S, char Q, Handler& h) {
     const std::size_t n = line.size();
     std::size_t i = 0;
     while (i < n) {
-        if (h.stop(st.fieldLength)) return st;
         const char c = line[i];
         const bool isLast = i + 1 == n;
         const bool hasC1 = i + 1 < n;
@@ -95,6 +94,9 @@ ScanState scan(std::string_view line, char S, char Q, Handler& h) {
             st.fieldLength = 0;
             if (h.separator(i + 1, had, opened)) return st;
         } else {
+            // The limit stops a field at a character beyond it: one that ends right at the limit
+            // is read whole, with its closing qualifier and what follows it.
+            if (h.stop(st.fieldLength)) return st;
             st.lastWasSeparator = false;
             const bool begins = !st.inField;
             st.inField = true;

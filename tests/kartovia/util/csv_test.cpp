@@ -89,6 +89,16 @@ TEST(Csv, SplitLine) {
     Array truncated = kv::FASTTOKENCSVARRAY("a;" + std::string(3000, 'y') + ";b", ";", "", false);
     ASSERT_EQ(truncated.size(), 2u);
     EXPECT_EQ(*truncated[1].textPtr(), std::string(2048, 'y'));
+    // A field right at the limit is whole, quoted or not, and the fields after it are read.
+    for (const std::string& field : {std::string(2048, 'y'), "\"" + std::string(2048, 'y') + "\""}) {
+        Array whole = kv::FASTTOKENCSVARRAY("a;" + field + ";b", ";", "\"", false);
+        ASSERT_EQ(whole.size(), 3u) << field.size();
+        EXPECT_EQ(*whole[1].textPtr(), std::string(2048, 'y'));
+        EXPECT_EQ(*whole[2].textPtr(), "b");
+        std::uint32_t b = 0, a = 0, l = 0;
+        EXPECT_TRUE(kv::FASTFIELDSEPLENCSV("a;" + field + ";b", ";", "\"", 3, b, a, l));
+        EXPECT_EQ(kv::FASTTOKENCSVCOUNT("a;" + field + ";b", ";", "\"", 3), "b");
+    }
 }
 
 TEST(Csv, Write) {
