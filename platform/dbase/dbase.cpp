@@ -39,21 +39,6 @@ std::uint32_t le32(const unsigned char* p) {
 }
 unsigned le16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
 
-int preadAll(int fd, char* data, std::size_t n, std::uint64_t at) {
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, data, n, static_cast<off_t>(at));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return EINVAL;
-        data += got;
-        n -= static_cast<std::size_t>(got);
-        at += static_cast<std::uint64_t>(got);
-    }
-    return 0;
-}
-
 // Opens a file for the table driver: regular files only, and without waiting on one that is not
 // (a FIFO without a writer would block the open for ever).
 SAFile openRegular(const char* filename, const char* access) {
@@ -336,7 +321,7 @@ std::unique_ptr<Table> Table::open(const std::string& path, bool shared, bool re
         recordLength > 0 && size > headerLength ? (size - headerLength) / static_cast<std::uint64_t>(recordLength) : 0;
     // The count as the header holds it (an unsigned 32-bit number), whatever the driver made of it.
     unsigned char count[4] = {};
-    if (preadAll(lockFd, reinterpret_cast<char*>(count), sizeof count, 4) == 0) t->claimed_ = le32(count);
+    if (platform::readAllAt(lockFd, reinterpret_cast<char*>(count), sizeof count, 4) == 0) t->claimed_ = le32(count);
     d->nRecords = static_cast<int>(std::min<std::uint64_t>({whole, t->claimed_, static_cast<std::uint64_t>(INT_MAX)}));
     t->goTop();
     return t;
@@ -815,14 +800,14 @@ bool Appender::open(const std::string& path, int& error) {
         return false;
     };
     std::string header(32, '\0');
-    if (const int e = preadAll(fd, header.data(), header.size(), 0); e != 0) return refuse(e);
+    if (const int e = platform::readAllAt(fd, header.data(), header.size(), 0); e != 0) return refuse(e);
     const auto* h = reinterpret_cast<const unsigned char*>(header.data());
     const std::uint32_t count = le32(h + 4);
     const unsigned headerLength = le16(h + 8);
     const unsigned recordLength = le16(h + 10);
     if (headerLength < 33 || recordLength < 1) return refuse(EINVAL);
     std::string descriptors(headerLength - 32, '\0');
-    if (const int e = preadAll(fd, descriptors.data(), descriptors.size(), 32); e != 0) return refuse(e);
+    if (const int e = platform::readAllAt(fd, descriptors.data(), descriptors.size(), 32); e != 0) return refuse(e);
     std::size_t offset = 1;
     fields_.clear();
     offsets_.clear();
@@ -847,7 +832,7 @@ bool Appender::open(const std::string& path, int& error) {
     const auto length = static_cast<std::uint64_t>(st.st_size);
     if (length < appendAt || length - appendAt > kTailLimit) return refuse(EINVAL);
     oldTail_.assign(static_cast<std::size_t>(length - appendAt), '\0');
-    if (const int e = preadAll(fd, oldTail_.data(), oldTail_.size(), appendAt); e != 0) return refuse(e);
+    if (const int e = platform::readAllAt(fd, oldTail_.data(), oldTail_.size(), appendAt); e != 0) return refuse(e);
     fd_ = fd;
     recordLength_ = recordLength;
     records_ = count;

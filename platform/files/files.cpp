@@ -327,6 +327,22 @@ namespace {
 std::atomic<unsigned> gTempCounter{0};
 }
 
+int readAllAt(FileHandle handle, void* data, std::size_t n, std::uint64_t at) {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t got = ::pread(handle, p, n, static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return EINVAL;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+        at += static_cast<std::uint64_t>(got);
+    }
+    return 0;
+}
+
 int writeAllAt(FileHandle handle, const void* data, std::size_t n, std::uint64_t at) {
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {

@@ -93,6 +93,10 @@ int makeDirectory(std::string_view path);
 // the system error number (EIO for a write that wrote nothing).
 int writeAllAt(FileHandle handle, const void* data, std::size_t n, std::uint64_t at);
 
+// Reads all n bytes at the offset of an open file, retrying short reads and interrupts: 0, or the
+// system error number (EINVAL when the file ends before them).
+int readAllAt(FileHandle handle, void* data, std::size_t n, std::uint64_t at);
+
 // Replaces the file's contents completely or not at all: the bytes go to a new file beside the
 // target, which is flushed to the disk and renamed over the target. When any step fails (create,
 // write, flush, close, rename) the temporary file is removed, the target stays as it was, and
