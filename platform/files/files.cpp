@@ -327,36 +327,34 @@ namespace {
 std::atomic<unsigned> gTempCounter{0};
 }
 
-int readAllAt(FileHandle handle, void* data, std::size_t n, std::uint64_t at) {
-    auto* p = static_cast<char*>(data);
+namespace {
+// pread or pwrite of all n bytes from the offset on, through short transfers and interrupts: 0,
+// the system error, or `none` for a transfer of nothing.
+template <class Byte, class Transfer>
+int allAt(Transfer transfer, Byte* p, std::size_t n, std::uint64_t at, int none) {
     while (n > 0) {
-        const ssize_t got = ::pread(handle, p, n, static_cast<off_t>(at));
-        if (got < 0) {
+        const ssize_t moved = transfer(p, n, static_cast<off_t>(at));
+        if (moved < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        if (got == 0) return EINVAL;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-        at += static_cast<std::uint64_t>(got);
+        if (moved == 0) return none;
+        p += moved;
+        n -= static_cast<std::size_t>(moved);
+        at += static_cast<std::uint64_t>(moved);
     }
     return 0;
 }
+}  // namespace
+
+int readAllAt(FileHandle handle, void* data, std::size_t n, std::uint64_t at) {
+    return allAt([handle](char* p, std::size_t k, off_t o) { return ::pread(handle, p, k, o); },
+                 static_cast<char*>(data), n, at, EINVAL);
+}
 
 int writeAllAt(FileHandle handle, const void* data, std::size_t n, std::uint64_t at) {
-    const auto* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t done = ::pwrite(handle, p, n, static_cast<off_t>(at));
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (done == 0) return EIO;
-        p += done;
-        n -= static_cast<std::size_t>(done);
-        at += static_cast<std::uint64_t>(done);
-    }
-    return 0;
+    return allAt([handle](const char* p, std::size_t k, off_t o) { return ::pwrite(handle, p, k, o); },
+                 static_cast<const char*>(data), n, at, EIO);
 }
 
 bool replaceFile(const std::string& target, std::string_view bytes, std::optional<unsigned> mode) {
